@@ -1,0 +1,19 @@
+// A chapter: its title page and the page loop over its six lessons.
+#pragma once
+
+#include <array>
+
+#include "chapter1/lesson.h"
+
+struct ChapterInfo {
+  CpStr heading;
+  std::array<CpStr, 4> intro;
+  CpStr prompt;
+  std::array<LessonProc, 6> lessons;
+};
+
+extern const ChapterInfo kChapter1;
+
+// Shows the chapter's title page, then runs its lessons from page 1 until the
+// page number leaves 1 to 6.
+void RunChapter(const ChapterInfo& chapter);

@@ -1,0 +1,29 @@
+// The lesson contract: how a lesson takes and returns the page number, and how
+// its text and graphics pages end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "device/cp437.h"
+#include "shell/keys.h"
+
+// A lesson: shows its text page (and its graphics page), then leaves `page`
+// exactly one lower (PgUp) or higher (PgDn). Entered and left in text mode.
+using LessonProc = void (*)(std::int16_t& page);
+
+enum TextPageEnd : std::uint8_t {
+  tpeAnyKeyPrompt,   // the lesson's prompt at column 24 of row 24; any key
+  tpeFooterAnyKey,   // the standard footer; any key
+  tpeFooterPageKey,  // the standard footer; PgUp or PgDn, either goes on
+  tpeFooterTurn,     // the standard footer; PgUp or PgDn turns the page
+};
+
+// Ends a lesson's text page as its kind says. `prompt` is used by
+// tpeAnyKeyPrompt only. Returns true when the lesson goes on to its graphics
+// page; false for tpeFooterTurn, which has turned `page` already.
+bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page);
+// Waits until PgUp or PgDn is pressed and returns it; every other key is ignored.
+NavKey AwaitPageTurn();
+// Turns the page by the key AwaitPageTurn returned.
+void TurnPage(NavKey key, std::int16_t& page);

@@ -1,0 +1,4 @@
+// Placeholder until the lesson is written: shows nothing and turns the page.
+#include "chapter2/lessons.h"
+
+void CurvilinearMotionLesson(std::int16_t& page) { ++page; }

@@ -1,0 +1,51 @@
+// State of the graphics device shared by its implementation files (primitives
+// in graph.cpp, text in graph_text.cpp). Not for the program's code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "device/graph.h"
+
+namespace device::gfx {
+
+struct GraphState {
+  bool active = false;  // in graphics mode
+  int result = grOk;    // GraphResult
+  ViewPortType view{0, 0, 639, 479, true};
+  int colour = White;
+  int fillPattern = SolidFill;
+  int fillColour = White;
+  int curX = 0, curY = 0;  // current position, viewport-relative
+  int font = DefaultFont, direction = HorizDir, size = 1;
+  int hJustify = LeftText, vJustify = TopText;
+};
+
+GraphState& State();
+
+// Plots one pixel at viewport-relative (x, y) in a palette index, clipped to the
+// viewport when clipping is on and always to the screen.
+void Plot(int x, int y, int colour);
+// A horizontal run from x1 to x2 (inclusive, any order) on viewport row y.
+void HSpan(int x1, int x2, int y, int colour);
+
+// The driver file: palette and the 8 x 8 glyphs of the default font.
+// Returns false when the file is missing or malformed.
+bool LoadDriver(const std::string& directoryPrefix);
+// The 8 x 8 glyph rows of a CP437 code (most significant bit left).
+const std::uint8_t* DefaultGlyph(std::uint8_t code);
+// Loads the four stroked fonts from the driver directory; a missing or broken
+// font file leaves that font unavailable (text falls back to DefaultFont).
+void LoadStrokedFonts(const std::string& directoryPrefix);
+// Text state back to the defaults (InitGraph).
+void ResetText();
+
+// The whole graphics device back to its state at program start (text mode,
+// no fonts loaded); the runtime calls it before the program runs.
+void ResetGraphics();
+
+// Joins a directory prefix and a file name, adding the separator when the
+// prefix is neither empty nor ends in one.
+std::string JoinPath(const std::string& directoryPrefix, const char* fileName);
+
+}  // namespace device::gfx

@@ -1,0 +1,65 @@
+// The interface between the device layer and the host it runs on (the window,
+// the headless runner or the browser). The program never sees it: only the
+// device layer calls a host, and only hosts implement one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "device/host/screen.h"
+
+namespace device {
+
+enum class WaitKind { Key, Line };
+
+// A key as the host delivers it. For keypad keys `keypad` is set and `ch` is
+// the digit (or '.'); the keyboard turns it into a cursor key when Num Lock is off.
+struct HostKey {
+  std::uint8_t ch = 0;
+  std::uint8_t scan = 0;
+  bool keypad = false;
+};
+
+// Events the device layer reports, for the headless runner's log.
+struct DeviceEvent {
+  enum class Kind { Sound, NoSound, Delay, Wait, Key, InitGraph, CloseGraph, Exit } kind;
+  long value = 0;            // hz, ms, wait number, result, images, exit code
+  DisplayMode mode = DisplayMode::Text;  // for Wait
+  std::string key;           // for Key: the key's name
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Milliseconds since the program started (virtual or real).
+  virtual std::uint64_t NowMs() = 0;
+  // Hands pending window events to the keyboard (PushKey); presents when the
+  // screen changed and a frame is due. Never blocks.
+  virtual void PumpEvents() = 0;
+  // Sleeps until NowMs() >= deadlineMs, pumping events and presenting meanwhile.
+  virtual void SleepUntil(std::uint64_t deadlineMs) = 0;
+  // The program waits for input (the n-th wait, counted from 1): block until
+  // the keyboard holds a key, pumping events and presenting meanwhile.
+  virtual void WaitForInput(WaitKind kind, long waitNumber) = 0;
+  // Speaker: 0 is silence.
+  virtual void SetTone(unsigned hz) = 0;
+  // Notification of a device event; most hosts ignore them.
+  virtual void Report(const DeviceEvent& event) { (void)event; }
+};
+
+// The host in use; set once by the host's entry point before the program runs.
+void InstallHost(Host* host);
+Host& TheHost();
+
+// Called by hosts: a key arrived.
+void PushKey(const HostKey& key);
+// Called by hosts: the user closed the window; the program ends with code 0
+// from whatever it is waiting in.
+void RequestQuit();
+
+// Runs the program's body on the installed host and returns its exit code.
+// Every Halt (and a closed window) unwinds to here.
+int RunProgram(const std::function<void()>& body);
+
+}  // namespace device

@@ -1,0 +1,63 @@
+// What the hosts present: the text screen, the graphics framebuffer and the
+// palette, owned by the device layer. Hosts and tests read it; only the device
+// layer writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace device {
+
+inline constexpr int kScreenWidthPx = 640;
+inline constexpr int kScreenHeightPx = 480;
+inline constexpr int kTextCols = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGlyphWidthPx = 8;    // text-mode cell
+inline constexpr int kGlyphHeightPx = 16;  // text-mode cell
+inline constexpr int kTextScreenHeightPx = kTextRows * kGlyphHeightPx;  // 400
+
+enum class DisplayMode { Text, Graphics };
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// The sixteen standard colours.
+extern const std::array<Rgb, 16> kStandardColours;
+
+struct TextCell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;  // 0-15
+  std::uint8_t bg = 0;  // 0-7
+};
+
+struct Screen {
+  DisplayMode mode = DisplayMode::Text;
+  // Graphics: one palette index a pixel, row-major, 640 x 480.
+  std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> pixels{};
+  // palette[i] is the standard colour that index i shows (SetBkColor sets entry 0).
+  std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  // Text: row-major 80 x 25 cells.
+  std::array<TextCell, kTextCols * kTextRows> cells{};
+  // The console cursor, 0-based screen cell; shown while line input runs.
+  int cursorCol = 0;
+  int cursorRow = 0;
+  bool cursorShown = false;
+  // Bumped on every change, so a host presents only when it moved.
+  std::uint64_t version = 0;
+
+  TextCell& Cell(int col0, int row0) { return cells[row0 * kTextCols + col0]; }
+  const TextCell& Cell(int col0, int row0) const { return cells[row0 * kTextCols + col0]; }
+};
+
+Screen& TheScreen();
+
+// The 8 x 16 text-mode glyphs, 16 bytes a CP437 code, most significant bit left.
+extern const std::array<std::uint8_t, 256 * 16> kTextGlyphs;
+
+// Renders the current screen (text or graphics) to RGB pixels: 640 x 480 for
+// graphics, 640 x 400 for text. `out` must hold 640 * 480 entries; returns the
+// height rendered.
+int RenderRgb(const Screen& screen, std::array<Rgb, kScreenWidthPx * kScreenHeightPx>& out);
+
+}  // namespace device

@@ -1,0 +1,18 @@
+// Arrows, vector labels and thick lines. Pixels relative to the viewport, y down.
+#pragma once
+
+#include <cstdint>
+
+// Shaft from (x1, y1) to (x2, y2) with the arrowhead at (x2, y2), in the
+// current colour. A vertical shaft always gets an upward head.
+void DrawArrow(int x1, int y1, int x2, int y2);
+// As DrawArrow with the barbs reflected through the tip: on a vertical shaft
+// the head points down.
+void DrawDownArrow(int x1, int y1, int x2, int y2);
+// The letter (a CP437 code) centred per the current justification at (x, y) in
+// the default font at size 1 (left set), and a half-arrow along row y.
+void DrawVectorLetter(std::uint8_t letter, int x, int y);
+// A right-pointing half-arrow centred on (x, y), halfLength each side.
+void DrawVectorBar(int x, int y, int halfLength);
+// A line two pixels wide; sets (and leaves) the current colour.
+void DrawThickLine(int x1, int y1, int x2, int y2, int colour);

@@ -1,0 +1,4 @@
+// The three introduction pages.
+#pragma once
+
+void ShowIntroduction();

@@ -1,0 +1,4 @@
+// The problem set: the overview page and the sixteen problems.
+#pragma once
+
+void ShowProblems();

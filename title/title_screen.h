@@ -1,0 +1,4 @@
+// The animated title picture the program opens with.
+#pragma once
+
+void ShowTitleScreen();
