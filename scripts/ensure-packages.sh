@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages given as arguments when they are missing:
+# through apt-get as root, through sudo otherwise. Prints one clear line and
+# fails when it cannot. Sourced or run by the top-level scripts.
+set -euo pipefail
+
+missing=()
+for pkg in "$@"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "kinetra: missing packages (${missing[*]}) and no apt-get here to install them" >&2
+  exit 1
+fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "kinetra: missing packages (${missing[*]}); run as root or install sudo to install them" >&2
+  exit 1
+fi
+echo "kinetra: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >/tmp/kinetra-apt.log 2>&1; then
+  echo "kinetra: could not install ${missing[*]} (see /tmp/kinetra-apt.log)" >&2
+  exit 1
+fi
