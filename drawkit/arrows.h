@@ -3,6 +3,23 @@
 
 #include <cstdint>
 
+// One barb's outer end, pixels relative to the viewport, y down.
+struct BarbPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The two barb ends of an arrowhead; each barb is a line from it to the tip.
+struct ArrowHead {
+  BarbPoint b1;
+  BarbPoint b2;
+};
+
+// The barb ends DrawArrow draws for a shaft from (x1, y1) to (x2, y2).
+ArrowHead ArrowBarbs(int x1, int y1, int x2, int y2);
+// The barb ends DrawDownArrow draws: those of ArrowBarbs reflected through the tip.
+ArrowHead DownArrowBarbs(int x1, int y1, int x2, int y2);
+
 // Shaft from (x1, y1) to (x2, y2) with the arrowhead at (x2, y2), in the
 // current colour. A vertical shaft always gets an upward head.
 void DrawArrow(int x1, int y1, int x2, int y2);

@@ -34,7 +34,8 @@ extern Outline WorkOutline;
 // Copies a template into the front of an outline.
 void LoadOutline(std::span<OutlinePoint> outline, std::span<const OutlinePoint> points);
 // Multiplies x by xFactor and y by yFactor for points 0 to lastIndex.
-void ScaleOutlinePoints(std::span<OutlinePoint> outline, int lastIndex, double xFactor, double yFactor);
+void ScaleOutlinePoints(std::span<OutlinePoint> outline, int lastIndex, double xFactor,
+                        double yFactor);
 
 // Rotates points 0..lastIndex by angle degrees counter-clockwise about the
 // origin, doubles them, rounds to pixels and moves the origin to `at`.
