@@ -1,0 +1,90 @@
+#include "device/textfile.h"
+
+#include <cstdio>
+
+#include "device/crt.h"
+
+namespace {
+
+constexpr int kFileNotFound = 2;
+constexpr int kInvalidNumericFormat = 106;
+
+bool AtEnd(const TextFile& file) { return file.pos >= file.text.size(); }
+
+bool AtLineEnd(const TextFile& file) {
+  return !AtEnd(file) && (file.text[file.pos] == '\r' || file.text[file.pos] == '\n');
+}
+
+// Moves past one line end: CR, LF, or CR followed by LF.
+void SkipLineEnd(TextFile& file) {
+  if (AtEnd(file)) return;
+  if (file.text[file.pos] == '\r') {
+    ++file.pos;
+    if (!AtEnd(file) && file.text[file.pos] == '\n') ++file.pos;
+  } else if (file.text[file.pos] == '\n') {
+    ++file.pos;
+  }
+}
+
+}  // namespace
+
+void OpenTextFile(TextFile& file, const std::string& name) {
+  file = TextFile{};
+  file.name = name;
+  std::FILE* stream = std::fopen(name.c_str(), "rb");
+  if (stream == nullptr) RunError(kFileNotFound, name);
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) file.text.append(buffer, got);
+  const bool failed = std::ferror(stream) != 0;
+  std::fclose(stream);
+  // A directory opens on some systems but cannot be read.
+  if (failed) RunError(kFileNotFound, name);
+  const std::size_t end = file.text.find(kEndOfText);
+  if (end != std::string::npos) file.text.resize(end);
+}
+
+CpString ReadTextLine(TextFile& file) {
+  const std::size_t start = file.pos;
+  while (!AtEnd(file) && !AtLineEnd(file)) ++file.pos;
+  const std::size_t length = file.pos - start;
+  SkipLineEnd(file);
+  return CpString::FromBytes(
+      file.text.substr(start, length < kMaxLineLength ? length : kMaxLineLength));
+}
+
+void SkipTextLine(TextFile& file) {
+  while (!AtEnd(file) && !AtLineEnd(file)) ++file.pos;
+  SkipLineEnd(file);
+}
+
+std::int16_t ReadTextNumber(TextFile& file) {
+  while (!AtEnd(file) && IsNumberSeparator(file.text[file.pos])) ++file.pos;
+  if (AtEnd(file)) return 0;
+  const std::size_t start = file.pos;
+  while (!AtEnd(file) && !IsNumberSeparator(file.text[file.pos])) ++file.pos;
+  const std::optional<std::int16_t> value =
+      ParseWholeNumber(std::string_view(file.text).substr(start, file.pos - start));
+  if (!value) RunError(kInvalidNumericFormat, file.name);
+  return *value;
+}
+
+void CloseTextFile(TextFile& file) { file = TextFile{}; }
+
+std::optional<std::int16_t> ParseWholeNumber(std::string_view token) {
+  bool negative = false;
+  if (!token.empty() && (token.front() == '-' || token.front() == '+')) {
+    negative = token.front() == '-';
+    token.remove_prefix(1);
+  }
+  if (token.empty()) return std::nullopt;
+  long value = 0;
+  for (char c : token) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
