@@ -1,15 +1,51 @@
-// Placeholder until the chapter loop is written.
+// A chapter's title page and its page loop; the data of chapter 1.
 #include "chapter1/chapter.h"
 
 #include "chapter1/lessons.h"
+#include "device/graph.h"
+#include "shell/graphics_page.h"
+#include "shell/keys.h"
 
-const ChapterInfo kChapter1{"Chapter 1"_cp,
-                            {},
-                            "Press any key for page 1"_cp,
-                            {NewtonsLawsLesson, FirstLawExampleLesson, MassAndWeightLesson,
-                             GravitationLesson, FrictionLesson, ActionReactionLesson}};
+const ChapterInfo kChapter1{
+    "Chapter 1"_cp,
+    {"In this part, we will study Newton's laws"_cp,
+     "of motion, We also study concepts of weight"_cp,
+     "and mass, universal gravitation, friction,"_cp, "action and reaction."_cp},
+    "Press any key for page 1"_cp,
+    {NewtonsLawsLesson, FirstLawExampleLesson, MassAndWeightLesson, GravitationLesson,
+     FrictionLesson, ActionReactionLesson}};
+
+namespace {
+
+constexpr std::int16_t kFirstPage = 1;
+constexpr std::int16_t kLastPage = 6;
+
+// Light green, the heading in red gothic letters, the introduction in red
+// triplex, the prompt in blue; any key goes on.
+void ShowTitlePage(const ChapterInfo& chapter) {
+  OpenGraphics();
+  SetBkColor(LightGreen);
+  SetTextStyle(GothicFont, HorizDir, 10);
+  SetColor(Red);
+  OutTextXY(40, 40, chapter.heading);
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  SetColor(Red);
+  int y = 220;
+  for (CpStr line : chapter.intro) {
+    OutTextXY(80, y, line);
+    y += 40;
+  }
+  SetTextStyle(TriplexFont, HorizDir, 2);
+  SetColor(Blue);
+  OutTextXY(160, 440, chapter.prompt);
+  ReadKeyEvent();
+  CloseGraph();
+}
+
+}  // namespace
 
 void RunChapter(const ChapterInfo& chapter) {
-  std::int16_t page = 1;
-  while (page >= 1 && page <= 6) chapter.lessons[page - 1](page);
+  ShowTitlePage(chapter);
+  std::int16_t page = kFirstPage;
+  while (page >= kFirstPage && page <= kLastPage) chapter.lessons[page - 1](page);
 }

@@ -1,4 +1,42 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
+// Chapter 1, page 1: Newton's three laws of motion, one box each.
+#include "chapter1/lesson.h"
 #include "chapter1/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "shell/text_page.h"
 
-void NewtonsLawsLesson(std::int16_t& page) { ++page; }
+void NewtonsLawsLesson(std::int16_t& page) {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  DrawTextBox(11, 5, 66, 10);
+  DrawTextBox(11, 12, 66, 15);
+  DrawTextBox(11, 17, 66, 20);
+  Window(1, 1, 80, 25);
+  GotoXY(28, 1);
+  Write("Newton's Laws of Motion"_cp);
+
+  // Each heading lands on its box's top border; rows 10-11 and 15-16 pass over
+  // the bottom borders untouched.
+  SetTextColors(Yellow, Blue);
+  Window(13, 4, 80, 24);
+  GotoXY(1, 2);
+  WriteLn("Newton's first law of motion: "_cp);
+  WriteLn("   An object at rest  tends to stay at rest unless"_cp);
+  WriteLn("acted on by an external force. An object in motion"_cp);
+  WriteLn("tends  to stay  in motion  unless acted  on by  an"_cp);
+  WriteLn("external force."_cp);
+  WriteLn();
+  WriteLn();
+  WriteLn("Newton's second law of motion:"_cp);
+  WriteLn("   The force F needed to produce  an acceleration a"_cp);
+  WriteLn("is: F = m*a, where m is the mass of object."_cp);
+  WriteLn();
+  WriteLn();
+  WriteLn("Newton's third law of motion: "_cp);
+  WriteLn("   For every action, there is an equal and opposite"_cp);
+  WriteLn("reaction."_cp);
+
+  EndTextPage(tpeFooterTurn, {}, page);
+}
