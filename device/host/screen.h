@@ -29,6 +29,7 @@ struct TextCell {
   std::uint8_t ch = ' ';
   std::uint8_t fg = 7;  // 0-15
   std::uint8_t bg = 0;  // 0-7
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 struct Screen {
