@@ -184,6 +184,127 @@ BITMAP_ALTERNATES = {
 }
 
 
+# In the 8 x 8 fonts of the package the glyphs of the Greek row (CP437 224 to
+# 240) do not match their Unicode table (alpha shows a sharp s, gamma a box
+# piece, ...). The letters there are drawn here instead, in the style of the
+# rest of the font: strokes two pixels wide, baseline under row 6.
+GREEK_8X8 = {
+    0x03B1: """
+        ........
+        ........
+        .###.##.
+        ##.###..
+        ##..##..
+        ##.###..
+        .###.##.
+        ........""",
+    0x0393: """
+        #######.
+        .##...#.
+        .##.....
+        .##.....
+        .##.....
+        .##.....
+        ####....
+        ........""",
+    0x03C0: """
+        ........
+        #######.
+        .##.##..
+        .##.##..
+        .##.##..
+        .##.##..
+        .##.##..
+        ........""",
+    0x03A3: """
+        #######.
+        ##...##.
+        .##.....
+        ..##....
+        .##.....
+        ##...##.
+        #######.
+        ........""",
+    0x03C3: """
+        ........
+        ........
+        .######.
+        ##.##...
+        ##..##..
+        ##..##..
+        .####...
+        ........""",
+    0x03C4: """
+        ........
+        ........
+        .######.
+        ##.##...
+        ...##...
+        ...##...
+        ...###..
+        ........""",
+    0x03A6: """
+        ..####..
+        ...##...
+        .######.
+        ##.##.##
+        .######.
+        ...##...
+        ..####..
+        ........""",
+    0x0398: """
+        ..###...
+        .##.##..
+        ##...##.
+        #######.
+        ##...##.
+        .##.##..
+        ..###...
+        ........""",
+    0x03A9: """
+        ..###...
+        .##.##..
+        ##...##.
+        ##...##.
+        .##.##..
+        .##.##..
+        ###.###.
+        ........""",
+    0x03B4: """
+        ..####..
+        .##.....
+        ..##....
+        .#####..
+        ##..##..
+        ##..##..
+        .####...
+        ........""",
+    0x03C6: """
+        ........
+        .....##.
+        .######.
+        ##.##.##
+        ##.##.##
+        .######.
+        .##.....
+        ##......""",
+    0x03B5: """
+        ........
+        ........
+        .#####..
+        ##......
+        ####....
+        ##......
+        .#####..
+        ........""",
+}
+
+
+def art_rows(text):
+    rows = [r.strip() for r in text.strip().splitlines()]
+    return bytes(sum(0x80 >> x for x, ch in enumerate(r) if ch == "#") for r in rows)
+
+
 def write_text_font(out_dir):
     glyphs, missing = bitmap_font(
         16, ["Uni2-VGA16", "FullGreek-VGA16"], BITMAP_ALTERNATES)
@@ -194,6 +315,16 @@ def write_text_font(out_dir):
 
 def write_driver(out_dir):
     glyphs, missing = bitmap_font(8, ["Uni2-VGA8", "FullGreek-VGA8"], BITMAP_ALTERNATES)
+    uni = cp437_unicode()
+    glyphs = bytearray(glyphs)
+    for code in range(224, 241):
+        if uni[code] in GREEK_8X8:
+            glyphs[code * 8:code * 8 + 8] = art_rows(GREEK_8X8[uni[code]])
+        elif code not in (225, 230):  # sharp s and micro are right
+            glyphs[code * 8:code * 8 + 8] = bytes(8)
+            missing.append(code)
+    glyphs = bytes(glyphs)
+    missing = sorted(set(missing))
     palette = bytes(c for rgb in VGA_COLOURS for c in rgb)
     with open(os.path.join(out_dir, "VGA16.DRV"), "wb") as f:
         f.write(b"KNTRDRV1" + palette + glyphs)
