@@ -1,0 +1,54 @@
+// State of the console, keyboard and runtime shared between their implementation
+// files and the hosts' own code (the headless runner and its test support). Not
+// for the program's code.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "device/crt.h"
+#include "device/host/host.h"
+
+namespace device {
+
+// ---- console ----------------------------------------------------------------
+
+// Window 1,1,80,25, colours 7 on 0, every cell blank, cursor home and hidden.
+void ResetConsole();
+
+// ---- keyboard ---------------------------------------------------------------
+
+// The keyboard's state at power-on: empty type-ahead buffer, Num Lock on, no
+// waits counted.
+void ResetKeyboard();
+// How many waits for input the program has made so far.
+long WaitCount();
+// Takes the next key, waiting for one first (counted as a wait of that kind).
+BiosKey TakeKey(WaitKind kind);
+
+// A key with a name of its own, as scripts and logs spell it.
+struct NamedKey {
+  std::string_view name;
+  HostKey key;
+};
+// Every named key: Enter, Esc, PgUp ... F1-F10, Ctrl+H, Alt+A-Alt+Z, KP0-KP9.
+std::span<const NamedKey> NamedKeys();
+// The key that types one character (with the PC scan code of its key when the
+// character is on the US keyboard, 0 otherwise).
+HostKey CharacterKey(std::uint8_t ch);
+// The name of a key as it arrived from the host (a keypad key keeps its KPn
+// name whatever Num Lock made of it).
+std::string KeyName(const HostKey& key);
+
+// ---- runtime ----------------------------------------------------------------
+
+// The host in use, or null.
+Host* InstalledHost();
+// Halts with code 0 when the user asked to quit (the window was closed).
+void CheckQuit();
+// Measures the next Delay from now (after the program waited for the user).
+void RestartDelayClock();
+
+}  // namespace device
