@@ -1,0 +1,164 @@
+#include "title/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device/crt.h"
+#include "device/graph.h"
+#include "shell/app/program.h"
+#include "shell/data_path.h"
+#include "shell/graphics_page.h"
+#include "shell/keys.h"
+#include "title/title_picture.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+std::vector<std::string> Events(const HeadlessRun& run, const std::string& kind) {
+  std::vector<std::string> lines;
+  for (const std::string& line : run.log)
+    if (line.find("\"ev\":\"" + kind + "\"") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+long Field(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find("\"" + name + "\":");
+  return at == std::string::npos ? -1 : std::stol(line.substr(at + name.size() + 3));
+}
+
+TEST(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
+  const HeadlessRun title = RunHeadless(
+      [] {
+        TitlePath = {};
+        ShowTitleScreen();
+      },
+      {"Space"});
+  ASSERT_EQ(title.exitCode, 0) << title.errors;
+  // The same picture drawn without apples.
+  const HeadlessRun still = RunHeadless(
+      [] {
+        CpString path;
+        OpenGraphicsFrom(path);
+        SetBkColor(Yellow);
+        DrawTree();
+        DrawPortrait();
+        DrawTitleTexts();
+        ReadKeyEvent();
+        CloseGraph();
+      },
+      {"Space"});
+  ASSERT_EQ(title.waits.size(), 1u);
+  ASSERT_EQ(still.waits.size(), 1u);
+  EXPECT_TRUE(title.waits[0].pixels == still.waits[0].pixels);
+  EXPECT_EQ(title.waits[0].palette[0], Yellow);
+  // Every buffer is given back before graphics mode ends.
+  const auto closes = Events(title, "closegraph");
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(Field(closes[0], "images"), 0);
+}
+
+TEST(TitleScreen, FallingTonesAndTiming) {
+  const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<long> delays, tones;
+  long waitTime = -1;
+  int silences = 0;
+  for (const std::string& line : run.log) {
+    if (line.find("\"ev\":\"delay\"") != std::string::npos) delays.push_back(Field(line, "ms"));
+    if (line.find("\"ev\":\"sound\"") != std::string::npos) tones.push_back(Field(line, "hz"));
+    if (line.find("\"ev\":\"nosound\"") != std::string::npos) ++silences;
+    if (line.find("\"ev\":\"wait\"") != std::string::npos) waitTime = Field(line, "t");
+  }
+  ASSERT_EQ(delays.size(), 1u + 5 * 21);
+  EXPECT_EQ(delays[0], 300);
+  for (std::size_t i = 1; i < delays.size(); ++i) EXPECT_EQ(delays[i], 100) << i;
+  ASSERT_EQ(tones.size(), 5u * 21);
+  for (std::size_t i = 0; i < tones.size(); ++i) EXPECT_EQ(tones[i], 500 - 10 * long(i % 21)) << i;
+  EXPECT_EQ(silences, 5);
+  EXPECT_EQ(waitTime, 10800);
+}
+
+TEST(TitleScreen, PortraitFaceIsOneWhitePolygonWithDarkFeatures) {
+  const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
+  ASSERT_EQ(run.waits.size(), 1u);
+  const auto& px = run.waits[0].pixels;
+  // Count the white regions of the portrait's box (x 24-180, rows 19-159).
+  std::vector<bool> seen(640 * 480, false);
+  int regions = 0, darkInside = 0;
+  for (int y = 19; y <= 159; ++y)
+    for (int x = 24; x <= 180; ++x) {
+      if (px[y * 640 + x] != White || seen[y * 640 + x]) continue;
+      ++regions;
+      std::vector<int> stack{y * 640 + x};
+      seen[y * 640 + x] = true;
+      while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int ax = at % 640, ay = at / 640;
+        const int next[4][2] = {{ax + 1, ay}, {ax - 1, ay}, {ax, ay + 1}, {ax, ay - 1}};
+        for (const auto& n : next) {
+          if (n[0] < 24 || n[0] > 180 || n[1] < 19 || n[1] > 159) continue;
+          const int k = n[1] * 640 + n[0];
+          if (seen[k]) continue;
+          if (px[k] == DarkGray) ++darkInside;
+          if (px[k] != White) continue;
+          seen[k] = true;
+          stack.push_back(k);
+        }
+      }
+    }
+  EXPECT_GE(regions, 1);
+  // Features drawn over the face split off small white islands at most; the
+  // face itself is one region, and dark grey borders it from inside.
+  EXPECT_LE(regions, 4);
+  EXPECT_GT(darkInside, 0);
+}
+
+TEST(TitleScreen, TitleWordSpansItsSevenCells) {
+  const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
+  ASSERT_EQ(run.waits.size(), 1u);
+  const auto& px = run.waits[0].pixels;
+  int left = 640, right = -1;
+  for (int y = 180; y < 260; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (px[y * 640 + x] == Red) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_EQ(left, 60);
+  EXPECT_LE(right, 619);
+  EXPECT_GE(right, 600);
+}
+
+TEST(TitleScreen, KeysPressedDuringTheFallsAreDiscarded) {
+  const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"early:Enter early:Space"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.errors.find("headless: key script exhausted at wait 1"), std::string::npos);
+  ASSERT_EQ(run.waits.size(), 1u);
+  EXPECT_EQ(run.waits[0].mode, device::DisplayMode::Graphics);
+}
+
+TEST(TitleScreen, TypedDriverDirectoryServesTheTitleOnly) {
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / "kinetra-title-no-driver";
+  std::filesystem::create_directories(empty);
+  const std::string data = KINETRA_DATA_DIR;
+  const HeadlessRun run = RunHeadless(KinetraProgram,
+                                      {"type:" + data + " Enter Space Down Enter", empty.string()});
+  // The chapter's title page asks again: the data path still names the start directory.
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(TitlePath.bytes(), data + "/");
+  EXPECT_EQ(DataPath.bytes(), empty.string() + "/");
+  ASSERT_GE(run.waits.size(), 2u);
+  EXPECT_EQ(run.waits.front().mode, device::DisplayMode::Text);
+  EXPECT_EQ(run.waits.back().mode, device::DisplayMode::Text);
+  std::string firstRow;
+  for (int col = 0; col < 16; ++col) firstRow += static_cast<char>(run.waits[0].Cell(col, 0).ch);
+  EXPECT_EQ(firstRow, "Graphics error: ");
+  int prompts = 0;
+  for (const std::string& line : run.log)
+    prompts += line.find("\"ev\":\"initgraph\",\"result\":-3") != std::string::npos;
+  EXPECT_EQ(prompts, 2);
+}
+
+}  // namespace
