@@ -17,6 +17,12 @@
 
 namespace {
 
+// Every run starts, as the program does, with no directory typed for the title.
+class TitleScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { TitlePath = {}; }
+};
+
 std::vector<std::string> Events(const HeadlessRun& run, const std::string& kind) {
   std::vector<std::string> lines;
   for (const std::string& line : run.log)
@@ -29,12 +35,9 @@ long Field(const std::string& line, const std::string& name) {
   return at == std::string::npos ? -1 : std::stol(line.substr(at + name.size() + 3));
 }
 
-TEST(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
+TEST_F(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
   const HeadlessRun title = RunHeadless(
-      [] {
-        TitlePath = {};
-        ShowTitleScreen();
-      },
+      [] { ShowTitleScreen(); },
       {"Space"});
   ASSERT_EQ(title.exitCode, 0) << title.errors;
   // The same picture drawn without apples.
@@ -60,7 +63,7 @@ TEST(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
   EXPECT_EQ(Field(closes[0], "images"), 0);
 }
 
-TEST(TitleScreen, FallingTonesAndTiming) {
+TEST_F(TitleScreen, FallingTonesAndTiming) {
   const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::vector<long> delays, tones;
@@ -81,7 +84,7 @@ TEST(TitleScreen, FallingTonesAndTiming) {
   EXPECT_EQ(waitTime, 10800);
 }
 
-TEST(TitleScreen, PortraitFaceIsOneWhitePolygonWithDarkFeatures) {
+TEST_F(TitleScreen, PortraitFaceIsOneWhitePolygonWithDarkFeatures) {
   const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
   ASSERT_EQ(run.waits.size(), 1u);
   const auto& px = run.waits[0].pixels;
@@ -117,7 +120,7 @@ TEST(TitleScreen, PortraitFaceIsOneWhitePolygonWithDarkFeatures) {
   EXPECT_GT(darkInside, 0);
 }
 
-TEST(TitleScreen, TitleWordSpansItsSevenCells) {
+TEST_F(TitleScreen, TitleWordSpansItsSevenCells) {
   const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
   ASSERT_EQ(run.waits.size(), 1u);
   const auto& px = run.waits[0].pixels;
@@ -130,7 +133,7 @@ TEST(TitleScreen, TitleWordSpansItsSevenCells) {
   EXPECT_GE(right, 600);
 }
 
-TEST(TitleScreen, KeysPressedDuringTheFallsAreDiscarded) {
+TEST_F(TitleScreen, KeysPressedDuringTheFallsAreDiscarded) {
   const HeadlessRun run = RunHeadless([] { ShowTitleScreen(); }, {"early:Enter early:Space"});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.errors.find("headless: key script exhausted at wait 1"), std::string::npos);
@@ -138,7 +141,7 @@ TEST(TitleScreen, KeysPressedDuringTheFallsAreDiscarded) {
   EXPECT_EQ(run.waits[0].mode, device::DisplayMode::Graphics);
 }
 
-TEST(TitleScreen, TypedDriverDirectoryServesTheTitleOnly) {
+TEST_F(TitleScreen, TypedDriverDirectoryServesTheTitleOnly) {
   const std::filesystem::path empty =
       std::filesystem::temp_directory_path() / "kinetra-title-no-driver";
   std::filesystem::create_directories(empty);
