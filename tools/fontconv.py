@@ -21,25 +21,24 @@ VGA16.DRV     the graphics driver: palette and the 8 x 8 default font.
 
 TRIP.CHR, SANS.CHR, LITT.CHR, GOTH.CHR   stroked fonts.
     8 bytes  "KNTRCHR1"
-    int8     top      height of the tallest capital above the baseline
-    int8     bottom   depth of descenders below the baseline (positive down)
-    int8     height   TextHeight at the natural size (size 4), in font units
-    int8     reserved (0)
-    256 x 4 bytes directory, one entry a CP437 code:
-        uint16 offset of the glyph's first stroke byte, from the start of
-               the stroke area
-        uint8  advance width in font units
-        uint8  number of points in the glyph
-    uint16   length of the stroke area in bytes
-    stroke area: each point is two bytes, int8 x, int8 y, in font units from
-        the glyph's left edge and the baseline, y downward; bit 0 of the
-        x byte... is not used: instead a point with x == -128 ends a stroke
-        (its y byte is 0), so a glyph is a list of polylines; the next point
-        after a pen-up starts a new polyline.
-    A code without a glyph has zero points and advance 0.
+    uint8    height   TextHeight at the natural size (size 4), in pixels
+    int8     top      top of the height box, font units (y down, baseline 0)
+    int8     bottom   bottom of the height box (below the descenders)
+    uint8    reserved (0)
+    uint16   xScale   pixels a font unit at the natural size, times 1024
+    uint16   yScale   the same vertically (height / (bottom - top))
+    256 x 4 bytes, one entry a CP437 code:
+        uint16 index of the glyph's first point
+        uint8  advance width, font units
+        uint8  number of points
+    uint16   number of points in all
+    points, two bytes each: int8 x, int8 y in font units from the glyph's
+        left edge and the baseline, y downward. Consecutive points are joined
+        by lines; a point with x == -128 lifts the pen (the next point starts
+        a new polyline). A code without a glyph has no points and advance 0.
 
-One font unit is one pixel at size 4 (the natural size); size n scales by
-the factors 3/5, 2/3, 3/4, 1, 4/3, 5/3, 2, 5/2, 3, 4 for n = 1 to 10.
+Size n scales the natural size by 3/5, 2/3, 3/4, 1, 4/3, 5/3, 2, 5/2, 3, 4
+for n = 1 to 10.
 
 Sources:
   8 x 16: /usr/share/consolefonts/Uni2-VGA16.psf.gz, the glyphs it lacks from
@@ -63,6 +62,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CONSOLE_FONTS = "/usr/share/consolefonts"
 HERSHEY = "/usr/share/hershey-fonts"
+HERSHEY_SOURCES = ["rowmant", "rowmans", "gothiceng", "greek", "mathlow"]
 
 VGA_COLOURS = [
     (0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170),
@@ -364,6 +364,227 @@ def preview_bitmaps(path, glyphs, height, scale=3):
     write_png(path, w, h, bytes(pix))
 
 
+# ---- Hershey stroked fonts ------------------------------------------------------
+
+
+def read_jhf(name):
+    """The 96 glyphs of a .jhf file (ASCII 32 to 127 in order), each as
+    (left, right, [stroke, ...]) with strokes as lists of (x, y) points in
+    Hershey units, y downward, the glyph's centre at x = 0."""
+    glyphs = []
+    with open(os.path.join(HERSHEY, name + ".jhf"), encoding="ascii") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line.strip():
+                continue
+            count = int(line[5:8])
+            body = line[8:]
+            assert len(body) >= 2 * count, (name, line)
+            left, right = ord(body[0]) - 82, ord(body[1]) - 82
+            strokes = [[]]
+            for i in range(1, count):
+                a, b = body[2 * i], body[2 * i + 1]
+                if a == " " and b == "R":
+                    strokes.append([])
+                else:
+                    strokes[-1].append((ord(a) - 82, ord(b) - 82))
+            strokes = [st for st in strokes if st]
+            xs = [x for st in strokes for x, _ in st]
+            if xs and right - left <= 0:
+                # A glyph whose bearings are missing (rowmant's J): the
+                # bearings of its neighbours, two units beyond the strokes.
+                left, right = min(xs) - 2, max(xs) + 2
+            glyphs.append((left, right, strokes))
+    assert len(glyphs) == 96, (name, len(glyphs))
+    return glyphs
+
+
+def draw_line(pix, w, h, x0, y0, x1, y1, v=255):
+    dx, dy = abs(x1 - x0), -abs(y1 - y0)
+    sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+    err = dx + dy
+    while True:
+        if 0 <= x0 < w and 0 <= y0 < h:
+            pix[y0 * w + x0] = v
+        if x0 == x1 and y0 == y1:
+            return
+        e2 = 2 * err
+        if e2 >= dy:
+            err += dy
+            x0 += sx
+        if e2 <= dx:
+            err += dx
+            y0 += sy
+
+
+def preview_hershey(path, glyphs, scale=2, cols=16, cell=48):
+    """All glyphs of a font in a grid; a grey line marks each baseline (y = 9
+    in Hershey units) and grey ticks the left and right bearings."""
+    rows = (len(glyphs) + cols - 1) // cols
+    w, h = cols * cell * scale, rows * cell * scale
+    pix = bytearray(w * h)
+    for i, (left, right, strokes) in enumerate(glyphs):
+        ox = (i % cols) * cell * scale + cell * scale // 2
+        oy = (i // cols) * cell * scale + cell * scale // 2
+        x0, x1 = (i % cols) * cell * scale, (i % cols + 1) * cell * scale - 1
+        draw_line(pix, w, h, x0, oy + 9 * scale, x1, oy + 9 * scale, 70)
+        draw_line(pix, w, h, x0, oy - cell * scale // 2, x0, oy + cell * scale // 2 - 1, 40)
+        for bx in (left, right):
+            draw_line(pix, w, h, ox + bx * scale, oy + 9 * scale - 3, ox + bx * scale, oy + 9 * scale + 3, 120)
+        for st in strokes:
+            for (ax, ay), (bx, by) in zip(st, st[1:]):
+                draw_line(pix, w, h, ox + ax * scale, oy + ay * scale, ox + bx * scale, oy + by * scale)
+            if len(st) == 1:
+                draw_line(pix, w, h, ox + st[0][0] * scale, oy + st[0][1] * scale,
+                          ox + st[0][0] * scale, oy + st[0][1] * scale)
+    write_png(path, w, h, bytes(pix))
+
+
+# Hershey glyphs are drawn in units with the baseline at y = 9, the top of the
+# capitals at -12 and the bottom of the descenders at 16.
+HERSHEY_BASELINE = 9
+BOX_TOP, BOX_BOTTOM = -21, 7  # the height box, relative to the baseline
+
+# The fonts: base font, Greek font, the Greek font's letter for each CP437
+# Greek code, TextHeight at the natural size in pixels, and the horizontal
+# scale (pixels a unit at the natural size). The vertical scale follows from
+# the height and the box. The Latin fonts are narrowed a little so the
+# lessons' longest captions fit across the screen at the sizes they use.
+GREEK_SIMPLEX = {  # greek.jhf keeps the Latin letters' places
+    224: "a", 225: "b", 226: "G", 227: "p", 228: "S", 229: "s", 230: "m", 231: "t",
+    232: "F", 233: "Q", 234: "W", 235: "d", 237: "f", 238: "e",
+}
+GREEK_COMPLEX = {  # greekc.jhf goes in Greek alphabetical order
+    224: "a", 225: "b", 226: "C", 227: "p", 228: "R", 229: "r", 230: "l", 231: "s",
+    232: "U", 233: "H", 234: "X", 235: "d", 237: "u", 238: "e",
+}
+# CP437 code -> mathlow.jhf character.
+MATH_SYMBOLS = {
+    236: "_",   # infinity
+    239: "g",   # intersection
+    240: "@",   # identical to
+    241: "!",   # plus-minus
+    242: "'",   # greater or equal (double bar)
+    243: "&",   # less or equal (double bar)
+    246: "x",   # division
+    248: "`",   # degree
+    249: "$",   # bullet operator (centre dot)
+    250: "$",   # middle dot
+    251: "b",   # square root
+}
+STROKED_FONTS = {
+    # file: (base, greek, greek map, height px, x scale)
+    "TRIP.CHR": ("rowmant", "greekc", GREEK_COMPLEX, 31, 0.90),
+    "SANS.CHR": ("rowmans", "greek", GREEK_SIMPLEX, 31, 0.85),
+    "LITT.CHR": ("rowmans", "greek", GREEK_SIMPLEX, 11, 0.34),
+    "GOTH.CHR": ("gothiceng", "greekc", GREEK_COMPLEX, 34, 0.85),
+}
+PEN_UP = -128
+
+
+def glyph_of(glyphs, ch):
+    return glyphs[ord(ch) - 32]
+
+
+def to_font_units(glyph):
+    """(advance, strokes) relative to the left edge and the baseline."""
+    left, right, strokes = glyph
+    return right - left, [[(x - left, y - HERSHEY_BASELINE) for x, y in st] for st in strokes]
+
+
+def superscript(glyph):
+    """A glyph scaled to 3/5 and raised so its top is at the capitals' top."""
+    advance, strokes = to_font_units(glyph)
+    f = 0.6
+    raise_by = BOX_TOP * (1 - f)
+    pts = [[(round(x * f), round(y * f + raise_by)) for x, y in st] for st in strokes]
+    return round(advance * f) + 2, pts
+
+
+def build_stroked(base_name, greek_name, greek_map):
+    base = read_jhf(base_name)
+    greek = read_jhf(greek_name)
+    simplex_greek = read_jhf("greek")
+    math = read_jhf("mathlow")
+    table = {}
+    for code in range(32, 127):
+        table[code] = to_font_units(base[code - 32])
+    # The Roman fonts draw '^' as an arrow; take the caret of the Greek font.
+    if base_name.startswith("rowman"):
+        table[ord("^")] = to_font_units(glyph_of(simplex_greek, "^"))
+    for code, ch in greek_map.items():
+        table[code] = to_font_units(glyph_of(greek, ch))
+    for code, ch in MATH_SYMBOLS.items():
+        table[code] = to_font_units(glyph_of(math, ch))
+    table[253] = superscript(base[ord("2") - 32])  # superscript two
+    table[252] = superscript(base[ord("n") - 32])  # superscript n
+    table[255] = table[32]  # no-break space
+    return table
+
+
+def write_stroked(path, table, height, xscale):
+    yscale = height / (BOX_BOTTOM - BOX_TOP)
+    directory = bytearray()
+    points = bytearray()
+    count = 0
+    for code in range(256):
+        advance, strokes = table.get(code, (0, []))
+        start = count
+        for i, st in enumerate(strokes):
+            if i:
+                points += struct.pack("<bb", PEN_UP, 0)
+                count += 1
+            for x, y in st:
+                assert -127 <= x <= 127 and -128 <= y <= 127
+                points += struct.pack("<bb", x, y)
+                count += 1
+        assert 0 <= advance < 256 and count - start < 256, (code, advance)
+        directory += struct.pack("<HBB", start, advance, count - start)
+    header = struct.pack("<8sBbbBHH", b"KNTRCHR1", height, BOX_TOP, BOX_BOTTOM, 0,
+                         round(xscale * 1024), round(yscale * 1024))
+    with open(path, "wb") as f:
+        f.write(header + directory + struct.pack("<H", count) + points)
+
+
+def preview_stroked(path, table, height, xscale, sizes=(1, 2, 3, 4), text=None):
+    """Renders a font's glyphs the way the device does, at a few sizes."""
+    factors = {1: (3, 5), 2: (2, 3), 3: (3, 4), 4: (1, 1), 5: (4, 3), 6: (5, 3),
+               7: (2, 1), 8: (5, 2), 9: (3, 1), 10: (4, 1)}
+    yscale = height / (BOX_BOTTOM - BOX_TOP)
+    codes = [c for c in range(256) if table.get(c, (0, []))[1] or c == 32]
+    lines = []
+    for size in sizes:
+        for i in range(0, len(codes), 48):
+            lines.append((size, codes[i:i + 48]))
+    if text:
+        for size in sizes:
+            lines.append((size, list(text)))
+    w = 1200
+    rows = []
+    y = 4
+    for size, line in lines:
+        num, den = factors[size]
+        rows.append((y, size, line))
+        y += height * num // den + 6
+    h = y
+    pix = bytearray(w * h)
+    for top, size, line in rows:
+        num, den = factors[size]
+        sx, sy = xscale * num / den, yscale * num / den
+        base = top + round(-BOX_TOP * sy)
+        draw_line(pix, w, h, 0, top, 3, top, 90)
+        draw_line(pix, w, h, 0, top + height * num // den - 1, 3, top + height * num // den - 1, 90)
+        pen = 0
+        for code in line:
+            advance, strokes = table.get(code, (0, []))
+            for st in strokes:
+                pts = [(4 + round((pen + x) * sx), base + round(y * sy)) for x, y in st]
+                for a, b in zip(pts, pts[1:] or pts):
+                    draw_line(pix, w, h, a[0], a[1], b[0], b[1])
+            pen += advance + (0 if text else 6)
+    write_png(path, w, h, bytes(pix))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "data"))
@@ -376,10 +597,23 @@ def main():
     drv, missing = write_driver(args.out)
     print("VGA16.DRV: missing codes", missing)
 
+    fonts = {}
+    for name, (base, greek, greek_map, height, xscale) in STROKED_FONTS.items():
+        fonts[name] = build_stroked(base, greek, greek_map)
+        write_stroked(os.path.join(args.out, name), fonts[name], height, xscale)
+
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)
+        sample = [ord(c) for c in "The girl on the surface of the moon will weigh"] + [
+            32, 224, 32, 225, 32, 230, 32, 231, 32, 234, 32, 228, 32, 253, 32, 242, 32, 243, 32, 248,
+            32, 241, 32, 251]
+        for name, (base, greek, greek_map, height, xscale) in STROKED_FONTS.items():
+            preview_stroked(os.path.join(args.preview, name + ".png"), fonts[name], height, xscale,
+                            (1, 2, 3, 4) if name != "GOTH.CHR" else (2, 4, 10), sample)
         preview_bitmaps(os.path.join(args.preview, "text8x16.png"), text, 16)
         preview_bitmaps(os.path.join(args.preview, "vga8x8.png"), drv, 8)
+        for name in HERSHEY_SOURCES:
+            preview_hershey(os.path.join(args.preview, name + ".png"), read_jhf(name))
     return 0
 
 
