@@ -1,4 +1,37 @@
-// Placeholder until the problem set is written.
 #include "problems/problems.h"
 
-void ShowProblems() {}
+#include "device/graph.h"
+#include "shell/graphics_page.h"
+#include "shell/keys.h"
+
+namespace {
+
+// The light-green page that names the four groups of problems.
+void ShowProblemsOverview() {
+  OpenGraphics();
+  SetBkColor(LightGreen);
+  SetTextStyle(GothicFont, HorizDir, 10);
+  SetColor(Red);
+  OutTextXY(80, 40, "Problems"_cp);
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  SetColor(Red);
+  OutTextXY(80, 220, "Problems 1-3: Second Law of Motions     "_cp);
+  OutTextXY(80, 260, "Problems 4-8: Gravitation and Friction  "_cp);
+  OutTextXY(80, 300, "Problems 9-13: Circular Motion          "_cp);
+  OutTextXY(80, 340, "Problems 14-16: Rigid Body Problem      "_cp);
+  SetTextStyle(TriplexFont, HorizDir, 2);
+  SetColor(Blue);
+  OutTextXY(160, 440, "Press any key for problem 1"_cp);
+  ReadKeyEvent();
+  CloseGraph();
+}
+
+}  // namespace
+
+void ShowProblems() {
+  ShowProblemsOverview();
+  std::int16_t n = 1;
+  do {
+    if (n >= 1 && n <= ProblemCount) ShowProblem(n);
+  } while (n >= 1 && n <= ProblemCount);
+}

@@ -1,0 +1,40 @@
+#include "device/crt.h"
+#include "device/graph.h"
+#include "problems/choosers.h"
+#include "shell/keys.h"
+#include "shell/text_page.h"
+
+namespace {
+
+constexpr int kAnswerCount = 4;
+constexpr int kLabelRow = 24;
+constexpr int kLabelColumns[kAnswerCount] = {24, 34, 44, 54};
+constexpr CpStr kLabels[kAnswerCount] = {" A "_cp, " B "_cp, " C "_cp, " D "_cp};
+
+void WriteLabel(int answer) {
+  const int column = kLabelColumns[answer - 1];
+  Window(column, kLabelRow, 80, kLabelRow);
+  Write(kLabels[answer - 1]);
+}
+
+}  // namespace
+
+int SelectAnswer() {
+  Window(10, 22, 80, 22);
+  SetTextColors(Yellow, Red);
+  Write("Use <- or -> key to select your answer, then press [Return]."_cp);
+  int selection = 1;
+  for (;;) {
+    SetTextColors(Magenta, DarkGray);
+    for (int answer = 1; answer <= kAnswerCount; ++answer) WriteLabel(answer);
+    SetTextColors(Yellow, DarkGray);
+    WriteLabel(selection);
+    KeyEvent key;
+    do {
+      key = ReadKeyEvent();
+    } while (key.nav != navLeft && key.nav != navRight && key.nav != navEnter);
+    if (key.nav == navLeft) selection = selection == 1 ? kAnswerCount : selection - 1;
+    if (key.nav == navRight) selection = selection == kAnswerCount ? 1 : selection + 1;
+    if (key.nav == navEnter) return selection;
+  }
+}

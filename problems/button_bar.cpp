@@ -1,0 +1,91 @@
+#include <string_view>
+
+#include "device/crt.h"
+#include "device/graph.h"
+#include "device/textfile.h"
+#include "problems/choosers.h"
+#include "shell/keys.h"
+#include "shell/text_page.h"
+
+namespace {
+
+enum ProblemButton : int {
+  btnTryAgain = 1,
+  btnNextProblem,
+  btnCorrectAnswer,
+  btnToMenu,
+  btnLastProblem,
+  btnGoToProblem,
+};
+
+constexpr int kButtonCount = 6;
+constexpr int kButtonRow = 25;
+constexpr int kButtonColumns[kButtonCount] = {3, 13, 26, 41, 49, 62};
+constexpr CpStr kButtonLabels[kButtonCount] = {
+    "Try Again"_cp, "Next Problem"_cp, "Correct Answer"_cp,
+    "To Menu"_cp,   "Last Problem"_cp, "Go To Problem #"_cp,
+};
+// The number "To Menu" leaves: past the last problem, so the set ends.
+constexpr std::int16_t kMenuProblem = 20;
+
+void WriteButton(int button) {
+  Window(kButtonColumns[button - 1], kButtonRow, 80, kButtonRow);
+  Write(kButtonLabels[button - 1]);
+}
+
+}  // namespace
+
+std::int16_t ReadProblemNumber() {
+  for (;;) {
+    const CpString line = ReadLn();
+    std::string_view text = line.bytes();
+    std::size_t start = 0;
+    while (start < text.size() && IsNumberSeparator(text[start])) ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsNumberSeparator(text[end])) ++end;
+    if (end == start) continue;  // an empty line
+    if (const auto number = ParseWholeNumber(text.substr(start, end - start))) return *number;
+  }
+}
+
+void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
+  showExplanation = false;
+  Window(17, 24, 80, 25);
+  SetTextColors(Yellow, Red);
+  WriteLn("Use <- or -> key to select, then press [Return]."_cp);
+  int selection = btnTryAgain;
+  for (;;) {
+    SetTextColors(Yellow, LightCyan);
+    for (int button = 1; button <= kButtonCount; ++button) WriteButton(button);
+    SetTextColors(Yellow, Red);
+    WriteButton(selection);
+    KeyEvent key;
+    do {
+      key = ReadKeyEvent();
+    } while (key.nav != navLeft && key.nav != navRight && key.nav != navEnter);
+    if (key.nav == navLeft) selection = selection == 1 ? kButtonCount : selection - 1;
+    if (key.nav == navRight) selection = selection == kButtonCount ? 1 : selection + 1;
+    if (key.nav == navEnter) break;
+  }
+  switch (selection) {
+    case btnTryAgain:
+      break;
+    case btnNextProblem:
+      ++n;
+      break;
+    case btnCorrectAnswer:
+      showExplanation = true;
+      break;
+    case btnToMenu:
+      n = kMenuProblem;
+      break;
+    case btnLastProblem:
+      --n;
+      break;
+    case btnGoToProblem:
+      Window(17, 24, 80, 24);
+      Write("         Please input the problem number:       "_cp);
+      n = ReadProblemNumber();
+      break;
+  }
+}

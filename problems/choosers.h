@@ -1,0 +1,14 @@
+// The two choosers of the problem page: the answer selector and, after a
+// wrong answer, the button bar with its problem-number prompt.
+#pragma once
+
+#include <cstdint>
+
+// Lets the user pick A to D with Left, Right and Enter; returns 1 to 4.
+int SelectAnswer();
+// Lets the user pick what follows a wrong answer; sets n to the problem to
+// show next and showExplanation true for "Correct Answer" only.
+void ProblemButtonBar(std::int16_t& n, bool& showExplanation);
+// Reads lines typed at the cursor until one begins with a whole number in the
+// signed 16-bit range, and returns it; any other line is passed over.
+std::int16_t ReadProblemNumber();

@@ -1,0 +1,130 @@
+#include "device/crt.h"
+#include "device/graph.h"
+#include "device/textfile.h"
+#include "problems/choosers.h"
+#include "problems/problem_file.h"
+#include "problems/problems.h"
+#include "shell/data_path.h"
+#include "shell/keys.h"
+#include "shell/text_page.h"
+
+namespace {
+
+// The number Home leaves: past the last problem, so the set ends.
+constexpr std::int16_t kHomeProblem = 21;
+constexpr CpStr kAnswerPrefixes[4] = {"A:      "_cp, "B:      "_cp, "C:      "_cp, "D:      "_cp};
+
+// The question box grows below its five rows for a longer question; a
+// three-line question is set one row lower, in the middle of the box.
+void ShowQuestion(TextFile& file, std::int16_t n, int q) {
+  const int extra = q >= 6 ? q - 5 : 0;
+  const int firstRow = q == 3 ? 2 : 1;
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(10, 3, 71, 9 + extra);
+  Window(1, 1, 80, 25);
+  SetTextColors(Black, Red);
+  GotoXY(35, 3);
+  Write("Problem  "_cp);
+  Write(n);
+  SetTextColors(Yellow, Blue);
+  Window(11, 4, 80, 25);
+  GotoXY(1, firstRow);
+  for (int line = 0; line < q; ++line) WriteLn(ReadProblemLine(file));
+}
+
+// The four answers, their text from column 20 of rows 16 to 19.
+void ShowAnswers(TextFile& file) {
+  DrawTextBox(10, 14, 71, 20);
+  Window(1, 1, 80, 25);
+  SetTextColors(Black, Red);
+  GotoXY(27, 14);
+  WriteLn("The possible answers are: "_cp);
+  SetTextColors(Yellow, Blue);
+  Window(12, 15, 80, 25);
+  GotoXY(1, 2);
+  for (CpStr prefix : kAnswerPrefixes) {
+    Write(prefix);
+    WriteLn(ReadProblemLine(file));
+  }
+}
+
+// After a correct answer: Enter for the explanation, Home for the menu, any
+// other key for the next problem.
+void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
+  WriteLn("CONGRATULATIONS, your answer is correct"_cp);
+  SetTextColors(Yellow, Red);
+  Window(2, 24, 80, 25);
+  Write("Enter key for explanation, Home key for main menu,"_cp);
+  WriteLn(" Other keys for next problem"_cp);
+  const KeyEvent key = ReadKeyEvent();
+  if (key.nav == navHome) {
+    n = kHomeProblem;
+  } else if (key.nav == navEnter) {
+    showExplanation = true;
+  } else {
+    ++n;
+  }
+}
+
+// The explanation box below the question, e rows inside, then the key that
+// decides the next problem.
+void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
+  Window(1, 13, 80, 25);
+  SetTextColors(Yellow, Blue);
+  ClrScr();
+  DrawTextBox(8, 12, 73, 13 + e);
+  Window(1, 1, 80, 25);
+  SetTextColors(Black, Red);
+  GotoXY(27, 12);
+  WriteLn("   The Explanation Is:   "_cp);
+  SetTextColors(Yellow, Blue);
+  Window(9, 13, 80, 25);
+  for (int line = 0; line < e; ++line) WriteLn(ReadProblemLine(file));
+  SetTextColors(Yellow, Red);
+  Window(1, 24, 80, 25);
+  Write("PgUp key for last problem, Home key for main menu,"_cp);
+  WriteLn("  Other keys for next problem"_cp);
+  const KeyEvent key = ReadKeyEvent();
+  if (key.nav == navHome) {
+    n = kHomeProblem;
+  } else if (key.nav == navPgUp) {
+    --n;
+  } else {
+    ++n;
+  }
+}
+
+}  // namespace
+
+void ShowProblem(std::int16_t& n) {
+  TextFile file;
+  OpenTextFile(file, DataFileName(ProblemFileName(n).c_str()));
+  const int q = ReadTextNumber(file);
+  const int e = ReadTextNumber(file);
+  const int k = ReadTextNumber(file);
+  SkipTextLine(file);
+
+  ShowQuestion(file, n, q);
+  ShowAnswers(file);
+  const int answer = SelectAnswer();
+
+  Window(6, 14, 80, 25);
+  SetTextColors(Yellow, Blue);
+  ClrScr();
+  Write("Your answer is: "_cp);
+  CpString letter;
+  letter.Append(static_cast<std::uint8_t>('A' + answer - 1));
+  WriteLn(letter);
+
+  bool showExplanation = false;
+  if (answer == k) {
+    AfterCorrectAnswer(n, showExplanation);
+  } else {
+    WriteLn("Sorry, your answer is incorrect."_cp);
+    ProblemButtonBar(n, showExplanation);
+  }
+  if (showExplanation) ShowExplanation(file, n, e);
+  CloseTextFile(file);
+}
