@@ -1,4 +1,103 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
-#include "chapter2/lessons.h"
+// Chapter 2, page 1: curvilinear motion and the direction of the angular
+// velocity, shown by two rings spinning opposite ways with their Ω arrows.
+#include <array>
 
-void CurvilinearMotionLesson(std::int16_t& page) { ++page; }
+#include "chapter1/lesson.h"
+#include "chapter2/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/spinning.h"
+#include "shell/graphics_page.h"
+#include "shell/text_page.h"
+
+namespace {
+
+constexpr std::array<CpStr, 14> kTextLines = {
+    "     When a body moves  along a curved line,  it not only"_cp,
+    " changes the magnitude of its velocity,  but also changes"_cp,
+    " its direction.  The velocity  is always directed  along"_cp,
+    " the tangent of the curve.  Polar coordinates  are also"_cp,
+    " used to represent the motion.  When  we describe it  in"_cp,
+    " polar coordinates,  angular velocity Ω is the rate of"_cp,
+    " change of the angle, and the angular acceleration is the"_cp,
+    " rate of change of the angular velocity.  The vector Ω is"_cp,
+    " parallel to the axis of rotation.  It is directed upward"_cp,
+    " if the rotation is counterclockwise, and downward if the"_cp,
+    " rotation is clockwise."_cp,
+    ""_cp,
+    "     On the next page,  I will show you  the direction of"_cp,
+    " the angular velocity."_cp,
+};
+
+struct Caption {
+  int x;
+  int y;
+  CpStr text;
+};
+
+// Trailing blanks are part of each caption: they shift its centring.
+constexpr std::array<Caption, 6> kCaptions = {{
+    {160, 240, "Ω is directed upward"_cp},
+    {160, 270, "if the rotation is    "_cp},
+    {160, 300, "counterclockwise    "_cp},
+    {480, 240, "Ω is directed downward"_cp},
+    {480, 270, "if the rotation is      "_cp},
+    {480, 300, "clockwise             "_cp},
+}};
+
+constexpr int kFrames = 101;  // frames 0 to 100
+constexpr int kStepDegrees = 12;
+
+void ShowTextPage(std::int16_t& page) {
+  ClrScr();
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  Window(1, 1, 80, 25);
+  GotoXY(31, 1);
+  Write("Curvilinear Motion"_cp);
+  DrawTextBox(10, 5, 70, 20);
+  SetTextColors(Yellow, Blue);
+  Window(11, 6, 80, 24);
+  GotoXY(1, 1);
+  for (CpStr line : kTextLines) WriteLn(line);
+  EndTextPage(tpeAnyKeyPrompt, "push any key for the next page"_cp, page);
+}
+
+// One frame: both rings repainted whole at their new start angles, then the
+// arrows on top (in the light red the rings leave as current colour).
+void DrawRingsFrame(int frame) {
+  const int clockwise = 720 - kStepDegrees * frame;
+  const int counterclockwise = 720 + kStepDegrees * frame;
+  DrawSpinningRing(480, 100, clockwise, 60, 30);
+  DrawSpinningRing(480, 100, clockwise, 59, 29);
+  DrawSpinningRing(160, 100, counterclockwise, 60, 30);
+  DrawSpinningRing(160, 100, counterclockwise, 59, 29);
+  DrawArrow(160, 100, 160, 60);
+  DrawDownArrow(480, 100, 480, 140);
+}
+
+}  // namespace
+
+void CurvilinearMotionLesson(std::int16_t& page) {
+  ShowTextPage(page);
+
+  OpenGraphics();
+  OpenLessonPage("Direction of Angular velocity"_cp);
+  SetBkColor(Blue);
+  for (int i = 0; i < kFrames; ++i) {
+    DrawRingsFrame(i);
+    Sound(static_cast<unsigned>(300 + 20 * (i % 3)));
+    Delay(20);
+  }
+  NoSound();
+
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  for (const Caption& caption : kCaptions) OutTextXY(caption.x, caption.y, caption.text);
+
+  TurnPage(AwaitPageTurn(), page);
+  CloseGraph();
+}
