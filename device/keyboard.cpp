@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "device/cp437.h"
 #include "device/crt.h"
@@ -84,12 +85,11 @@ std::uint8_t CharacterScan(std::uint8_t ch) {
   return ch < 128 ? table[ch] : 0;
 }
 
-const std::array<device::NamedKey, 62>& NamedKeyTable() {
-  static const std::array<device::NamedKey, 62> table = [] {
-    std::array<device::NamedKey, 62> t{};
-    std::size_t n = 0;
+const std::vector<device::NamedKey>& NamedKeyTable() {
+  static const std::vector<device::NamedKey> table = [] {
+    std::vector<device::NamedKey> t;
     auto add = [&](std::string_view name, std::uint8_t ch, std::uint8_t scan, bool keypad = false) {
-      t[n++] = {name, {ch, scan, keypad}};
+      t.push_back({name, {ch, scan, keypad}});
     };
     add("Enter", 13, 0x1C);
     add("Esc", 27, 0x01);
@@ -124,7 +124,6 @@ const std::array<device::NamedKey, 62>& NamedKeyTable() {
       const auto digit = static_cast<std::uint8_t>('0' + i);
       add(kKeypadNames[i], digit, KeypadScan(digit), true);
     }
-    if (n != t.size()) std::abort();
     return t;
   }();
   return table;

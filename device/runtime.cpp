@@ -83,10 +83,11 @@ int RunProgram(const std::function<void()>& body) {
 void Delay(unsigned ms) {
   device::Host& host = device::TheHost();
   const std::uint64_t now = host.NowMs();
-  std::uint64_t start = now;
-  if (runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs)
-    start = std::max(runtime.deadline, now);
-  runtime.deadline = start + ms;
+  // Each step is due ms after the previous one was due, however long the drawing
+  // in between (or the host's oversleeping) took; only a clock far behind, or
+  // the first delay after a wait for the user, starts from now.
+  const bool onTime = runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs;
+  runtime.deadline = (onTime ? runtime.deadline : now) + ms;
   runtime.deadlineValid = true;
   host.Report(
       {device::DeviceEvent::Kind::Delay, static_cast<long>(ms), device::TheScreen().mode, {}});

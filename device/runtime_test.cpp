@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/crt.h"
+#include "device/graph.h"
+#include "device/host/host.h"
+#include "device/runtime_internal.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+// A clock the test moves by hand; records what the device asks of the host.
+struct FakeHost : device::Host {
+  std::uint64_t now = 0;
+  std::vector<std::uint64_t> sleeps;  // deadlines asked for
+  std::vector<unsigned> tones;
+  std::uint64_t NowMs() override { return now; }
+  void PumpEvents() override {}
+  void SleepUntil(std::uint64_t deadline) override {
+    sleeps.push_back(deadline);
+    now = std::max(now, deadline);
+  }
+  void WaitForInput(device::WaitKind, long) override {
+    now += 5000;  // the user takes a while
+    device::PushKey(device::CharacterKey(' '));
+  }
+  void SetTone(unsigned hz) override { tones.push_back(hz); }
+};
+
+// Runs body on a fake host and returns it for inspection.
+template <typename Body>
+int RunOnFake(FakeHost& host, Body body) {
+  device::Host* previous = device::InstalledHost();
+  device::InstallHost(&host);
+  const int code = device::RunProgram(body);
+  device::InstallHost(previous);
+  return code;
+}
+
+TEST(Delay, KeepsTimeAgainstADeadlineSoDrawingTimeDoesNotAddUp) {
+  FakeHost host;
+  RunOnFake(host, [&] {
+    Delay(20);        // 0 -> 20
+    host.now += 5;    // drawing took 5 ms
+    Delay(20);        // still due at 40
+    host.now += 30;   // drawing overran the next step: 70
+    Delay(20);        // due at 60, already past: no sleep beyond now
+    Delay(20);        // 80: back on the grid
+    host.now += 150;  // far behind (230): start afresh
+    Delay(20);        // 250
+    ReadKey();        // the wait for the user ends the run of delays (5250)
+    Delay(20);        // 5270
+  });
+  EXPECT_EQ(host.sleeps, (std::vector<std::uint64_t>{20, 40, 60, 80, 250, 5270}));
+}
+
+TEST(Speaker, ToneIsTheNearestTheTimerCanMakeAndLogsTheAskedFrequency) {
+  FakeHost host;
+  RunOnFake(host, [] {
+    Sound(500);    // divisor 2386: 500.08 Hz
+    Sound(10000);  // divisor 119: 10026.7 Hz
+    Sound(0);
+    NoSound();
+  });
+  // Silenced when the run starts and when it ends.
+  EXPECT_EQ(host.tones, (std::vector<unsigned>{0, 500, 10027, 0, 0, 0}));
+  const HeadlessRun run = RunHeadless([] {
+    Sound(440);
+    Delay(25);
+    NoSound();
+  });
+  EXPECT_EQ(run.log, (std::vector<std::string>{
+                         R"({"t":0,"ev":"sound","hz":440})", R"({"t":0,"ev":"delay","ms":25})",
+                         R"({"t":25,"ev":"nosound"})", R"({"t":25,"ev":"exit","code":0})"}));
+}
+
+TEST(Runtime, HaltUnwindsToTheEntryPointReleasingWhatTheProgramHolds) {
+  bool released = false, ranOn = false;
+  const HeadlessRun run = RunHeadless([&] {
+    struct Held {
+      bool& released;
+      ~Held() { released = true; }
+    } held{released};
+    Halt(7);
+    ranOn = true;
+  });
+  EXPECT_EQ(run.exitCode, 7);
+  EXPECT_TRUE(released);
+  EXPECT_FALSE(ranOn);
+  EXPECT_EQ(run.log.back(), R"({"t":0,"ev":"exit","code":7})");
+}
+
+TEST(Runtime, RunErrorReportsOnScreenAndStderrThenEndsWithItsCode) {
+  const HeadlessRun run = RunHeadless([] {
+    GotoXY(5, 3);
+    RunError(106, "text2A.tex");
+  });
+  EXPECT_EQ(run.exitCode, 106);
+  EXPECT_EQ(run.errors, "Runtime error 106\nFile: text2A.tex\n");
+  std::string row;
+  for (int col = 4; col < 21; ++col) row += static_cast<char>(device::TheScreen().Cell(col, 2).ch);
+  EXPECT_EQ(row, "Runtime error 106");
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 4);
+}
+
+TEST(Runtime, AQuitRequestEndsTheProgramWithCodeZeroAtItsNextDelayOrWait) {
+  for (int step = 0; step < 3; ++step) {
+    bool ranOn = false;
+    const HeadlessRun run = RunHeadless(
+        [&] {
+          device::RequestQuit();
+          if (step == 0) Delay(10);
+          if (step == 1) KeyPressed();
+          if (step == 2) ReadKey();
+          ranOn = true;
+        },
+        {"a"});
+    EXPECT_EQ(run.exitCode, 0) << step;
+    EXPECT_FALSE(ranOn) << step;
+    EXPECT_TRUE(run.waits.empty()) << step;
+  }
+}
+
+TEST(Runtime, EveryRunStartsFromAFreshDevice) {
+  RunHeadless([] {
+    Window(5, 5, 10, 10);
+    TextColor(Red);
+    TextBackground(Blue);
+    Write("x"_cp);
+    SetNumLock(false);
+    device::PushKey(device::CharacterKey('q'));
+    device::RequestQuit();
+  });
+  bool numLock = false, keyWaiting = true;
+  int x = 0, y = 0;
+  const HeadlessRun run = RunHeadless([&] {
+    numLock = NumLockOn();
+    keyWaiting = KeyPressed();
+    GotoXY(80, 25);  // only possible in the full screen window
+    x = WhereX();
+    y = WhereY();
+    Write("y"_cp);
+  });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(numLock);
+  EXPECT_FALSE(keyWaiting);
+  EXPECT_EQ(x, 80);
+  EXPECT_EQ(y, 25);
+  const device::Screen& screen = device::TheScreen();
+  EXPECT_EQ(screen.Cell(4, 4).ch, ' ');  // the earlier run's text is gone
+  EXPECT_EQ(screen.mode, device::DisplayMode::Text);
+  // The last cell scrolled the screen: "y" is now on row 24 in the default colours.
+  EXPECT_EQ(screen.Cell(79, 23).ch, 'y');
+  EXPECT_EQ(screen.Cell(79, 23).fg, 7);
+  EXPECT_EQ(screen.Cell(79, 23).bg, 0);
+}
+
+}  // namespace
