@@ -1,0 +1,34 @@
+# Runs kinetra-headless as a user of its command line would and checks what the
+# runner promises: exit codes, messages, snapshot files and log lines, with
+# relative paths taken from where the runner was started (not from --data).
+#   cmake -DRUNNER=<kinetra-headless> -DDATA=<data dir> -DWORK=<scratch dir> -P runner_cli_check.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect what)
+  if(NOT (${ARGN}))
+    message(FATAL_ERROR "runner: expected ${what}")
+  endif()
+endfunction()
+
+execute_process(COMMAND ${RUNNER} --data ${DATA} --key-script "Enter Entr" WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+expect("exit code 2 for an unknown token, got ${rc}" rc EQUAL 2)
+expect("the unknown token named, got: ${err}" err MATCHES "unknown key token 'Entr'")
+
+execute_process(COMMAND ${RUNNER} --data ${DATA} --frobnicate WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+expect("exit code 2 for an unknown option, got ${rc}" rc EQUAL 2)
+
+file(WRITE ${WORK}/keys.txt "# no key at all\n")
+execute_process(COMMAND ${RUNNER} --data ${DATA} --keys keys.txt --snap-dir snaps --log run.log
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
+expect("exit code 3 when the script is used up, got ${rc}: ${err}" rc EQUAL 3)
+expect("the exhausted message, got: ${err}" err STREQUAL "headless: key script exhausted at wait 1\n")
+expect("the first wait's snapshot" EXISTS ${WORK}/snaps/0001.png)
+file(STRINGS ${WORK}/run.log log)
+list(GET log -2 wait)
+list(GET log -1 exit)
+expect("the wait logged, got ${wait}" wait MATCHES "^{\"t\":[0-9]+,\"ev\":\"wait\",\"n\":1,\"mode\":\"(text|graphics)\"}$")
+expect("the exit logged, got ${exit}" exit MATCHES "^{\"t\":[0-9]+,\"ev\":\"exit\",\"code\":3}$")
+file(REMOVE_RECURSE ${WORK})
