@@ -183,6 +183,8 @@ std::string KeyName(const HostKey& key) {
     return "Enter";
   } else if (key.ch == 27) {
     return "Esc";
+  } else if (key.ch == 9) {
+    return "Tab";
   } else if (key.ch == ' ') {
     return "Space";
   } else {

@@ -99,6 +99,7 @@ TEST(Keyboard, KeysFromOtherSourcesGetNamesByTheirCodes) {
   for (const Case c : {Case{{8, 0, false}, "Backspace"},  // no scan code: by the character
                        {{13, 0, false}, "Enter"},
                        {{27, 0, false}, "Esc"},
+                       {{9, 0, false}, "Tab"},
                        {{1, 0x1E, false}, "Ctrl+A"},
                        {{0, 0x85, false}, "Scan+85"},
                        {{'x', 0, false}, "x"}})
