@@ -26,7 +26,9 @@ TRIP.CHR, SANS.CHR, LITT.CHR, GOTH.CHR   stroked fonts.
     int8     bottom   bottom of the height box (below the descenders)
     uint8    reserved (0)
     uint16   xScale   pixels a font unit at the natural size, times 1024
-    uint16   yScale   the same vertically (height / (bottom - top))
+    uint16   yScale   the same vertically, nominal: height / (bottom - top).
+                      The device fits the box to TextHeight rows at each size
+                      (top on the first row, bottom on the last).
     256 x 4 bytes, one entry a CP437 code:
         uint16 index of the glyph's first point
         uint8  advance width, font units

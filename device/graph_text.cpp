@@ -1,0 +1,307 @@
+// Text on the graphics screen: the 8 x 8 default font from the driver file and
+// the four stroked fonts from their .CHR files (formats: tools/fontconv.py).
+//
+// The default font draws its 8 x 8 cells magnified n times at size n. A stroked
+// font is a set of polylines in font units, scaled by the size's factor and
+// drawn one pixel wide in the current colour. Both clip to the viewport pixel
+// by pixel. Fonts are read when graphics mode starts; drawing allocates nothing.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "device/graph_internal.h"
+
+namespace device::gfx {
+namespace {
+
+constexpr int kGlyphCount = 256;
+constexpr int kCellPx = 8;  // default font cell at size 1
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 10;
+constexpr int kNaturalSize = 4;
+
+// ---- driver file: "KNTRDRV1", 16 x RGB, 256 x 8 glyph rows --------------------
+
+constexpr char kDriverMagic[] = "KNTRDRV1";
+constexpr std::size_t kMagicBytes = 8;
+constexpr std::size_t kPaletteBytes = 16 * 3;
+constexpr std::size_t kDefaultGlyphBytes = kGlyphCount * kCellPx;
+
+std::array<std::uint8_t, kDefaultGlyphBytes> defaultGlyphs{};
+
+// ---- stroked fonts --------------------------------------------------------------
+
+constexpr char kFontMagic[] = "KNTRCHR1";
+constexpr std::size_t kFontHeaderBytes = kMagicBytes + 8;
+constexpr std::size_t kFontEntryBytes = 4;
+constexpr int kPenUp = -128;
+constexpr int kScaleOne = 1024;  // xScale is pixels a unit times this
+
+struct GlyphEntry {
+  std::uint16_t first = 0;  // index of the first point
+  std::uint8_t advance = 0;
+  std::uint8_t count = 0;
+};
+
+struct StrokedFont {
+  bool loaded = false;
+  int height = 0;           // TextHeight at the natural size, pixels
+  int top = 0, bottom = 0;  // height box, font units from the baseline, y down
+  int xScale = 0;
+  std::array<GlyphEntry, kGlyphCount> glyphs{};
+  std::vector<std::int8_t> points;  // x, y pairs
+};
+
+// Indexed by font number; entry 0 (DefaultFont) stays unloaded.
+std::array<StrokedFont, GothicFont + 1> fonts;
+constexpr const char* kFontFiles[GothicFont + 1] = {nullptr, "TRIP.CHR", "LITT.CHR", "SANS.CHR",
+                                                    "GOTH.CHR"};
+
+// The size's factor on the natural size.
+struct Factor {
+  int num, den;
+};
+constexpr Factor kFactors[kMaxSize + 1] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
+                                           {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
+static_assert(kFactors[kNaturalSize].num == kFactors[kNaturalSize].den);
+
+int ClampSize(int size) { return size < kMinSize ? kMinSize : size > kMaxSize ? kMaxSize : size; }
+
+// a / b rounded to the nearest integer, halves away from zero (b > 0).
+long RoundDiv(long a, long b) { return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)); }
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+unsigned Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+
+bool ParseFont(const std::vector<std::uint8_t>& bytes, StrokedFont& font) {
+  const std::size_t tableEnd = kFontHeaderBytes + kGlyphCount * kFontEntryBytes;
+  if (bytes.size() < tableEnd + 2) return false;
+  if (std::memcmp(bytes.data(), kFontMagic, kMagicBytes) != 0) return false;
+  const std::uint8_t* h = bytes.data() + kMagicBytes;
+  font.height = h[0];
+  font.top = static_cast<std::int8_t>(h[1]);
+  font.bottom = static_cast<std::int8_t>(h[2]);
+  font.xScale = static_cast<int>(Le16(h + 4));
+  if (font.height < 2 || font.bottom <= font.top || font.xScale == 0) return false;
+  const unsigned total = Le16(bytes.data() + tableEnd);
+  if (bytes.size() != tableEnd + 2 + 2 * static_cast<std::size_t>(total)) return false;
+  for (int code = 0; code < kGlyphCount; ++code) {
+    const std::uint8_t* e = bytes.data() + kFontHeaderBytes + code * kFontEntryBytes;
+    GlyphEntry& g = font.glyphs[code];
+    g.first = static_cast<std::uint16_t>(Le16(e));
+    g.advance = e[2];
+    g.count = e[3];
+    if (g.first + g.count > total) return false;
+  }
+  const std::uint8_t* p = bytes.data() + tableEnd + 2;
+  font.points.assign(p, p + 2 * static_cast<std::size_t>(total));
+  return true;
+}
+
+// The stroked font text is drawn in, or null for the default font.
+const StrokedFont* CurrentStrokedFont() {
+  const int font = State().font;
+  if (font <= DefaultFont || font > GothicFont || !fonts[font].loaded) return nullptr;
+  return &fonts[font];
+}
+
+// Font units to pixels at the current size.
+long ScaleX(const StrokedFont& font, const Factor& f, long units) {
+  return RoundDiv(units * font.xScale * f.num, static_cast<long>(f.den) * kScaleOne);
+}
+// Vertically the height box is fitted to TextHeight rows, so the ink of a line
+// never reaches beyond its height at any size.
+long ScaleY(const StrokedFont& font, const Factor& f, long units) {
+  return RoundDiv(units * (font.height * f.num / f.den - 1), font.bottom - font.top);
+}
+
+int StrokedWidth(const StrokedFont& font, const Factor& f, CpStr text) {
+  long units = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) units += font.glyphs[text[i]].advance;
+  return static_cast<int>(ScaleX(font, f, units));
+}
+
+int StrokedHeight(const StrokedFont& font, const Factor& f) { return font.height * f.num / f.den; }
+
+// A one-pixel line with both end points, clipped by Plot.
+void StrokeLine(int x1, int y1, int x2, int y2, int colour) {
+  const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
+  const int dy = y2 > y1 ? y1 - y2 : y2 - y1;  // negative
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    Plot(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void DrawStroked(const StrokedFont& font, const Factor& f, int left, int top, CpStr text,
+                 int colour) {
+  long pen = 0;  // font units from the left edge, so rounding never accumulates
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const GlyphEntry& g = font.glyphs[text[i]];
+    bool penDown = false;
+    int lastX = 0, lastY = 0;
+    for (int k = 0; k < g.count; ++k) {
+      const int ux = font.points[2 * (g.first + k)];
+      const int uy = font.points[2 * (g.first + k) + 1];
+      if (ux == kPenUp) {
+        penDown = false;
+        continue;
+      }
+      const int x = left + static_cast<int>(ScaleX(font, f, pen + ux));
+      const int y = top + static_cast<int>(ScaleY(font, f, uy - font.top));
+      if (penDown) {
+        StrokeLine(lastX, lastY, x, y, colour);
+      } else if (k + 1 == g.count || font.points[2 * (g.first + k + 1)] == kPenUp) {
+        Plot(x, y, colour);  // a single point: a dot
+      }
+      penDown = true;
+      lastX = x;
+      lastY = y;
+    }
+    pen += g.advance;
+  }
+}
+
+void DrawDefault(int left, int top, int size, CpStr text, int colour) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t* rows = DefaultGlyph(text[i]);
+    const int cellLeft = left + static_cast<int>(i) * kCellPx * size;
+    for (int r = 0; r < kCellPx; ++r) {
+      const unsigned bits = rows[r];
+      for (int c = 0; c < kCellPx;) {
+        if (!(bits & (0x80u >> c))) {
+          ++c;
+          continue;
+        }
+        int end = c;
+        while (end + 1 < kCellPx && (bits & (0x80u >> (end + 1)))) ++end;
+        for (int k = 0; k < size; ++k)
+          HSpan(cellLeft + c * size, cellLeft + (end + 1) * size - 1, top + r * size + k, colour);
+        c = end + 1;
+      }
+    }
+  }
+}
+
+// Left edge and top of a text box of width w and height h placed at (x, y)
+// under the current justification. `baseline` is the box's baseline offset
+// from its top (stroked fonts put the baseline, not the bottom, at y).
+void Place(int x, int y, int w, int h, int baseline, int& left, int& top) {
+  const GraphState& s = State();
+  left = s.hJustify == CenterText ? x - w / 2 : s.hJustify == RightText ? x - w : x;
+  top = s.vJustify == TopText ? y : s.vJustify == BottomText ? y - baseline : y - h / 2;
+}
+
+void Draw(int x, int y, CpStr text) {
+  const GraphState& s = State();
+  const int colour = s.colour;
+  if (const StrokedFont* font = CurrentStrokedFont()) {
+    const Factor& f = kFactors[ClampSize(s.size)];
+    int left = 0, top = 0;
+    Place(x, y, StrokedWidth(*font, f, text), StrokedHeight(*font, f),
+          static_cast<int>(ScaleY(*font, f, -font->top)), left, top);
+    DrawStroked(*font, f, left, top, text, colour);
+    return;
+  }
+  const int size = ClampSize(s.size);
+  const int cell = kCellPx * size;
+  int left = 0, top = 0;
+  Place(x, y, static_cast<int>(text.size()) * cell, cell, cell - 1, left, top);
+  DrawDefault(left, top, size, text, colour);
+}
+
+}  // namespace
+
+bool LoadDriver(const std::string& directoryPrefix) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(JoinPath(directoryPrefix, kDriverFileName), bytes)) return false;
+  if (bytes.size() != kMagicBytes + kPaletteBytes + kDefaultGlyphBytes) return false;
+  if (std::memcmp(bytes.data(), kDriverMagic, kMagicBytes) != 0) return false;
+  std::memcpy(defaultGlyphs.data(), bytes.data() + kMagicBytes + kPaletteBytes, kDefaultGlyphBytes);
+  return true;
+}
+
+const std::uint8_t* DefaultGlyph(std::uint8_t code) { return &defaultGlyphs[code * kCellPx]; }
+
+void LoadStrokedFonts(const std::string& directoryPrefix) {
+  std::vector<std::uint8_t> bytes;
+  for (int font = TriplexFont; font <= GothicFont; ++font) {
+    StrokedFont& f = fonts[font];
+    f.loaded = ReadFile(JoinPath(directoryPrefix, kFontFiles[font]), bytes) && ParseFont(bytes, f);
+  }
+}
+
+void ResetText() {
+  GraphState& s = State();
+  s.font = DefaultFont;
+  s.direction = HorizDir;
+  s.size = 1;
+  s.hJustify = LeftText;
+  s.vJustify = TopText;
+  for (StrokedFont& f : fonts) f.loaded = false;
+}
+
+}  // namespace device::gfx
+
+using device::gfx::State;
+
+void SetTextStyle(int font, int direction, int size) {
+  device::gfx::GraphState& s = State();
+  // A font that is unknown or whose file was missing leaves the default font.
+  const bool available =
+      font > DefaultFont && font <= GothicFont && device::gfx::fonts[font].loaded;
+  s.font = available ? font : DefaultFont;
+  s.direction = direction;
+  s.size = device::gfx::ClampSize(size);
+}
+
+void SetTextJustify(int horizontal, int vertical) {
+  device::gfx::GraphState& s = State();
+  if (horizontal >= LeftText && horizontal <= RightText) s.hJustify = horizontal;
+  if (vertical >= BottomText && vertical <= TopText) s.vJustify = vertical;
+}
+
+void OutTextXY(int x, int y, CpStr text) { device::gfx::Draw(x, y, text); }
+
+void OutText(CpStr text) {
+  device::gfx::GraphState& s = State();
+  device::gfx::Draw(s.curX, s.curY, text);
+  if (s.hJustify == LeftText) s.curX += TextWidth(text);
+}
+
+int TextHeight(CpStr) {
+  if (const device::gfx::StrokedFont* font = device::gfx::CurrentStrokedFont())
+    return device::gfx::StrokedHeight(*font,
+                                      device::gfx::kFactors[device::gfx::ClampSize(State().size)]);
+  return device::gfx::kCellPx * device::gfx::ClampSize(State().size);
+}
+
+int TextWidth(CpStr text) {
+  if (const device::gfx::StrokedFont* font = device::gfx::CurrentStrokedFont())
+    return device::gfx::StrokedWidth(
+        *font, device::gfx::kFactors[device::gfx::ClampSize(State().size)], text);
+  return device::gfx::kCellPx * device::gfx::ClampSize(State().size) *
+         static_cast<int>(text.size());
+}

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "device/graph.h"
+#include "device/graph_internal.h"
+#include "device/host/host.h"
+#include "device/host/screen.h"
+
+namespace {
+
+using device::TheScreen;
+
+class SilentHost : public device::Host {
+ public:
+  std::uint64_t NowMs() override { return 0; }
+  void PumpEvents() override {}
+  void SleepUntil(std::uint64_t) override {}
+  void WaitForInput(device::WaitKind, long) override {}
+  void SetTone(unsigned) override {}
+};
+
+SilentHost silentHost;
+
+// The ink on the screen: how many pixels are not 0, and their bounding box.
+struct Ink {
+  int count = 0;
+  int x1 = 640, y1 = 480, x2 = -1, y2 = -1;
+};
+
+Ink InkOnScreen() {
+  Ink ink;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (TheScreen().pixels[static_cast<std::size_t>(y * 640 + x)] == 0) continue;
+      ++ink.count;
+      ink.x1 = std::min(ink.x1, x);
+      ink.y1 = std::min(ink.y1, y);
+      ink.x2 = std::max(ink.x2, x);
+      ink.y2 = std::max(ink.y2, y);
+    }
+  }
+  return ink;
+}
+
+std::string CodeName(int code) { return "CP437 code " + std::to_string(code); }
+
+CpStr OneCode(const std::uint8_t& code) {
+  return CpStr::FromBytes(std::string_view(reinterpret_cast<const char*>(&code), 1));
+}
+
+// Graphics mode with driver and fonts from the data directory.
+class GraphText : public ::testing::Test {
+ protected:
+  void SetUp() override { Enter(KINETRA_DATA_DIR); }
+  void TearDown() override { device::gfx::ResetGraphics(); }
+
+  static void Enter(const std::string& directory) {
+    device::InstallHost(&silentHost);
+    device::gfx::ResetGraphics();
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, CpStr::FromBytes(directory));
+    ASSERT_EQ(GraphResult(), grOk) << directory;
+  }
+};
+
+constexpr int kStrokedFonts[] = {TriplexFont, SmallFont, SansSerifFont, GothicFont};
+
+// Non-ASCII codes the program writes: lesson text pages, problem texts, boxes.
+constexpr std::uint8_t kTextModeSymbols[] = {
+    171, 186, 187, 188, 200, 201, 205,        // ½ and the double-line box
+    224, 225, 227, 228, 230, 231, 234,        // α ß π Σ µ τ Ω
+    241, 242, 243, 247, 248, 250, 251, 253};  // ± ≥ ≤ ≈ ° · √ ²
+// Non-ASCII codes of graphics captions (and of the symbols that go with them).
+constexpr std::uint8_t kCaptionSymbols[] = {224, 225, 228, 230, 231, 234,  // α ß Σ µ τ Ω
+                                            241, 242, 243, 248, 250, 251, 253};  // ± ≥ ≤ ° · √ ²
+
+TEST(TextModeGlyphs, EveryCodeButTheBlanksHasAGlyph) {
+  // The text screen shows any byte a file holds, so every code must draw; the
+  // program's own non-ASCII symbols are among them.
+  for (int code = 0; code < 256; ++code) {
+    const auto* rows = &device::kTextGlyphs[static_cast<std::size_t>(code) * 16];
+    const bool blank = std::all_of(rows, rows + 16, [](std::uint8_t r) { return r == 0; });
+    const bool shouldBeBlank = code == 0 || code == 32 || code == 255;
+    EXPECT_EQ(blank, shouldBeBlank) << CodeName(code);
+  }
+  for (std::uint8_t code : kTextModeSymbols) {
+    const auto* rows = &device::kTextGlyphs[static_cast<std::size_t>(code) * 16];
+    EXPECT_TRUE(std::any_of(rows, rows + 16, [](std::uint8_t r) { return r != 0; }))
+        << CodeName(code);
+  }
+  // Two glyphs that an alias in the font's table once turned into arrows.
+  const auto* up = &device::kTextGlyphs[30 * 16];
+  const auto* arrowUp = &device::kTextGlyphs[24 * 16];
+  EXPECT_FALSE(std::equal(up, up + 16, arrowUp));
+  const auto* doubleBar = &device::kTextGlyphs[186 * 16];
+  const auto* singleBar = &device::kTextGlyphs[179 * 16];
+  EXPECT_FALSE(std::equal(doubleBar, doubleBar + 16, singleBar));
+}
+
+TEST_F(GraphText, EveryCaptionCodeDrawsInEveryFont) {
+  std::vector<std::uint8_t> codes;
+  for (int code = 33; code < 127; ++code) codes.push_back(static_cast<std::uint8_t>(code));
+  codes.insert(codes.end(), std::begin(kCaptionSymbols), std::end(kCaptionSymbols));
+  const int fontsToCheck[] = {DefaultFont, TriplexFont, SmallFont, SansSerifFont, GothicFont};
+  for (int font : fontsToCheck) {
+    SetTextStyle(font, HorizDir, 4);
+    for (const std::uint8_t& code : codes) {
+      ClearDevice();
+      OutTextXY(100, 100, OneCode(code));
+      EXPECT_GT(InkOnScreen().count, 0) << "font " << font << ", " << CodeName(code);
+      EXPECT_GT(TextWidth(OneCode(code)), 0) << "font " << font << ", " << CodeName(code);
+    }
+  }
+}
+
+TEST_F(GraphText, TextHeightByFontAndSize) {
+  // Triplex heights the pages were laid out with; the other fonts relative to it.
+  const int triplex[11] = {0, 18, 20, 23, 31, 41, 51, 62, 77, 93, 124};
+  for (int size = 1; size <= 10; ++size) {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    EXPECT_EQ(TextHeight("M"_cp), triplex[size]) << "size " << size;
+    SetTextStyle(SansSerifFont, HorizDir, size);
+    const int sans = TextHeight("M"_cp);
+    EXPECT_LE(std::abs(sans - triplex[size]), 2) << "size " << size;
+    SetTextStyle(SmallFont, HorizDir, size);
+    const int small = TextHeight("M"_cp);
+    EXPECT_GE(small * 10, triplex[size] * 3) << "size " << size;
+    EXPECT_LE(small * 10, triplex[size] * 4) << "size " << size;
+    SetTextStyle(GothicFont, HorizDir, size);
+    const int gothic = TextHeight("M"_cp);
+    EXPECT_GE(gothic, triplex[size]) << "size " << size;
+    EXPECT_LE(gothic * 10, triplex[size] * 12) << "size " << size;
+    SetTextStyle(DefaultFont, HorizDir, size);
+    EXPECT_EQ(TextHeight("M"_cp), 8 * size) << "size " << size;
+  }
+  // Caption lines 30 pixels apart at sans-serif 2, 40 apart at triplex 3 must not touch.
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  EXPECT_LT(TextHeight("M"_cp), 30);
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  EXPECT_LT(TextHeight("M"_cp), 40);
+  // The height belongs to the font and size, not to the string.
+  for (int font : kStrokedFonts) {
+    SetTextStyle(font, HorizDir, 3);
+    EXPECT_EQ(TextHeight("g"_cp), TextHeight("M"_cp));
+    EXPECT_EQ(TextHeight(""_cp), TextHeight("M"_cp));
+    EXPECT_EQ(TextHeight("a long caption, with µ and ²"_cp), TextHeight("M"_cp));
+  }
+}
+
+TEST_F(GraphText, DefaultFontMagnifiesTheDriverGlyphs) {
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  EXPECT_EQ(TextHeight("M"_cp), 16);
+  EXPECT_EQ(TextWidth("Mass"_cp), 64);
+  SetColor(LightGreen);
+  OutTextXY(101, 51, "M"_cp);
+  // Every glyph bit is a 2 x 2 block in the current colour with its cell's top left at (101, 51).
+  const std::uint8_t* rows = device::gfx::DefaultGlyph('M');
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool bit = rows[y / 2] & (0x80 >> (x / 2));
+      EXPECT_EQ(TheScreen().pixels[static_cast<std::size_t>((51 + y) * 640 + 101 + x)],
+                bit ? LightGreen : 0)
+          << x << "," << y;
+    }
+  }
+  const Ink ink = InkOnScreen();
+  EXPECT_GE(ink.x1, 101);
+  EXPECT_LE(ink.x2, 116);
+  EXPECT_GE(ink.y1, 51);
+  EXPECT_LE(ink.y2, 66);
+  // Size 10: 80 pixels a character.
+  SetTextStyle(DefaultFont, HorizDir, 10);
+  EXPECT_EQ(TextHeight("K"_cp), 80);
+  EXPECT_EQ(TextWidth("Kinetra"_cp), 560);
+}
+
+TEST_F(GraphText, StrokedTextSitsInItsBox) {
+  // TopText: the box of TextWidth x TextHeight hangs from y; capitals reach its top,
+  // descenders stay inside it. BottomText: the baseline is at y.
+  for (int font : kStrokedFonts) {
+    for (int size : {1, 2, 3, 4, 10}) {
+      SCOPED_TRACE("font " + std::to_string(font) + " size " + std::to_string(size));
+      SetTextStyle(font, HorizDir, size);
+      const CpStr text = "Hgy"_cp;
+      const int w = TextWidth(text), h = TextHeight(text);
+      ClearDevice();
+      SetTextJustify(LeftText, TopText);
+      OutTextXY(20, 100, text);
+      Ink ink = InkOnScreen();
+      EXPECT_GE(ink.x1, 20);
+      EXPECT_LE(ink.x2, 20 + w);
+      EXPECT_LE(std::abs(ink.y1 - 100), 1);  // the capital H's top
+      EXPECT_LE(ink.y2, 100 + h - 1);
+      EXPECT_GT(ink.y2, 100 + h * 3 / 4);  // the descenders of g and y
+
+      ClearDevice();
+      SetTextJustify(LeftText, BottomText);
+      OutTextXY(20, 300, "H"_cp);
+      ink = InkOnScreen();
+      EXPECT_LE(std::abs(ink.y2 - 300), 1);  // H stands on the baseline
+    }
+  }
+}
+
+TEST_F(GraphText, JustificationPlacesTheWholeStringBlanksIncluded) {
+  // Centred text of width w at x is the same picture as left-justified text at
+  // x - w / 2; right-justified ends at x. Leading and trailing blanks count.
+  struct Case {
+    int font, size;
+    CpStr text;
+  };
+  const Case cases[] = {
+      {DefaultFont, 1, "  Thin rod of length L, mass m  with"_cp},
+      {DefaultFont, 2, "Moments of Inertia"_cp},
+      {SansSerifFont, 2, "its center of mass.                  "_cp},
+      {SansSerifFont, 1, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
+      {TriplexFont, 3, "Problems 1-3"_cp},
+      {SmallFont, 4, "k"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.bytes()));
+    SetTextStyle(c.font, HorizDir, c.size);
+    const int w = TextWidth(c.text);
+    ClearDevice();
+    SetTextJustify(LeftText, TopText);
+    OutTextXY(319 - w / 2, 200, c.text);
+    const auto left = TheScreen().pixels;
+    ClearDevice();
+    SetTextJustify(CenterText, TopText);
+    OutTextXY(319, 200, c.text);
+    EXPECT_TRUE(TheScreen().pixels == left);
+    const Ink ink = InkOnScreen();
+    EXPECT_GE(ink.x1, 319 - w / 2);
+    EXPECT_LE(ink.x2, 319 - w / 2 + w);
+    ClearDevice();
+    SetTextJustify(RightText, TopText);
+    OutTextXY(319 + w - w / 2, 200, c.text);
+    EXPECT_TRUE(TheScreen().pixels == left);
+  }
+  // Blanks shift the visible words: 18 trailing blanks move them left by half
+  // their width.
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  SetTextJustify(CenterText, TopText);
+  ClearDevice();
+  OutTextXY(320, 50, "its center of mass."_cp);
+  const Ink plain = InkOnScreen();
+  ClearDevice();
+  OutTextXY(320, 50, "its center of mass.                  "_cp);
+  const Ink shifted = InkOnScreen();
+  const int blanks = TextWidth("                  "_cp);
+  EXPECT_GT(blanks, 0);
+  EXPECT_LE(std::abs((plain.x1 - shifted.x1) - blanks / 2), 1);
+}
+
+TEST_F(GraphText, OutTextAdvancesThePositionOutTextXYLeavesIt) {
+  for (int font : {DefaultFont, SansSerifFont, TriplexFont}) {
+    SetTextStyle(font, HorizDir, 2);
+    SetTextJustify(LeftText, TopText);
+    MoveTo(10, 40);
+    OutTextXY(300, 300, "ignored"_cp);
+    EXPECT_EQ(GetX(), 10);
+    EXPECT_EQ(GetY(), 40);
+    ClearDevice();
+    MoveTo(10, 40);
+    OutText("Mass "_cp);
+    EXPECT_EQ(GetX(), 10 + TextWidth("Mass "_cp));
+    EXPECT_EQ(GetY(), 40);
+    // Written in two pieces, a string looks as it does in one.
+    OutText("and weight"_cp);
+    const auto pieces = TheScreen().pixels;
+    ClearDevice();
+    OutTextXY(10, 40, "Mass and weight"_cp);
+    if (font == DefaultFont) {
+      EXPECT_TRUE(TheScreen().pixels == pieces);
+    }
+    // Centred, OutText draws round the position and leaves it (a vector letter).
+    SetTextJustify(CenterText, TopText);
+    MoveTo(100, 220);
+    OutText("α"_cp);
+    EXPECT_EQ(GetX(), 100);
+  }
+}
+
+TEST_F(GraphText, TextIsClippedToTheViewportInTheCurrentColour) {
+  SetViewPort(100, 100, 199, 149, true);
+  SetColor(Yellow);
+  for (int font : {DefaultFont, SansSerifFont, GothicFont}) {
+    SetTextStyle(font, HorizDir, 4);
+    OutTextXY(-20, -10, "Kinetra"_cp);
+    OutTextXY(80, 30, "Kinetra"_cp);
+  }
+  const Ink ink = InkOnScreen();
+  EXPECT_GT(ink.count, 0);
+  EXPECT_GE(ink.x1, 100);
+  EXPECT_LE(ink.x2, 199);
+  EXPECT_GE(ink.y1, 100);
+  EXPECT_LE(ink.y2, 149);
+  for (std::uint8_t p : TheScreen().pixels) ASSERT_TRUE(p == 0 || p == Yellow);
+}
+
+// A data directory in the temporary folder with the driver and the given fonts.
+std::string MakeDataDir(const std::string& name, const std::vector<std::string>& fonts,
+                        const std::string& brokenFont = "") {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kinetra_text_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path data(KINETRA_DATA_DIR);
+  fs::copy_file(data / kDriverFileName, dir / kDriverFileName);
+  for (const std::string& font : fonts) fs::copy_file(data / font, dir / font);
+  if (!brokenFont.empty()) {
+    // The real file cut short.
+    std::ifstream in(data / brokenFont, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir / brokenFont, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  return dir.string() + "/";
+}
+
+TEST_F(GraphText, AMissingOrBrokenFontFileLeavesTheDefaultFont) {
+  const std::string dir = MakeDataDir("fonts", {"SANS.CHR"}, "TRIP.CHR");
+  Enter(dir);
+  SetTextStyle(DefaultFont, HorizDir, 3);
+  OutTextXY(50, 50, "Problems"_cp);
+  const auto defaultPicture = TheScreen().pixels;
+  for (int font : {TriplexFont, SmallFont, GothicFont}) {
+    ClearDevice();
+    SetTextStyle(font, HorizDir, 3);
+    EXPECT_EQ(TextHeight("P"_cp), 24) << font;
+    EXPECT_EQ(TextWidth("Problems"_cp), 8 * 24) << font;
+    OutTextXY(50, 50, "Problems"_cp);
+    EXPECT_TRUE(TheScreen().pixels == defaultPicture) << font;
+  }
+  SetTextStyle(SansSerifFont, HorizDir, 3);  // present: stroked
+  EXPECT_EQ(TextHeight("P"_cp), 23);
+  // The next graphics page from the full directory has every font again.
+  Enter(KINETRA_DATA_DIR);
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  EXPECT_EQ(TextHeight("P"_cp), 23);
+}
+
+TEST(GraphTextDriver, MissingOrMalformedDriverIsRefused) {
+  namespace fs = std::filesystem;
+  EXPECT_TRUE(device::gfx::LoadDriver(KINETRA_DATA_DIR));
+  EXPECT_NE(device::gfx::DefaultGlyph('A')[2], 0);
+  EXPECT_FALSE(device::gfx::LoadDriver("/no/such/directory"));
+  const fs::path dir = fs::temp_directory_path() / "kinetra_text_driver";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ifstream in(fs::path(KINETRA_DATA_DIR) / kDriverFileName, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string badMagic = good;
+  badMagic[0] = 'X';
+  for (const std::string& bytes : {good.substr(0, good.size() - 1), badMagic, std::string()}) {
+    std::ofstream(dir / kDriverFileName, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(device::gfx::LoadDriver(dir.string())) << bytes.size();
+  }
+  // A refused file leaves the glyphs that were loaded before.
+  EXPECT_NE(device::gfx::DefaultGlyph('A')[2], 0);
+}
+
+}  // namespace
