@@ -4,6 +4,7 @@
 
 #include "device/crt.h"
 #include "device/graph.h"
+#include "shell/keys.h"
 #include "tests/support/headless_run.h"
 
 namespace {

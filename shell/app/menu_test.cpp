@@ -75,7 +75,7 @@ TEST(MainMenu, ItemThreeBarReachesColumn64) {
 }
 
 TEST(Program, QuitLeavesABlackScreenAndExitsZero) {
-  const HeadlessRun run = RunHeadless(KinetraProgram, {"Up Enter"});
+  const HeadlessRun run = RunHeadless(KinetraProgram, {"Space Up Enter"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   const device::Screen& s = device::TheScreen();
   for (int row = 0; row < 25; ++row)
