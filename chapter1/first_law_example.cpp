@@ -1,4 +1,210 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
-#include "chapter1/lessons.h"
+// Chapter 1, page 2: the first law in a car. The text page tells of a passenger
+// in a car; the graphics page shows a car with an unsecured box on its roof,
+// first driving off from under the box, then stopping dead and throwing it
+// forward. The car and the box are saved screen images, each with a margin of
+// background, so every copy at a new place also wipes the trail it left.
+#include <array>
+#include <cmath>
+#include <cstdint>
 
-void FirstLawExampleLesson(std::int16_t& page) { ++page; }
+#include "chapter1/lesson.h"
+#include "chapter1/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/outline.h"
+#include "drawkit/rounding.h"
+#include "shell/graphics_page.h"
+#include "shell/text_page.h"
+
+namespace {
+
+constexpr CpStr kTitle = "An Example of First Law of Motion"_cp;
+
+constexpr std::array kTextLines = {
+    "  When you travel in a car, you should find that Newton's"_cp,
+    "first law holds true there, too. When the car accelerates,"_cp,
+    "you feel as if you are falling back, or you feel your seat"_cp,
+    "exert a force on you. This is because the car has"_cp,
+    "accelerated while you tend to remain at rest. When the car"_cp,
+    "stops suddenly, you feel that you are still moving"_cp,
+    "forward, because you tend to remain in motion until a"_cp,
+    "force acts on you (the dashboard on your forehead!)."_cp,
+    "  The next page shows a graphical example: when a car"_cp,
+    "accelerates, an unsecured box on top of it falls"_cp,
+    "backwards, and when a moving car stops suddenly, the box"_cp,
+    "moves forwards."_cp,
+};
+
+constexpr std::array kClosingLines = {
+    "  An environment  in which Newton's  first law holds true"_cp,
+    "is called an inertial coordinate system."_cp,
+};
+
+constexpr CpStr kPrompt = "push any key for the next page"_cp;
+
+// The car's body with its cabin frame (the side windows stay open), and a
+// wheel, in outline units; scaled when they are built.
+constexpr int kCarBodyLast = 17;
+constexpr int kCarWheelLast = 18;
+constexpr std::array<OutlinePoint, kCarBodyLast + 1> kCarBodyPoints = {{
+    {0, 0},
+    {5, 0},
+    {5, 1.75},
+    {4.25, 1.75},
+    {3.25, 0.1},
+    {3, 0.1},
+    {4, 2},
+    {10, 2},
+    {12, 0.1},
+    {11.5, 0.1},
+    {10, 1.75},
+    {5.25, 1.75},
+    {5.25, 0},
+    {12, 0},
+    {17, -1},
+    {17, -3},
+    {-0.25, -3},
+    {0, 0},
+}};
+
+Outline CarBodyOutline;
+Outline CarWheelOutline;
+
+// The car's two outlines, multiplied by `scale`.
+void BuildCarOutline(double scale) {
+  for (int i = 0; i <= kCarBodyLast; ++i) {
+    CarBodyOutline[i] = {kCarBodyPoints[i].x * scale, kCarBodyPoints[i].y * scale};
+  }
+  constexpr double kPi = 3.14159265;
+  for (int i = 0; i <= kCarWheelLast; ++i) {
+    // From the top of the wheel clockwise, 20 degrees a point.
+    const double a = i * kPi / 9;
+    CarWheelOutline[i] = {(1.5 * std::sin(a) + 3) * scale, (1.5 * std::cos(a) - 2.5) * scale};
+  }
+}
+
+// Fills the car with its origin at (x, y), y up.
+void DrawCar(std::int16_t x, std::int16_t y, double scale) {
+  BuildCarOutline(scale);
+  PixelOutline body;
+  PoseOutline(kCarBodyLast, {x, y}, 0.0, CarBodyOutline, body);
+  FillOutline(body, kCarBodyLast, Brown);
+
+  PixelOutline rearWheel;
+  PoseOutline(kCarWheelLast, {x, y}, 0.0, CarWheelOutline, rearWheel);
+  FillOutline(rearWheel, kCarWheelLast, DarkGray);
+
+  const std::int16_t wheelBase = RoundHalfAway(20 * scale);
+  PixelOutline frontWheel;
+  PoseOutline(kCarWheelLast, {static_cast<std::int16_t>(x + wheelBase), y}, 0.0, CarWheelOutline,
+              frontWheel);
+  FillOutline(frontWheel, kCarWheelLast, DarkGray);
+}
+
+// Takes a rectangle of the screen into `image`.
+void SaveImage(int x1, int y1, int x2, int y2, ImageBuffer& image) {
+  image = ImageBuffer(ImageSize(x1, y1, x2, y2));
+  GetImage(x1, y1, x2, y2, image);
+}
+
+// Draws the car with its origin at (x, y) and the box on its roof, and saves
+// both, each with background around it: the car with 18 to 20 pixels on its
+// left, the box with 20 pixels on its left and 12 above it.
+void CaptureCarSprites(std::int16_t x, std::int16_t y, double scale, ImageBuffer& carImage,
+                       ImageBuffer& boxImage) {
+  DrawCar(x, y, scale);
+  SaveImage(x - 20, 463 - y, x + 140, 520 - y, carImage);
+  SetFillStyle(SolidFill, LightGreen);
+  Bar(100, 32, 120, 42);
+  SaveImage(x + 40, 440 - y, x + 80, 462 - y, boxImage);
+}
+
+// The car idles, then drives off to the right; the box stays where it was and
+// drops behind the car once the roof has left it.
+void PlayCarStart(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
+                  const ImageBuffer& boxImage) {
+  const int carTop = 463 - y;
+  const int boxLeft = x + 40;
+  const int boxRest = 440 - y;
+  for (int i = -20; i <= 30; ++i) {
+    Sound(i < 0 ? 100 : 500);
+    Delay(20);
+    NoSound();
+    PutImage(x - 20 + (i <= 0 ? 0 : 10 * i), carTop, carImage, NormalPut);
+    int boxTop = i < 5 ? boxRest : boxRest + 2 * (i - 5);
+    if (boxTop > boxRest + 50) boxTop = boxRest + 50;
+    PutImage(boxLeft, boxTop, boxImage, NormalPut);
+  }
+}
+
+// Car and box travel together; the car stops dead and the box slides on over
+// the hood at half the speed, then falls in front of the car.
+void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
+                 const ImageBuffer& boxImage) {
+  const int carTop = 463 - y;
+  const int boxRest = 440 - y;
+  for (int i = 1; i <= 63; ++i) {
+    if (i <= 30) {
+      PutImage(x - 20 + 10 * i, carTop, carImage, NormalPut);
+      PutImage(x + 40 + 10 * i, boxRest, boxImage, NormalPut);
+      Sound(500);
+    } else {
+      const int boxTop = i <= 45 ? boxRest : boxRest + 3 * (i - 45);
+      PutImage(x + 190 + 5 * i, boxTop, boxImage, NormalPut);
+      Sound(50);
+    }
+    Delay(20);
+    NoSound();
+  }
+}
+
+void ShowTextPage() {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  DrawTextBox(9, 5, 71, 21);
+  Window(1, 1, 80, 25);
+  GotoXY(23, 1);
+  Write(kTitle);
+
+  SetTextColors(Yellow, Blue);
+  Window(11, 5, 80, 24);
+  GotoXY(1, 2);
+  for (CpStr line : kTextLines) WriteLn(line);
+  WriteLn();
+  for (CpStr line : kClosingLines) WriteLn(line);
+}
+
+void ShowGraphicsPage(std::int16_t& page) {
+  OpenGraphics();
+  OpenLessonPage(kTitle);
+  SetBkColor(Blue);
+
+  ImageBuffer carImage;
+  ImageBuffer boxImage;
+  CaptureCarSprites(40, 420, 4.0, carImage, boxImage);
+  PlayCarStart(40, 420, carImage, boxImage);
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  OutTextXY(300, 140, "    A car accelerates; an unsecured box on top of"_cp);
+  OutTextXY(300, 180, "the car will fall backwards.                     "_cp);
+
+  PlayCarStop(40, 200, carImage, boxImage);
+  OutTextXY(295, 350, "    When a moving car stops suddenly, the box"_cp);
+  OutTextXY(280, 390, "will move forwards.                      "_cp);
+
+  const NavKey key = AwaitPageTurn();
+  carImage.Release();
+  boxImage.Release();
+  CloseGraph();
+  TurnPage(key, page);
+}
+
+}  // namespace
+
+void FirstLawExampleLesson(std::int16_t& page) {
+  ShowTextPage();
+  if (!EndTextPage(tpeAnyKeyPrompt, kPrompt, page)) return;
+  ShowGraphicsPage(page);
+}
