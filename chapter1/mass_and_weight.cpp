@@ -1,4 +1,136 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
-#include "chapter1/lessons.h"
+// Chapter 1, page 3: mass and weight. The text page tells mass (the measure of
+// inertia) from weight (W = m*g); the graphics page shows the same girl making
+// the same jump on the Earth, where she rises one step, and on the Moon, where
+// she rises seven. Each pose is erased with a saved patch of plain background.
+#include <array>
+#include <cstdint>
+#include <span>
 
-void MassAndWeightLesson(std::int16_t& page) { ++page; }
+#include "chapter1/lesson.h"
+#include "chapter1/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/figure.h"
+#include "shell/graphics_page.h"
+#include "shell/text_page.h"
+
+namespace {
+
+constexpr CpStr kTitle = "Mass and Weight"_cp;
+
+constexpr std::array kTextLines = {
+    "    In Newton's  second  law of  motion,  F = m*a.  m"_cp,
+    "is the mass: the measure of the inertia of an object."_cp,
+    "The weight of an object is  W = m*g,  where g is the"_cp,
+    "gravitational acceleration; W is the force of the"_cp,
+    "gravitational attraction between the object and the"_cp,
+    "Earth. Mass and weight are very different values."_cp,
+    "    The next page gives a simple example. A person"_cp,
+    "has the same mass on the surface of the Earth and on"_cp,
+    "the surface of the moon, but she weighs less on the"_cp,
+    "moon, because the moon's gravitational acceleration"_cp,
+    "is relatively small: with the same push she jumps"_cp,
+    "much higher there."_cp,
+};
+
+// The patch of plain background that erases a pose, saved from this rectangle;
+// its top left is put at (the stage's patch x, kPatchTop - kStep * f) for jump
+// height f. Its lowest row stays above the ground bars (row 323).
+constexpr int kPatchLeft = 150;
+constexpr int kPatchTop = 150;
+constexpr int kPatchRight = 350;
+constexpr int kPatchBottom = 321;
+constexpr int kStep = 20;
+
+// The heights of the jump, in steps of 20 pixels.
+constexpr std::array<int, 3> kEarthJump = {0, 1, 0};
+constexpr std::array<int, 15> kMoonJump = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+
+// One girl's jump: crouch, push off, the leap, each held 20 ms with its tone and
+// erased with the patch; the landing is left to the caller.
+void PlayJump(std::int16_t figureX, int patchX, std::span<const int> frames,
+              const ImageBuffer& patch) {
+  DrawCrouchingFigure({figureX, 188}, 1.0, 0.0);
+  Sound(150);
+  Delay(20);
+  PutImage(patchX, kPatchTop, patch, NormalPut);
+
+  DrawStandingFigure({figureX, 200}, 1, 0.0);
+  Sound(150);
+  Delay(20);
+  PutImage(patchX, kPatchTop, patch, NormalPut);
+
+  for (int f : frames) {
+    DrawLeapingFigure({figureX, static_cast<std::int16_t>(220 + kStep * f)}, 1, 30.0);
+    Sound(200);
+    Delay(20);
+    PutImage(patchX, kPatchTop - kStep * f, patch, NormalPut);
+  }
+}
+
+void ShowTextPage() {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  DrawTextBox(11, 6, 66, 19);
+  Window(1, 1, 80, 25);
+  GotoXY(32, 1);
+  Write(kTitle);
+
+  SetTextColors(Yellow, Blue);
+  Window(12, 6, 80, 24);
+  GotoXY(1, 2);
+  for (CpStr line : kTextLines) WriteLn(line);
+}
+
+void ShowGraphicsPage(std::int16_t& page) {
+  OpenGraphics();
+  OpenLessonPage(kTitle);
+  SetBkColor(Blue);
+  SetColor(Yellow);
+  SetFillStyle(LineFill, Green);
+
+  ImageBuffer patch(ImageSize(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom));
+  GetImage(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom, patch);
+
+  // The Earth: the girl rises one step.
+  Bar(50, 323, 300, 343);
+  SetColor(Green);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  OutTextXY(175, 344, "The surface of the Earth"_cp);
+  PlayJump(200, 150, kEarthJump, patch);
+  Sound(150);
+  Delay(20);
+  DrawStandingFigure({200, 200}, 1, 0.0);
+
+  // The Moon: the same push lifts her seven steps. The label takes the colour
+  // the figure left set.
+  SetFillStyle(LineFill, Yellow);
+  Bar(350, 323, 600, 343);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  OutTextXY(475, 344, "The surface of the Moon"_cp);
+  PlayJump(500, 350, kMoonJump, patch);
+  DrawStandingFigure({500, 200}, 1, 0.0);
+  Sound(150);
+  Delay(60);
+
+  NoSound();
+  patch.Release();
+
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  OutTextXY(330, 50, "The girl on the surface of the moon will weigh less than"_cp);
+  OutTextXY(250, 100, "what she weighs on the surface of the Earth"_cp);
+
+  const NavKey key = AwaitPageTurn();
+  CloseGraph();
+  TurnPage(key, page);
+}
+
+}  // namespace
+
+void MassAndWeightLesson(std::int16_t& page) {
+  ShowTextPage();
+  if (!EndTextPage(tpeFooterPageKey, {}, page)) return;
+  ShowGraphicsPage(page);
+}

@@ -1,0 +1,292 @@
+// Page 3, mass and weight: the text page, the two jumps frame by frame, the
+// final picture, the tones, and the page turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "chapter1/lessons.h"
+#include "device/cp437.h"
+#include "device/graph.h"
+#include "device/host/host.h"
+#include "device/host/screen.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using device::Screen;
+
+// Lesson viewport: screen point (1, 21), 638 x 438 pixels; its last three rows
+// hold the top of the page footer, which the lessons leave alone.
+constexpr int kViewX = 1;
+constexpr int kViewY = 21;
+constexpr int kViewW = 638;
+constexpr int kViewH = 435;
+
+int Px(const Screen& s, int vx, int vy) { return s.pixels[(vy + kViewY) * 640 + vx + kViewX]; }
+
+struct Box {
+  int x1, y1, x2, y2;  // viewport, inclusive
+};
+
+// Pixels of the given colours inside the box.
+int CountIn(const Screen& s, Box b, std::initializer_list<int> colours) {
+  int n = 0;
+  for (int y = b.y1; y <= b.y2; ++y)
+    for (int x = b.x1; x <= b.x2; ++x)
+      if (std::find(colours.begin(), colours.end(), Px(s, x, y)) != colours.end()) ++n;
+  return n;
+}
+// Whether the w x h block at (ax, ay) of `a` equals the one at (bx, by) of `b`.
+bool SameBlock(const Screen& a, int ax, int ay, const Screen& b, int bx, int by, int w, int h) {
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx)
+      if (Px(a, ax + dx, ay + dy) != Px(b, bx + dx, by + dy)) return false;
+  return true;
+}
+
+// Stands between the device layer and the host in use while it lives, and
+// hands the screen to `onDelay` at every Delay of a graphics page: the frames
+// of an animation.
+class FrameSpy final : public device::Host {
+ public:
+  FrameSpy(device::Host& inner, std::function<void(const Screen&)> onDelay)
+      : inner_(inner), onDelay_(std::move(onDelay)) {
+    device::InstallHost(this);
+  }
+  ~FrameSpy() override { device::InstallHost(&inner_); }
+  std::uint64_t NowMs() override { return inner_.NowMs(); }
+  void PumpEvents() override { inner_.PumpEvents(); }
+  void SleepUntil(std::uint64_t deadlineMs) override { inner_.SleepUntil(deadlineMs); }
+  void WaitForInput(device::WaitKind kind, long n) override { inner_.WaitForInput(kind, n); }
+  void SetTone(unsigned hz) override { inner_.SetTone(hz); }
+  void Report(const device::DeviceEvent& event) override {
+    if (event.kind == device::DeviceEvent::Kind::Delay &&
+        device::TheScreen().mode == device::DisplayMode::Graphics) {
+      onDelay_(device::TheScreen());
+    }
+    inner_.Report(event);
+  }
+
+ private:
+  device::Host& inner_;
+  std::function<void(const Screen&)> onDelay_;
+};
+
+// Runs page 3 with the key script, showing every animation frame to onFrame;
+// `page` receives the page number the lesson left.
+HeadlessRun RunPage(
+    const std::string& keys, std::int16_t& page,
+    std::function<void(const Screen&)> onFrame = [](const Screen&) {}) {
+  return RunHeadless(
+      [&] {
+        FrameSpy spy(device::TheHost(), onFrame);
+        page = 3;
+        MassAndWeightLesson(page);
+      },
+      {keys});
+}
+
+// The tone and delay events of the log, as "S500", "D20", "N", from the
+// moment graphics mode is entered.
+std::vector<std::string> GraphicsTones(const std::vector<std::string>& log) {
+  static const std::regex ev(R"re("ev":"(\w+)")re");
+  static const std::regex hz(R"re("hz":(\d+))re");
+  static const std::regex ms(R"re("ms":(\d+))re");
+  std::vector<std::string> out;
+  bool graphics = false;
+  std::smatch m;
+  for (const std::string& line : log) {
+    if (!std::regex_search(line, m, ev)) continue;
+    const std::string kind = m[1];
+    if (kind == "initgraph") graphics = true;
+    if (!graphics) continue;
+    if (kind == "sound" && std::regex_search(line, m, hz)) out.push_back("S" + m[1].str());
+    if (kind == "nosound") out.push_back("N");
+    if (kind == "delay" && std::regex_search(line, m, ms)) out.push_back("D" + m[1].str());
+  }
+  return out;
+}
+
+std::string Row(const Screen& s, int col1, int row1, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += static_cast<char>(s.Cell(col1 - 1 + i, row1 - 1).ch);
+  return text;
+}
+
+TEST(MassAndWeight, TextPageShowsTitleAndTwelveLines) {
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page);
+  ASSERT_GE(run.waits.size(), 1u);
+  const Screen& text = run.waits[0];
+  ASSERT_EQ(text.mode, device::DisplayMode::Text);
+  struct Expected {
+    int col, row;
+    CpStr text;
+  };
+  for (const Expected& e : {
+           Expected{32, 1, "Mass and Weight"_cp},
+           Expected{12, 7, "    In Newton's  second  law of  motion,  F = m*a.  m"_cp},
+           Expected{11, 6, "╔"_cp},
+           Expected{65, 19, "╝"_cp},
+       }) {
+    EXPECT_EQ(Row(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
+        << "at column " << e.col << ", row " << e.row;
+  }
+  // Twelve lines inside the inner box, rows 7 to 18.
+  for (int row = 7; row <= 18; ++row)
+    EXPECT_NE(Row(text, 12, row, 53), std::string(53, ' ')) << row;
+}
+
+// The girl's pixels in one stage's column, above the ground bars.
+constexpr Box kEarthColumn{0, 0, 349, 321};
+constexpr Box kMoonColumn{350, 0, kViewW - 1, 321};
+// The ground bars and their labels.
+constexpr Box kEarthGround{0, 322, 349, kViewH - 1};
+constexpr Box kMoonGround{350, 322, kViewW - 1, kViewH - 1};
+
+// The figure's colours: hair, torso, face and limbs.
+const std::initializer_list<int> kFigure = {DarkGray, Brown, Yellow};
+
+Box ExtentIn(const Screen& s, Box area, std::initializer_list<int> colours) {
+  Box b{kViewW, kViewH, -1, -1};
+  for (int y = area.y1; y <= area.y2; ++y)
+    for (int x = area.x1; x <= area.x2; ++x)
+      if (std::find(colours.begin(), colours.end(), Px(s, x, y)) != colours.end()) {
+        b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
+      }
+  return b;
+}
+bool SameArea(const Screen& a, const Screen& b, Box area) {
+  return SameBlock(a, area.x1, area.y1, b, area.x1, area.y1, area.x2 - area.x1 + 1,
+                   area.y2 - area.y1 + 1);
+}
+bool Blank(const Screen& s, Box area) {
+  return CountIn(s, area, {Black}) == (area.x2 - area.x1 + 1) * (area.y2 - area.y1 + 1);
+}
+
+struct Pose {
+  int pixels;  // of the figure's colours
+  Box extent;
+};
+Pose PoseIn(const Screen& s, Box column) {
+  return {CountIn(s, column, kFigure), ExtentIn(s, column, kFigure)};
+}
+// The pose moved by (dx, dy).
+Pose Moved(Pose p, int dx, int dy) {
+  return {p.pixels, {p.extent.x1 + dx, p.extent.y1 + dy, p.extent.x2 + dx, p.extent.y2 + dy}};
+}
+void ExpectPose(const Pose& actual, const Pose& expected, const std::string& what) {
+  EXPECT_EQ(actual.pixels, expected.pixels) << what;
+  EXPECT_EQ(actual.extent.x1, expected.extent.x1) << what;
+  EXPECT_EQ(actual.extent.y1, expected.extent.y1) << what;
+  EXPECT_EQ(actual.extent.x2, expected.extent.x2) << what;
+  EXPECT_EQ(actual.extent.y2, expected.extent.y2) << what;
+}
+
+TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
+  std::vector<Screen> frames;
+  std::int16_t page = 0;
+  HeadlessRun run =
+      RunPage("PgDn early:PgUp PgDn", page, [&](const Screen& s) { frames.push_back(s); });
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.waits.size(), 2u);
+  const Screen& last = run.waits[1];
+  ASSERT_EQ(last.mode, device::DisplayMode::Graphics);
+  // The Earth: crouch, push off, three leaps, the held landing tone; the Moon:
+  // crouch, push off, fifteen leaps, the landing.
+  ASSERT_EQ(frames.size(), 6u + 18u);
+  const std::vector<int> earthJump = {0, 1, 0};
+  const std::vector<int> moonJump = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+
+  const Pose crouch = PoseIn(frames[0], kEarthColumn);
+  const Pose stand = PoseIn(frames[1], kEarthColumn);
+  const Pose leap = PoseIn(frames[2], kEarthColumn);
+  ASSERT_GT(crouch.pixels, 500);
+  ASSERT_GT(stand.pixels, 500);
+  ASSERT_GT(leap.pixels, 500);
+  // Each frame shows the one pose it drew, at its height: every earlier pose
+  // was erased whole.
+  for (std::size_t k = 0; k < earthJump.size(); ++k)
+    ExpectPose(PoseIn(frames[2 + k], kEarthColumn), Moved(leap, 0, -20 * earthJump[k]),
+               "Earth leap " + std::to_string(k));
+  EXPECT_EQ(PoseIn(frames[5], kEarthColumn).pixels, 0) << "before the landing";
+  ExpectPose(PoseIn(frames[6], kMoonColumn), Moved(crouch, 300, 0), "Moon crouch");
+  ExpectPose(PoseIn(frames[7], kMoonColumn), Moved(stand, 300, 0), "Moon push-off");
+  for (std::size_t k = 0; k < moonJump.size(); ++k)
+    ExpectPose(PoseIn(frames[8 + k], kMoonColumn), Moved(leap, 300, -20 * moonJump[k]),
+               "Moon leap " + std::to_string(k));
+  ExpectPose(PoseIn(frames[23], kMoonColumn), Moved(stand, 300, 0), "Moon landing");
+  for (std::size_t f = 6; f < frames.size(); ++f)
+    ExpectPose(PoseIn(frames[f], kEarthColumn), stand, "Earth girl, frame " + std::to_string(f));
+  for (std::size_t f = 0; f < 6; ++f)
+    EXPECT_EQ(PoseIn(frames[f], kMoonColumn).pixels, 0) << "frame " << f;
+
+  // The patch never reaches the ground bars or the labels.
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    EXPECT_TRUE(SameArea(frames[f], last, kEarthGround)) << "frame " << f;
+    if (f < 6) {
+      EXPECT_TRUE(Blank(frames[f], kMoonGround)) << "frame " << f;
+    } else {
+      EXPECT_TRUE(SameArea(frames[f], last, kMoonGround)) << "frame " << f;
+    }
+  }
+
+  // The final picture: both girls standing on their ground bars, the Earth's
+  // bar and label green, the Moon's and the closing lines yellow.
+  EXPECT_TRUE(SameArea(last, frames[1], {0, 140, 349, 321}));
+  EXPECT_TRUE(SameBlock(last, 450, 140, frames[1], 150, 140, 100, 182));
+  EXPECT_EQ(CountIn(last, {0, 0, kViewW - 1, 321}, {DarkGray, Brown}),
+            2 * CountIn(frames[1], {0, 0, kViewW - 1, 321}, {DarkGray, Brown}));
+  EXPECT_GT(CountIn(last, {50, 323, 300, 343}, {Green}), 2000);
+  EXPECT_GT(CountIn(last, {350, 323, 600, 343}, {Yellow}), 2000);
+  EXPECT_GT(CountIn(last, {0, 344, 349, kViewH - 1}, {Green}), 100);
+  EXPECT_EQ(CountIn(last, {0, 344, 349, kViewH - 1}, {Yellow}), 0);
+  EXPECT_GT(CountIn(last, {350, 344, kViewW - 1, kViewH - 1}, {Yellow}), 100);
+  EXPECT_EQ(CountIn(last, {350, 344, kViewW - 1, kViewH - 1}, {Green}), 0);
+  const Box closing{0, 40, kViewW - 1, 135};
+  const int closingArea = (closing.x2 + 1) * (closing.y2 - closing.y1 + 1);
+  EXPECT_GT(CountIn(last, {0, 50, kViewW - 1, 80}, {Yellow}), 200);
+  EXPECT_GT(CountIn(last, {0, 100, kViewW - 1, 130}, {Yellow}), 200);
+  EXPECT_EQ(CountIn(last, closing, {Black, Yellow}), closingArea);
+  EXPECT_EQ(last.palette[0], Blue);
+
+  // The PgUp typed during the animation was dropped; PgDn turned the page.
+  EXPECT_EQ(page, 4);
+}
+
+TEST(MassAndWeight, ToneSwitchesWithoutABreak) {
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<std::string> expected;
+  for (std::size_t jump : {3u, 15u}) {
+    expected.insert(expected.end(), {"S150", "D20", "S150", "D20"});  // crouch, push off
+    for (std::size_t k = 0; k < jump; ++k) expected.insert(expected.end(), {"S200", "D20"});
+    expected.insert(expected.end(), {"S150", jump == 3 ? "D20" : "D60"});  // landing
+  }
+  expected.push_back("N");
+  EXPECT_EQ(GraphicsTones(run.log), expected);
+  const auto closes = std::count_if(run.log.begin(), run.log.end(), [](const std::string& l) {
+    return l.find(R"("ev":"closegraph","images":0)") != std::string::npos;
+  });
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(MassAndWeight, PageTurnsByOne) {
+  for (const auto& [keys, after] : {std::pair{"PgUp PgUp", 2}, std::pair{"PgUp PgDn", 4}}) {
+    std::int16_t page = 0;
+    HeadlessRun run = RunPage(keys, page);
+    EXPECT_EQ(run.exitCode, 0) << keys << run.errors;
+    EXPECT_EQ(run.waits.size(), 2u) << keys;
+    EXPECT_EQ(page, after) << keys;
+  }
+}
+
+}  // namespace
