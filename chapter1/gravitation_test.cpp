@@ -1,0 +1,270 @@
+// Page 4, universal gravitation: the text page, the orbit frame by frame, the
+// final picture, the tone, and the page turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "chapter1/lessons.h"
+#include "device/cp437.h"
+#include "device/graph.h"
+#include "device/host/host.h"
+#include "device/host/screen.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using device::Screen;
+
+// Lesson viewport: screen point (1, 21), 638 x 438 pixels; its last three rows
+// hold the top of the page footer, which the lessons leave alone.
+constexpr int kViewX = 1;
+constexpr int kViewY = 21;
+constexpr int kViewW = 638;
+constexpr int kViewH = 435;
+
+int Px(const Screen& s, int vx, int vy) { return s.pixels[(vy + kViewY) * 640 + vx + kViewX]; }
+
+struct Box {
+  int x1, y1, x2, y2;  // viewport, inclusive
+};
+
+// Pixels of the given colours inside the box.
+int CountIn(const Screen& s, Box b, std::initializer_list<int> colours) {
+  int n = 0;
+  for (int y = b.y1; y <= b.y2; ++y)
+    for (int x = b.x1; x <= b.x2; ++x)
+      if (std::find(colours.begin(), colours.end(), Px(s, x, y)) != colours.end()) ++n;
+  return n;
+}
+int Count(const Screen& s, std::initializer_list<int> colours) {
+  return CountIn(s, {0, 0, kViewW - 1, kViewH - 1}, colours);
+}
+// Whether the w x h block at (ax, ay) of `a` equals the one at (bx, by) of `b`.
+bool SameBlock(const Screen& a, int ax, int ay, const Screen& b, int bx, int by, int w, int h) {
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx)
+      if (Px(a, ax + dx, ay + dy) != Px(b, bx + dx, by + dy)) return false;
+  return true;
+}
+
+// Stands between the device layer and the host in use while it lives, and
+// hands the screen to `onDelay` at every Delay of a graphics page: the frames
+// of an animation.
+class FrameSpy final : public device::Host {
+ public:
+  FrameSpy(device::Host& inner, std::function<void(const Screen&)> onDelay)
+      : inner_(inner), onDelay_(std::move(onDelay)) {
+    device::InstallHost(this);
+  }
+  ~FrameSpy() override { device::InstallHost(&inner_); }
+  std::uint64_t NowMs() override { return inner_.NowMs(); }
+  void PumpEvents() override { inner_.PumpEvents(); }
+  void SleepUntil(std::uint64_t deadlineMs) override { inner_.SleepUntil(deadlineMs); }
+  void WaitForInput(device::WaitKind kind, long n) override { inner_.WaitForInput(kind, n); }
+  void SetTone(unsigned hz) override { inner_.SetTone(hz); }
+  void Report(const device::DeviceEvent& event) override {
+    if (event.kind == device::DeviceEvent::Kind::Delay &&
+        device::TheScreen().mode == device::DisplayMode::Graphics) {
+      onDelay_(device::TheScreen());
+    }
+    inner_.Report(event);
+  }
+
+ private:
+  device::Host& inner_;
+  std::function<void(const Screen&)> onDelay_;
+};
+
+// Runs page 4 with the key script, showing every animation frame to onFrame;
+// `page` receives the page number the lesson left.
+HeadlessRun RunPage(
+    const std::string& keys, std::int16_t& page,
+    std::function<void(const Screen&)> onFrame = [](const Screen&) {}) {
+  return RunHeadless(
+      [&] {
+        FrameSpy spy(device::TheHost(), onFrame);
+        page = 4;
+        GravitationLesson(page);
+      },
+      {keys});
+}
+
+// The tone and delay events of the log, as "S500", "D20", "N", from the
+// moment graphics mode is entered.
+std::vector<std::string> GraphicsTones(const std::vector<std::string>& log) {
+  static const std::regex ev(R"re("ev":"(\w+)")re");
+  static const std::regex hz(R"re("hz":(\d+))re");
+  static const std::regex ms(R"re("ms":(\d+))re");
+  std::vector<std::string> out;
+  bool graphics = false;
+  std::smatch m;
+  for (const std::string& line : log) {
+    if (!std::regex_search(line, m, ev)) continue;
+    const std::string kind = m[1];
+    if (kind == "initgraph") graphics = true;
+    if (!graphics) continue;
+    if (kind == "sound" && std::regex_search(line, m, hz)) out.push_back("S" + m[1].str());
+    if (kind == "nosound") out.push_back("N");
+    if (kind == "delay" && std::regex_search(line, m, ms)) out.push_back("D" + m[1].str());
+  }
+  return out;
+}
+
+std::string Row(const Screen& s, int col1, int row1, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += static_cast<char>(s.Cell(col1 - 1 + i, row1 - 1).ch);
+  return text;
+}
+
+TEST(Gravitation, TextPageShowsTitleAndFormulas) {
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page);
+  ASSERT_GE(run.waits.size(), 1u);
+  const Screen& text = run.waits[0];
+  ASSERT_EQ(text.mode, device::DisplayMode::Text);
+  struct Expected {
+    int col, row;
+    CpStr text;
+  };
+  for (const Expected& e : {
+           Expected{29, 1, "Universal Gravitation"_cp},
+           Expected{12, 7, "    The law of  universal  gravitation  is one of  the"_cp},
+           Expected{32, 11, "F = G*m*m'/r²"_cp},
+           Expected{34, 15, "g = G*m'/r²"_cp},
+           Expected{12, 19, "Moon in orbit around the Earth."_cp},
+           Expected{10, 6, "╔"_cp},
+           Expected{68, 20, "╝"_cp},
+       }) {
+    EXPECT_EQ(Row(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
+        << "at column " << e.col << ", row " << e.row;
+  }
+  EXPECT_EQ(text.Cell(43, 10).ch, 0xFD) << "the square is the CP437 glyph";
+}
+
+// The rounded mean position of the pixels of one colour.
+struct Spot {
+  int x = -1, y = -1;
+  friend bool operator==(Spot, Spot) = default;
+};
+Spot Centre(const Screen& s, int colour) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < kViewH; ++y)
+    for (int x = 0; x < kViewW; ++x)
+      if (Px(s, x, y) == colour) sx += x, sy += y, ++n;
+  if (n == 0) return {};
+  return {static_cast<int>(std::lround(double(sx) / n)),
+          static_cast<int>(std::lround(double(sy) / n))};
+}
+
+// The Sun and the ring of background round it that no copy may touch.
+constexpr Box kSun{213, 173, 267, 227};
+
+TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
+  struct Frame {
+    int earthPixels, moonPixels;
+    Spot earth, moon;
+    bool sunIntact;
+  };
+  std::vector<Frame> frames;
+  Screen first, lastFrame;
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn early:PgUp PgDn", page, [&](const Screen& s) {
+    if (frames.empty()) first = s;
+    lastFrame = s;
+    frames.push_back({Count(s, {Green}), Count(s, {Yellow}), Centre(s, Green), Centre(s, Yellow),
+                      SameBlock(s, kSun.x1, kSun.y1, first, kSun.x1, kSun.y1, kSun.x2 - kSun.x1 + 1,
+                                kSun.y2 - kSun.y1 + 1)});
+  });
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(frames.size(), 361u);
+
+  // The Sun as drawn: red, radius 25 round (240, 200).
+  EXPECT_EQ(Centre(first, Red), (Spot{240, 200}));
+  EXPECT_EQ(Px(first, 240, 176), Red);
+  EXPECT_EQ(Px(first, 240, 172), Black);
+  const int earthSize = frames[0].earthPixels;
+  const int moonSize = frames[0].moonPixels;
+  ASSERT_GT(earthSize, 50);
+  ASSERT_GT(moonSize, 5);
+  // Every frame shows one whole Earth and one whole Moon, nothing left behind,
+  // and the Sun as it was.
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].earthPixels, earthSize) << "step " << i;
+    EXPECT_EQ(frames[i].moonPixels, moonSize) << "step " << i;
+    EXPECT_TRUE(frames[i].sunIntact) << "step " << i;
+  }
+  // Clockwise on the screen, one degree a step; the Moon twelve degrees a step.
+  struct Place {
+    std::size_t step;
+    Spot earth, moon;
+  };
+  for (const Place& p : {Place{0, {460, 200}, {480, 200}}, Place{45, {401, 313}, {381, 313}},
+                         Place{90, {260, 360}, {280, 360}}, Place{180, {60, 200}, {80, 200}},
+                         Place{270, {260, 40}, {280, 40}}, Place{360, {460, 200}, {480, 200}}}) {
+    EXPECT_EQ(frames[p.step].earth, p.earth) << "step " << p.step;
+    EXPECT_EQ(frames[p.step].moon, p.moon) << "step " << p.step;
+  }
+  // The orbit ends exactly where it began.
+  EXPECT_TRUE(SameBlock(lastFrame, 0, 0, first, 0, 0, kViewW, kViewH));
+
+  // The final picture: the Sun untouched, Earth and Moon where they started,
+  // the green orbit of the Earth and the yellow orbit of the Moon, the labels.
+  ASSERT_EQ(run.waits.size(), 2u);
+  const Screen& last = run.waits[1];
+  ASSERT_EQ(last.mode, device::DisplayMode::Graphics);
+  EXPECT_TRUE(SameBlock(last, kSun.x1, kSun.y1, first, kSun.x1, kSun.y1, kSun.x2 - kSun.x1 + 1,
+                        kSun.y2 - kSun.y1 + 1));
+  EXPECT_TRUE(SameBlock(last, 455, 195, first, 455, 195, 11, 11)) << "the Earth";
+  EXPECT_TRUE(SameBlock(last, 478, 198, first, 478, 198, 5, 5)) << "the Moon";
+  struct Dot {
+    int x, y, colour;
+  };
+  for (const Dot& d : {Dot{60, 200, Green}, Dot{260, 40, Green}, Dot{260, 360, Green},
+                       Dot{160, 200, Black}, Dot{460, 180, Yellow}, Dot{460, 220, Yellow},
+                       Dot{440, 200, Yellow}, Dot{450, 185, Black}}) {
+    EXPECT_EQ(Px(last, d.x, d.y), d.colour) << "at (" << d.x << ", " << d.y << ")";
+  }
+  EXPECT_GT(CountIn(last, {190, 230, 290, 260}, {Red}), 100) << "The Sun";
+  EXPECT_GT(CountIn(last, {370, 195, 450, 202}, {Green}), 50) << "The Earth";
+  EXPECT_GT(CountIn(last, {488, 195, 552, 202}, {Yellow}), 50) << "The Moon";
+  EXPECT_GT(CountIn(last, {0, 370, kViewW - 1, 395}, {Yellow}), 200) << "caption line 1";
+  EXPECT_GT(CountIn(last, {0, 400, kViewW - 1, 425}, {Yellow}), 200) << "caption line 2";
+  EXPECT_EQ(last.palette[0], Blue);
+
+  // The PgUp typed during the orbit was dropped; PgDn turned the page.
+  EXPECT_EQ(page, 5);
+}
+
+TEST(Gravitation, OneUnbrokenToneForTheWholeOrbit) {
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<std::string> expected;
+  for (int i = 0; i <= 360; ++i) expected.insert(expected.end(), {"S100", "D10"});
+  expected.push_back("N");
+  EXPECT_EQ(GraphicsTones(run.log), expected);
+  const auto closes = std::count_if(run.log.begin(), run.log.end(), [](const std::string& l) {
+    return l.find(R"("ev":"closegraph","images":0)") != std::string::npos;
+  });
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(Gravitation, PageTurnsByOne) {
+  for (const auto& [keys, after] : {std::pair{"PgUp PgUp", 3}, std::pair{"PgDn PgDn", 5}}) {
+    std::int16_t page = 0;
+    HeadlessRun run = RunPage(keys, page);
+    EXPECT_EQ(run.exitCode, 0) << keys << run.errors;
+    EXPECT_EQ(run.waits.size(), 2u) << keys;
+    EXPECT_EQ(page, after) << keys;
+  }
+}
+
+}  // namespace
