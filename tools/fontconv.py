@@ -477,7 +477,7 @@ MATH_SYMBOLS = {
 STROKED_FONTS = {
     # file: (base, greek, greek map, height px, x scale)
     "TRIP.CHR": ("rowmant", "greekc", GREEK_COMPLEX, 31, 0.90),
-    "SANS.CHR": ("rowmans", "greek", GREEK_SIMPLEX, 31, 0.85),
+    "SANS.CHR": ("rowmans", "greek", GREEK_SIMPLEX, 31, 0.89),
     "LITT.CHR": ("rowmans", "greek", GREEK_SIMPLEX, 11, 0.34),
     "GOTH.CHR": ("gothiceng", "greekc", GREEK_COMPLEX, 34, 0.85),
 }
