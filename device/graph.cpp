@@ -297,6 +297,24 @@ void ArcAbs(const Canvas& c, int axc, int ayc, int rx, int ry, const AngleRange&
   }
 }
 
+// The pixel of the ellipse's outline nearest in angle to `angle`, relative to the
+// centre, y up. A radius drawn to it ends on the outline, never beyond the fill.
+struct Offset {
+  int dx, dy;
+};
+Offset OutlinePointAt(int rx, int ry, int angle) {
+  const Quadrant& q = QuadrantOf(rx, ry);
+  const int a = Mod360(angle);
+  // The angle within the first quadrant, and the signs that bring it back.
+  const int theta = a <= 90 ? a : a <= 180 ? 180 - a : a <= 270 ? a - 180 : 360 - a;
+  const int sx = (a <= 90 || a >= 270) ? 1 : -1;
+  const int sy = a <= 180 ? 1 : -1;
+  const Quadrant::Point* best = &q.points.front();
+  for (const Quadrant::Point& p : q.points)
+    if (std::abs(p.angle - theta) < std::abs(best->angle - theta)) best = &p;
+  return {sx * best->x, sy * best->y};
+}
+
 // The integers X with a * X + b >= 0, as [lo, hi] (lo > hi when none).
 struct Interval {
   long lo, hi;
@@ -697,9 +715,8 @@ void Sector(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius
   device::gfx::ArcAbs(c, axc, ayc, rx, ry, range, colour);
   // The two radii, to the ends of the arc.
   for (const int a : {startAngle, endAngle}) {
-    const int ex = axc + static_cast<int>(std::lround(rx * device::gfx::CosDeg(a)));
-    const int ey = ayc - static_cast<int>(std::lround(ry * device::gfx::SinDeg(a)));
-    device::gfx::LineAbs(c, axc, ayc, ex, ey, colour);
+    const device::gfx::Offset end = device::gfx::OutlinePointAt(rx, ry, a);
+    device::gfx::LineAbs(c, axc, ayc, axc + end.dx, ayc - end.dy, colour);
   }
   device::gfx::Touch();
 }

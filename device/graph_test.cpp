@@ -298,37 +298,45 @@ TEST_F(Graphics, FillEllipseAndSectorsFillWithinTheirOutline) {
   EXPECT_EQ(Px(300, 160), White);
 }
 
-// Three thirds that meet leave no hole in the ellipse, however they are turned.
-TEST_F(Graphics, SectorsThatMeetCoverTheWholeEllipse) {
-  SetFillStyle(SolidFill, White);
-  FillEllipse(300, 200, 60, 30);
-  const PixelSet whole = PixelsOf(White);
-  for (const int s : {0, 12, 100, 300, 348}) {
-    SCOPED_TRACE(s);
+// A disk turned by repainting its three thirds: at every angle the thirds
+// cover exactly the filled ellipse, so the next frame leaves nothing behind.
+TEST_F(Graphics, SectorsThatMeetCoverExactlyTheWholeEllipse) {
+  const int xc = 300, yc = 200;
+  for (const auto& [rx, ry] : {std::pair{60, 30}, {59, 29}, {20, 10}, {40, 40}, {25, 8}}) {
+    SCOPED_TRACE(testing::Message() << rx << " x " << ry);
     ClearDevice();
-    const int colours[] = {LightGreen, LightBlue, LightRed};
-    for (int k = 0; k < 3; ++k) {
-      const int a = (s + 120 * k) % 360, b = a + 120;
-      SetColor(colours[k]);
-      SetFillStyle(SolidFill, colours[k]);
-      if (b < 360) {
-        Sector(300, 200, a, b, 60, 30);
-      } else {
-        Sector(300, 200, a, 360, 60, 30);
-        Sector(300, 200, 0, b - 360, 60, 30);
+    SetFillStyle(SolidFill, White);
+    FillEllipse(xc, yc, rx, ry);
+    std::vector<bool> whole;
+    for (int y = yc - ry - 2; y <= yc + ry + 2; ++y)
+      for (int x = xc - rx - 2; x <= xc + rx + 2; ++x) whole.push_back(Px(x, y) != Black);
+    for (int s = 0; s < 360; ++s) {
+      ClearDevice();
+      const int colours[] = {LightGreen, LightBlue, LightRed};
+      for (int k = 0; k < 3; ++k) {
+        const int a = (s + 120 * k) % 360, b = a + 120;
+        SetColor(colours[k]);
+        SetFillStyle(SolidFill, colours[k]);
+        if (b < 360) {
+          Sector(xc, yc, a, b, rx, ry);
+        } else {
+          Sector(xc, yc, a, 360, rx, ry);
+          Sector(xc, yc, 0, b - 360, rx, ry);
+        }
       }
+      std::size_t i = 0;
+      int wrong = 0;
+      for (int y = yc - ry - 2; y <= yc + ry + 2; ++y)
+        for (int x = xc - rx - 2; x <= xc + rx + 2; ++x) wrong += (Px(x, y) != Black) != whole[i++];
+      ASSERT_EQ(wrong, 0) << "at angle " << s;
     }
-    PixelSet painted;
-    for (const int c : colours) {
-      const PixelSet part = PixelsOf(c);
-      EXPECT_FALSE(part.empty());
-      painted.insert(part.begin(), part.end());
-    }
-    for (const auto& point : whole)
-      EXPECT_TRUE(painted.count(point)) << point.first << "," << point.second;
   }
-  // A sector wider than a half turn: everything but the quarter 0 to 90.
-  ClearDevice();
+  // Each third has its share.
+  for (const int c : {LightGreen, LightBlue, LightRed}) EXPECT_GT(PixelsOf(c).size(), 40u);
+}
+
+TEST_F(Graphics, ASectorWiderThanAHalfTurnLeavesOutTheRest) {
+  // Everything but the quarter 0 to 90.
   SetColor(White);
   SetFillStyle(SolidFill, Red);
   Sector(300, 200, 90, 0, 60, 30);
