@@ -155,6 +155,9 @@ TEST(FirstLawExample, TextPageShowsTitleTextAndPrompt) {
     EXPECT_EQ(Row(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
         << "at column " << e.col << ", row " << e.row;
   }
+  // No line runs into the inner box's right edge.
+  for (int row = 6; row <= 20; ++row)
+    EXPECT_EQ(Row(text, 70, row, 1), std::string("║"_cp.bytes())) << row;
   // Rows 7 to 17 hold the rest of the twelve lines, row 18 stays empty.
   for (int row = 7; row <= 17; ++row)
     EXPECT_NE(Row(text, 11, row, 58), std::string(58, ' ')) << row;

@@ -146,6 +146,9 @@ TEST(Gravitation, TextPageShowsTitleAndFormulas) {
     EXPECT_EQ(Row(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
         << "at column " << e.col << ", row " << e.row;
   }
+  // No line runs into the inner box's right edge.
+  for (int row = 7; row <= 19; ++row)
+    EXPECT_EQ(Row(text, 68, row, 1), std::string("║"_cp.bytes())) << row;
   EXPECT_EQ(text.Cell(43, 10).ch, 0xFD) << "the square is the CP437 glyph";
 }
 

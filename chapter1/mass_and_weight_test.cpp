@@ -139,6 +139,9 @@ TEST(MassAndWeight, TextPageShowsTitleAndTwelveLines) {
     EXPECT_EQ(Row(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
         << "at column " << e.col << ", row " << e.row;
   }
+  // No line runs into the inner box's right edge.
+  for (int row = 7; row <= 18; ++row)
+    EXPECT_EQ(Row(text, 65, row, 1), std::string("║"_cp.bytes())) << row;
   // Twelve lines inside the inner box, rows 7 to 18.
   for (int row = 7; row <= 18; ++row)
     EXPECT_NE(Row(text, 12, row, 53), std::string(53, ' ')) << row;
