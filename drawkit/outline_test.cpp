@@ -5,7 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "device/graph.h"
 #include "drawkit/templates.h"
+#include "drawkit/test_screen.h"
 
 namespace {
 
@@ -167,6 +169,72 @@ TEST(Templates, JointsMeetWithoutAGap) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A y-up rectangle from (x1, y1) to (x2, y2) as a closed pixel outline.
+PixelOutline Rect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  PixelOutline p{};
+  p[0] = {x1, y1};
+  p[1] = {x2, y1};
+  p[2] = {x2, y2};
+  p[3] = {x1, y2};
+  p[4] = {x1, y1};
+  return p;
+}
+
+TEST(FillOutline, FlipsHeightsToViewportRows) {
+  int colourAfter = -1;
+  auto screen = DrawOnFreshScreen([&] {
+    FillOutline(Rect(10, 479, 20, 470), 4, Yellow);  // rows 0 to 9
+    FillOutline(Rect(30, 0, 40, 9), 4, LightCyan);   // rows 470 to 479
+    colourAfter = GetColor();
+    Bar(100, 100, 101, 101);  // in the fill style FillOutline left
+  });
+  EXPECT_EQ(PixelAt(*screen, 15, 0), Yellow);
+  EXPECT_EQ(PixelAt(*screen, 15, 9), Yellow);
+  EXPECT_EQ(PixelAt(*screen, 15, 10), Black);
+  EXPECT_EQ(PixelAt(*screen, 35, 479), LightCyan);
+  EXPECT_EQ(PixelAt(*screen, 35, 470), LightCyan);
+  EXPECT_EQ(PixelAt(*screen, 35, 469), Black);
+  EXPECT_EQ(colourAfter, LightCyan);
+  EXPECT_EQ(PixelAt(*screen, 100, 100), LightCyan);
+}
+
+TEST(FillOutline, ClipsWhatFallsOutsideTheViewport) {
+  auto full = DrawOnFreshScreen([] { FillOutline(Rect(10, 490, 20, 470), 4, Yellow); });
+  PixelBox box = DrawnBox(*full);
+  EXPECT_EQ(box.top, 0);  // heights above 479 lie above the screen
+  EXPECT_EQ(box.bottom, 9);
+
+  // The lesson drawing area, 438 rows from screen row 21: heights below 42
+  // fall below it.
+  auto lesson = DrawOnFreshScreen([] {
+    SetViewPort(1, 21, 638, 458, true);
+    FillOutline(Rect(10, 60, 20, 20), 4, Yellow);
+  });
+  box = DrawnBox(*lesson);
+  EXPECT_EQ(box.top, 21 + 479 - 60);
+  EXPECT_EQ(box.bottom, 458);  // viewport row 437, height 42
+  EXPECT_EQ(box.left, 1 + 10);
+}
+
+TEST(FillOutline, FillsOnlyPointsUpToLastIndex) {
+  auto screen = DrawOnFreshScreen([] {
+    std::array<OutlinePoint, 6> outline{{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {100, 100}}};
+    PixelOutline pixels{};
+    PoseOutline(4, {100, 100}, 0, outline, pixels);
+    pixels[5] = {600, 400};
+    FillOutline(pixels, 4, White);
+  });
+  PixelBox box = DrawnBox(*screen);
+  EXPECT_EQ(box.left, 100);
+  EXPECT_EQ(box.right, 120);
+  EXPECT_EQ(box.top, 479 - 120);
+  EXPECT_EQ(box.bottom, 479 - 100);
 }
 
 }  // namespace
