@@ -29,7 +29,7 @@ struct FakeHost : device::Host {
   void SetTone(unsigned hz) override { tones.push_back(hz); }
 };
 
-// Runs body on a fake host and returns it for inspection.
+// Runs body on the fake host and returns the exit code.
 template <typename Body>
 int RunOnFake(FakeHost& host, Body body) {
   device::Host* previous = device::InstalledHost();
