@@ -1,4 +1,134 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
-#include "chapter2/lessons.h"
+// Page 5 of chapter 2: moments of inertia. The text page defines them; the
+// graphics page turns a rod about one end, a rod about its centre, a disk and a
+// ring about vertical axes, one in each quarter, then names their moments.
+#include <array>
+#include <cmath>
+#include <cstdint>
 
-void MomentOfInertiaLesson(std::int16_t& page) { ++page; }
+#include "chapter1/lesson.h"
+#include "chapter2/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/rounding.h"
+#include "drawkit/spinning.h"
+#include "shell/graphics_page.h"
+#include "shell/text_page.h"
+
+namespace {
+
+constexpr std::array<CpStr, 11> kInertiaText = {
+    "    The moment of inertia of a particle is I = m*r², where"_cp,
+    "m is the mass of the particle and r is its distance from"_cp,
+    "the rotational axis.  To calculate the moment of inertia"_cp,
+    "of a complex object, we mentally separate it into N small"_cp,
+    "pieces; the moment of inertia of the body is the sum of"_cp,
+    "the moments of inertia of all the pieces:"_cp,
+    "I = Σ m*r².  The moment of inertia depends on the location"_cp,
+    "and orientation of the axis relative to the particles"_cp,
+    "that make up the object."_cp,
+    "    On the  next page,  I  will show  you  the moments  of"_cp,
+    "inertia for some objects."_cp,
+};
+
+void ShowInertiaText(std::int16_t& page) {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  Window(1, 1, 80, 25);
+  GotoXY(31, 1);
+  Write("Moment of Inertia"_cp);
+  DrawTextBox(10, 7, 70, 19);
+  Window(11, 8, 80, 25);
+  GotoXY(1, 1);
+  for (CpStr line : kInertiaText) WriteLn(line);
+  EndTextPage(tpeAnyKeyPrompt, "push any key for the next page"_cp, page);
+}
+
+// A rod as last drawn, so the next frame can paint it over in the background.
+struct Rod {
+  int x1, y1, x2, y2;
+};
+
+void DrawRod(const Rod& rod, int colour) { DrawThickLine(rod.x1, rod.y1, rod.x2, rod.y2, colour); }
+
+struct Caption {
+  int x, y;
+  CpStr text;
+};
+
+constexpr std::array<Caption, 12> kInertiaCaptions = {{
+    {480, 170, "  Thin rod of length L, mass m  with"_cp},
+    {480, 180, "the rotation axis through its center"_cp},
+    {480, 200, "   I = 1/12 mL²"_cp},
+    {160, 170, "  Thin rod of length L, mass m with"_cp},
+    {160, 180, "the rotation axis through one end  "_cp},
+    {160, 200, "   I = 1/3 mL²"_cp},
+    {160, 390, "  Thin disk of radius R, mass m with"_cp},
+    {160, 400, "the rotation axis through its center"_cp},
+    {160, 420, "I = 1/2 mR²"_cp},
+    {480, 390, "  Thin ring of radius R, mass m with"_cp},
+    {480, 400, "the rotation axis through its center"_cp},
+    {480, 420, "I = mR²"_cp},
+}};
+
+}  // namespace
+
+void MomentOfInertiaLesson(std::int16_t& page) {
+  ShowInertiaText(page);
+
+  OpenGraphics();
+  OpenLessonPage("Moments of Inertia for Some Objects"_cp);
+  SetBkColor(Blue);
+
+  // The cross between the quarters and the four axes, in the frame's red.
+  Line(0, 220, 640, 220);
+  Line(320, 0, 320, 440);
+  Line(160, 60, 160, 140);
+  Line(480, 60, 480, 140);
+  Line(160, 280, 160, 360);
+  Line(480, 280, 480, 360);
+
+  // Rod A turns about its end at (160, 100), rod B about its centre (480, 100).
+  Rod rodA{280, 100, 160, 100};
+  Rod rodB{420, 100, 540, 100};
+
+  for (std::int16_t i = 0; i <= 30; ++i) {
+    // Blue paints the same as the background, which SetBkColor made blue.
+    DrawRod(rodA, Blue);
+    DrawRod(rodB, Blue);
+    const int c = RoundHalfAway(60 * std::cos(0.20944 * i));
+    const int s = RoundHalfAway(30 * std::sin(0.20944 * i));
+    rodA = {160 + 2 * c, 100 + 2 * s, 160, 100};
+    rodB = {480 + c, 100 + s, 480 - c, 100 - s};
+    DrawRod(rodA, LightGreen);
+    DrawRod(rodB, LightGreen);
+
+    DrawSpinningDisk(160, 320, 720 - 12 * i, 60, 30);
+    DrawSpinningRing(480, 320, 720 - 12 * i, 60, 30);
+    DrawSpinningRing(480, 320, 720 - 12 * i, 59, 29);
+
+    // The axes over the objects: white above each centre, red below at the top.
+    SetColor(White);
+    Line(160, 60, 160, 100);
+    Line(480, 60, 480, 100);
+    Line(160, 280, 160, 320);
+    Line(480, 280, 480, 320);
+    SetColor(Red);
+    Line(160, 140, 160, 100);
+    Line(480, 140, 480, 100);
+
+    Sound(static_cast<unsigned>(300 + 20 * (i % 3)));
+    Delay(20);
+  }
+  NoSound();
+
+  SetColor(Yellow);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  for (const Caption& caption : kInertiaCaptions) OutTextXY(caption.x, caption.y, caption.text);
+
+  const NavKey key = AwaitPageTurn();
+  CloseGraph();
+  TurnPage(key, page);
+}

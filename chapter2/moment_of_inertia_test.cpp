@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <regex>
+#include <string>
+
+#include "chapter2/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/spinning.h"
+#include "shell/graphics_page.h"
+#include "shell/keys.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+struct LessonRun {
+  HeadlessRun run;
+  std::int16_t page;
+};
+
+LessonRun RunMomentOfInertia(const std::string& keys) {
+  std::int16_t page = 5;
+  HeadlessRun run = RunHeadless([&] { MomentOfInertiaLesson(page); }, {keys});
+  return {std::move(run), page};
+}
+
+// The sounds and delays of the graphics page, from entering graphics mode to
+// the page-turn wait: "S350" a tone, "N" silence, "D20" a delay.
+std::string GraphicsPageTrace(const HeadlessRun& run) {
+  static const std::regex ev(R"re("ev":"(\w+)")re");
+  static const std::regex value(R"re("(?:hz|ms)":(\d+))re");
+  std::string trace;
+  bool inGraphics = false;
+  for (const std::string& line : run.log) {
+    std::smatch m, v;
+    if (!std::regex_search(line, m, ev)) continue;
+    const std::string name = m[1];
+    if (name == "initgraph") inGraphics = true;
+    if (!inGraphics) continue;
+    if (name == "wait") break;
+    std::regex_search(line, v, value);
+    if (name == "sound") trace += "S" + v[1].str() + " ";
+    if (name == "nosound") trace += "N ";
+    if (name == "delay") trace += "D" + v[1].str() + " ";
+  }
+  return trace;
+}
+
+// Pixels of the two screens whose shown colours differ, but for those `ignored`.
+template <typename Ignored>
+int DifferingPixels(const device::Screen& a, const device::Screen& b, std::string& where,
+                    Ignored ignored) {
+  int count = 0;
+  for (int i = 0; i < device::kScreenWidthPx * device::kScreenHeightPx; ++i) {
+    if (a.palette[a.pixels[i]] == b.palette[b.pixels[i]] || ignored(i % 640, i / 640)) continue;
+    if (count++ < 12)
+      where += "(" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ": " +
+               std::to_string(a.palette[a.pixels[i]]) + " not " +
+               std::to_string(b.palette[b.pixels[i]]) + ") ";
+  }
+  return count;
+}
+
+// `length` characters of a text screen from screen column `col`, row `row` (1-based).
+std::string Cells(const device::Screen& s, int col, int row, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += static_cast<char>(s.Cell(c - 1, row - 1).ch);
+  return text;
+}
+
+bool HasLine(const HeadlessRun& run, const std::string& text) {
+  for (const std::string& line : run.log)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngleZero) {
+  const LessonRun lesson = RunMomentOfInertia("PgDn PgDn");
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
+  ASSERT_EQ(lesson.run.waits.size(), 2u);
+  EXPECT_EQ(lesson.page, 6);
+
+  const device::Screen& text = lesson.run.waits[0];
+  EXPECT_EQ(Cells(text, 31, 1, 17), "Moment of Inertia");
+  EXPECT_EQ(Cells(text, 11, 8, 58),
+            "    The moment of inertia of a particle is I = m*r\xFD, where");
+  EXPECT_EQ(Cells(text, 11, 14, 11), "I = \xE4 m*r\xFD.");
+  EXPECT_EQ(Cells(text, 11, 17, 58), "    On the  next page,  I  will show  you  the moments  of");
+  EXPECT_EQ(Cells(text, 24, 24, 30), "push any key for the next page");
+
+  // The last frame turned everything through 360 degrees: the picture of
+  // frame 0, with the rods where they started.
+  const HeadlessRun expected = RunHeadless(
+      [] {
+        OpenGraphics();
+        OpenLessonPage("Moments of Inertia for Some Objects"_cp);
+        SetBkColor(Blue);
+        Line(0, 220, 640, 220);
+        Line(320, 0, 320, 440);
+        Line(160, 280, 160, 360);
+        Line(480, 280, 480, 360);
+        DrawThickLine(280, 100, 160, 100, LightGreen);
+        DrawThickLine(540, 100, 420, 100, LightGreen);
+        DrawSpinningDisk(160, 320, 0, 60, 30);
+        DrawSpinningRing(480, 320, 0, 60, 30);
+        DrawSpinningRing(480, 320, 0, 59, 29);
+        SetColor(White);
+        for (int x : {160, 480}) Line(x, 60, x, 100), Line(x, 280, x, 320);
+        SetColor(Red);
+        for (int x : {160, 480}) Line(x, 140, x, 100);
+        SetColor(Yellow);
+        SetTextStyle(DefaultFont, HorizDir, 1);
+        OutTextXY(480, 170, "  Thin rod of length L, mass m  with"_cp);
+        OutTextXY(480, 180, "the rotation axis through its center"_cp);
+        OutTextXY(480, 200, "   I = 1/12 mL²"_cp);
+        OutTextXY(160, 170, "  Thin rod of length L, mass m with"_cp);
+        OutTextXY(160, 180, "the rotation axis through one end  "_cp);
+        OutTextXY(160, 200, "   I = 1/3 mL²"_cp);
+        OutTextXY(160, 390, "  Thin disk of radius R, mass m with"_cp);
+        OutTextXY(160, 400, "the rotation axis through its center"_cp);
+        OutTextXY(160, 420, "I = 1/2 mR²"_cp);
+        OutTextXY(480, 390, "  Thin ring of radius R, mass m with"_cp);
+        OutTextXY(480, 400, "the rotation axis through its center"_cp);
+        OutTextXY(480, 420, "I = mR²"_cp);
+        ReadKeyEvent();
+        CloseGraph();
+      },
+      {"Enter"});
+  ASSERT_EQ(expected.waits.size(), 1u);
+  const device::Screen& final = lesson.run.waits[1];
+  std::string where;
+  // The disk is repainted whole every frame; a pixel of its rim that a sector
+  // edge of an earlier angle touched may keep that colour.
+  const auto onDiskRim = [&](int x, int y) {
+    const double dx = (x - 1 - 160) / 60.0, dy = (y - 21 - 320) / 30.0;
+    const bool diskColour = final.pixels[y * 640 + x] == LightGreen ||
+                            final.pixels[y * 640 + x] == LightBlue ||
+                            final.pixels[y * 640 + x] == LightRed;
+    return diskColour && std::abs(std::sqrt(dx * dx + dy * dy) - 1) < 0.06;
+  };
+  EXPECT_EQ(DifferingPixels(final, expected.waits[0], where, onDiskRim), 0) << "first at " << where;
+
+  // No rod ever reached the red cross between the quarters: the erasing of the
+  // rods left it whole (viewport (0, 220)-(637, 220) and (320, 0)-(320, 437)).
+  for (int x = 0; x <= 637; ++x) ASSERT_EQ(final.pixels[241 * 640 + x + 1], Red) << x;
+  for (int y = 0; y <= 437; ++y) ASSERT_EQ(final.pixels[(y + 21) * 640 + 321], Red) << y;
+}
+
+TEST(MomentOfInertiaLesson, ThirtyOneFramesWarbleThroughThreeTones) {
+  const LessonRun lesson = RunMomentOfInertia("PgDn PgDn");
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
+  const int tones[3] = {300, 320, 340};
+  std::string expected;
+  for (int i = 0; i <= 30; ++i) expected += "S" + std::to_string(tones[i % 3]) + " D20 ";
+  expected += "N ";
+  EXPECT_EQ(GraphicsPageTrace(lesson.run), expected);
+  EXPECT_TRUE(HasLine(lesson.run, R"("ev":"closegraph","images":0)"));
+}
+
+TEST(MomentOfInertiaLesson, AnyKeyLeavesTheTextPageAndKeysTypedDuringTheTurnAreDiscarded) {
+  const LessonRun lesson = RunMomentOfInertia("Esc early:PgDn PgUp");
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
+  ASSERT_EQ(lesson.run.waits.size(), 2u);
+  EXPECT_EQ(lesson.run.waits[1].mode, device::DisplayMode::Graphics);
+  EXPECT_EQ(lesson.page, 4);
+}
+
+}  // namespace
