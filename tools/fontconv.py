@@ -45,11 +45,19 @@ for n = 1 to 10.
 Sources:
   8 x 16: /usr/share/consolefonts/Uni2-VGA16.psf.gz, the glyphs it lacks from
           FullGreek-VGA16.psf.gz (both PSF1 with a Unicode table).
-  8 x 8:  Uni2-VGA8.psf.gz, then FullGreek-VGA8.psf.gz; codes neither has are
-          left blank.
+  8 x 8:  Uni2-VGA8.psf.gz, then FullGreek-VGA8.psf.gz; the Greek letters
+          of CP437 224-238 drawn here (the packaged ones are scrambled);
+          codes no source has (158, 169, 236, 239, 240) are left blank.
   stroked: the Hershey fonts of hershey-fonts-data (.jhf, 96 glyphs for ASCII
-          32-127 in order), with Greek letters from greek.jhf and symbols
-          from mathlow.jhf.
+          32-127 in order): rowmant (triplex), rowmans (sans-serif and small),
+          gothiceng (gothic); Greek letters from greekc.jhf (the double-stroke
+          Greek, with triplex and gothic) or greek.jhf (with the single-stroke
+          fonts); symbols from mathlow.jhf; superscripts 2 and n are the
+          font's own digit and letter scaled to 3/5 and raised.
+  A glyph is looked up in a PSF table by its own code point first (the
+  glyph's first table entry), then as a listed look-alike.
+
+--preview DIR writes PNG pictures of every source glyph and of the results.
 """
 
 import argparse
@@ -64,7 +72,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CONSOLE_FONTS = "/usr/share/consolefonts"
 HERSHEY = "/usr/share/hershey-fonts"
-HERSHEY_SOURCES = ["rowmant", "rowmans", "gothiceng", "greek", "mathlow"]
+HERSHEY_SOURCES = ["rowmant", "rowmans", "gothiceng", "greek", "greekc", "mathlow"]
 
 VGA_COLOURS = [
     (0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170),
