@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "chapter2/lessons.h"
+#include "device/graph.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+// Palette index at a point of the lesson viewport, which starts at screen (1, 21).
+int ViewPixel(const device::Screen& s, int x, int y) { return s.pixels[(y + 21) * 640 + x + 1]; }
+
+// Whether the colour lies within a pixel of the point (the rings are drawn by
+// the device's ellipse, so a computed point may be one pixel off its curve).
+bool ColourNear(const device::Screen& s, int x, int y, int colour) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (ViewPixel(s, x + dx, y + dy) == colour) return true;
+  return false;
+}
+
+// The point of the 60 x 30 ring at an angle (degrees counter-clockwise, y down).
+void RingPoint(int cx, int angle, int& x, int& y) {
+  const double a = angle * 3.14159265358979 / 180;
+  x = cx + static_cast<int>(std::lround(60 * std::cos(a)));
+  y = 100 - static_cast<int>(std::lround(30 * std::sin(a)));
+}
+
+struct LogEvent {
+  std::string ev;
+  long value = -1;  // hz, ms or images, as the event carries
+};
+
+std::vector<LogEvent> Events(const std::vector<std::string>& log) {
+  static const std::regex kEv("\"ev\":\"([a-z]+)\"");
+  static const std::regex kValue("\"(hz|ms|images)\":(-?[0-9]+)");
+  std::vector<LogEvent> events;
+  for (const std::string& line : log) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kEv)) continue;
+    LogEvent e{m[1], -1};
+    if (std::regex_search(line, m, kValue)) e.value = std::stol(m[2]);
+    events.push_back(e);
+  }
+  return events;
+}
+
+// Text page keyed on, an early PgUp during the spin, then PgDn on the graphics page.
+const HeadlessRun& SpinRun() {
+  static const HeadlessRun run = RunHeadless(
+      [] {
+        std::int16_t page = 1;
+        CurvilinearMotionLesson(page);
+      },
+      {"Space early:PgUp PgDn"});
+  return run;
+}
+
+TEST(CurvilinearMotionLesson, AnyKeyLeavesTheTextPageAndOnlyPageKeysTheGraphicsPage) {
+  struct Case {
+    const char* script;
+    int page;
+  };
+  // The text page takes any key; on the graphics page other keys are ignored
+  // and the early PgUp typed during the animation is discarded.
+  const Case cases[] = {{"Esc PgDn", 2}, {"PgUp Enter PgUp", 0}, {"a early:PgUp Esc PgDn", 2}};
+  for (const Case& c : cases) {
+    std::int16_t page = 1;
+    const HeadlessRun run = RunHeadless([&] { CurvilinearMotionLesson(page); }, {c.script});
+    EXPECT_EQ(run.exitCode, 0) << c.script << run.errors;
+    EXPECT_EQ(page, c.page) << c.script;
+    ASSERT_GE(run.waits.size(), 2u) << c.script;
+    EXPECT_EQ(run.waits[0].mode, device::DisplayMode::Text) << c.script;
+    EXPECT_EQ(run.waits[1].mode, device::DisplayMode::Graphics) << c.script;
+  }
+}
+
+TEST(CurvilinearMotionLesson, TextPageHasItsTitleLinesAndPrompt) {
+  const device::Screen& s = SpinRun().waits.at(0);
+  auto text = [&](int col, int row, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>(s.Cell(col - 1 + i, row - 1).ch);
+    return out;
+  };
+  EXPECT_EQ(text(31, 1, 18), "Curvilinear Motion");
+  EXPECT_EQ(text(11, 6, 57), "     When a body moves  along a curved line,  it not only");
+  EXPECT_EQ(text(11, 18, 57), "     On the next page,  I will show you  the direction of");
+  EXPECT_EQ(text(24, 24, 30), "push any key for the next page");
+  int omegas = 0;
+  for (int row = 6; row <= 19; ++row)
+    for (int col = 11; col <= 67; ++col) omegas += s.Cell(col - 1, row - 1).ch == 0xEA;
+  EXPECT_EQ(omegas, 2);
+  EXPECT_EQ(s.Cell(10, 5).fg, Yellow);
+  EXPECT_EQ(s.Cell(10, 5).bg, Blue);
+}
+
+TEST(CurvilinearMotionLesson, FinalPictureShowsBothRingsAtTheirLastAngles) {
+  ASSERT_EQ(SpinRun().waits.size(), 2u);
+  const device::Screen& s = SpinRun().waits[1];
+  EXPECT_EQ(s.palette[0], Blue);
+  // Left ring ends at 1920 = 120 degrees: green 120-240, blue 240-360, red 0-120.
+  // Right ring ends at -480 = 240 degrees: green 240-360, blue 0-120, red 120-240.
+  struct Sample {
+    int cx, angle, colour;
+  };
+  const Sample samples[] = {
+      {160, 60, LightRed},  {160, 180, LightGreen}, {160, 300, LightBlue},
+      {480, 60, LightBlue}, {480, 180, LightRed},   {480, 300, LightGreen},
+  };
+  for (const Sample& p : samples) {
+    int x = 0, y = 0;
+    RingPoint(p.cx, p.angle, x, y);
+    EXPECT_TRUE(ColourNear(s, x, y, p.colour)) << p.cx << " at " << p.angle;
+  }
+  // Both arrows light red over the rings: up from the left centre, down from the right.
+  for (int y = 60; y <= 100; ++y) EXPECT_EQ(ViewPixel(s, 160, y), LightRed) << y;
+  for (int y = 100; y <= 140; ++y) EXPECT_EQ(ViewPixel(s, 480, y), LightRed) << y;
+  EXPECT_EQ(ViewPixel(s, 158, 68), LightRed);
+  EXPECT_EQ(ViewPixel(s, 162, 68), LightRed);
+  EXPECT_EQ(ViewPixel(s, 478, 132), LightRed);
+  EXPECT_EQ(ViewPixel(s, 482, 132), LightRed);
+  EXPECT_NE(ViewPixel(s, 160, 59), LightRed);
+  EXPECT_NE(ViewPixel(s, 480, 141), LightRed);
+  // The captions in yellow under each ring.
+  int yellowLeft = 0, yellowRight = 0;
+  for (int y = 240; y < 325; ++y)
+    for (int x = 0; x < 637; ++x)
+      if (ViewPixel(s, x, y) == Yellow) (x < 320 ? yellowLeft : yellowRight)++;
+  EXPECT_GT(yellowLeft, 0);
+  EXPECT_GT(yellowRight, 0);
+}
+
+TEST(CurvilinearMotionLesson, SpinsHundredAndOneFramesToAWarbleThenFallsSilent) {
+  const std::vector<LogEvent> events = Events(SpinRun().log);
+  std::vector<long> tones;
+  int delays = 0;
+  bool waitedSilently = false;
+  long images = -1;
+  bool sounding = false;
+  for (const LogEvent& e : events) {
+    if (e.ev == "sound") {
+      tones.push_back(e.value);
+      sounding = true;
+    } else if (e.ev == "nosound") {
+      sounding = false;
+    } else if (e.ev == "delay") {
+      EXPECT_EQ(e.value, 20);
+      EXPECT_TRUE(sounding);
+      ++delays;
+    } else if (e.ev == "closegraph") {
+      images = e.value;
+    } else if (e.ev == "wait" && delays > 0) {
+      waitedSilently = !sounding;
+    }
+  }
+  EXPECT_EQ(delays, 101);
+  ASSERT_EQ(tones.size(), 101u);
+  for (std::size_t i = 0; i < tones.size(); ++i) EXPECT_EQ(tones[i], 300 + 20 * (long(i) % 3)) << i;
+  EXPECT_TRUE(waitedSilently);
+  EXPECT_EQ(images, 0);
+}
+
+}  // namespace
