@@ -1,4 +1,242 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
-#include "chapter2/lessons.h"
+// Page 6 of chapter 2: torque. The text page states Newton's second law for
+// rotation; the graphics page shows a boat, seen from above, that sails to the
+// right, turns to port with its rudder deflected and sails off, then shows it
+// again in mid-turn with the rudder force, its line of action and the lever arm.
+#include <array>
+#include <cmath>
+#include <cstdint>
 
-void TorqueLesson(std::int16_t& page) { ++page; }
+#include "chapter1/lesson.h"
+#include "chapter2/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/figure.h"
+#include "drawkit/outline.h"
+#include "drawkit/rounding.h"
+#include "shell/graphics_page.h"
+#include "shell/text_page.h"
+
+// The boat and its drawer; the lesson's tests use them too.
+void BuildBoatOutlines();
+void DrawBoat(UpPixel at, int size, int rudder, double angle);
+struct TurnStep {
+  std::int16_t dx, dy;
+};
+TurnStep BoatTurnStep(std::int16_t i);
+
+namespace {
+
+// The hull seen from above, bow toward +x, port toward +y; closed.
+constexpr std::array<OutlinePoint, 11> BoatHullOutline = {{
+    {-0.55, -0.2},
+    {0.2, -0.2},
+    {0.3, -0.18},
+    {0.6, 0.08},
+    {0.6, 0.12},
+    {0.3, 0.38},
+    {0.2, 0.4},
+    {-0.55, 0.4},
+    {-0.6, 0.35},
+    {-0.6, -0.15},
+    {-0.55, -0.2},
+}};
+constexpr int kHullLast = 10;
+
+// The cockpit at the stern; the fill closes it from the last point to the first.
+constexpr std::array<OutlinePoint, 7> BoatCockpitOutline = {{
+    {-0.5, -0.05},
+    {-0.5, -0.05},
+    {-0.45, -0.1},
+    {-0.25, -0.1},
+    {-0.25, 0.3},
+    {-0.45, 0.3},
+    {-0.5, 0.25},
+}};
+constexpr int kCockpitLast = 6;
+
+// The boat's own scratch outline for the cockpit (the hull uses WorkOutline).
+Outline CockpitWork;
+
+// Scales an outline loaded at size 1 to `size`, centring it across the boat's
+// axis (the outlines run from 0.2 to starboard to 0.4 to port).
+void SizeBoatOutline(Outline& outline, int lastIndex, int size) {
+  for (int p = 0; p <= lastIndex; ++p) {
+    outline[p].x = outline[p].x * size;
+    outline[p].y = (outline[p].y - 0.1) * size;
+  }
+}
+
+constexpr std::array<CpStr, 15> kTorqueText = {
+    "    Newton's second law  for rotational motion  is  τ = I*α."_cp,
+    "where I is the moment of inertia of the object, α is its"_cp,
+    "angular acceleration and τ is the external torque applied"_cp,
+    "to the object. Torque equals the magnitude F of the force"_cp,
+    "times  the  lever arm l,  τ =F*l.  The lever arm  l  is  the"_cp,
+    "perpendicular distance between the line of action of the"_cp,
+    "force and the axis of rotation.  The torque is positive if"_cp,
+    "the force tends to produce counterclockwise rotation about"_cp,
+    "the axis, and negative if it tends to produce clockwise"_cp,
+    "rotation."_cp,
+    "    When  a boat changes its course,  the helmsman  controls"_cp,
+    "the rudder of the boat. A force is applied to the rudder,"_cp,
+    "so a torque is applied to the boat, and the boat gets an"_cp,
+    "angular acceleration. After the boat reaches its new course"_cp,
+    "the helmsman moves the rudder again to hold that course."_cp,
+};
+
+void ShowTorqueText(std::int16_t& page) {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  Window(1, 1, 80, 25);
+  GotoXY(12, 1);
+  Write("Torque and Newton's Second Law  for Rotational Motion"_cp);
+  DrawTextBox(9, 5, 71, 21);
+  Window(10, 6, 80, 24);
+  GotoXY(1, 1);
+  for (CpStr line : kTorqueText) WriteLn(line);
+  EndTextPage(tpeAnyKeyPrompt, "press any key for the next page"_cp, page);
+}
+
+struct Caption {
+  int x, y;
+  CpStr text;
+};
+
+constexpr std::array<Caption, 4> kTorqueCaptions = {{
+    {308, 30, "When the helmsman  controls the rudder of the"_cp},
+    {262, 60, "boat, force F is applied to the rudder;"_cp},
+    {262, 90, "torque τ = F*L is applied to the boat,"_cp},
+    {291, 120, "and the boat gets an angular acceleration α."_cp},
+}};
+
+}  // namespace
+
+void BuildBoatOutlines() {
+  LoadOutline(WorkOutline, BoatHullOutline);
+  LoadOutline(CockpitWork, BoatCockpitOutline);
+}
+
+void DrawBoat(UpPixel at, int size, int rudder, double angle) {
+  BuildBoatOutlines();
+  PixelOutline pixels{};
+
+  SizeBoatOutline(WorkOutline, kHullLast, size);
+  PoseOutline(kHullLast, at, angle, WorkOutline, pixels);
+  FillOutline(pixels, kHullLast, LightGray);
+
+  SizeBoatOutline(CockpitWork, kCockpitLast, size);
+  PoseOutline(kCockpitLast, at, angle, CockpitWork, pixels);
+  FillOutline(pixels, kCockpitLast, LightGreen);
+
+  const double phi = angle * 3.1416 / 180;
+
+  // The helmsman sits in the cockpit, 40 pixels aft and 10 to port.
+  const int hx = RoundHalfAway(40 * std::cos(phi) + 10 * std::sin(phi));
+  const int hy = RoundHalfAway(10 * std::cos(phi) - 40 * std::sin(phi));
+  DrawCrouchingFigure({static_cast<std::int16_t>(at.x - hx), static_cast<std::int16_t>(at.y + hy)},
+                      size / 80.0, angle + 80);
+
+  // The rudder blade, 50 to 65 pixels aft, two thick lines either side of the
+  // boat's axis (viewport rows, y down).
+  const int rx1 = RoundHalfAway(50 * std::cos(phi));
+  const int ry1 = RoundHalfAway(50 * std::sin(phi));
+  const int rx2 = RoundHalfAway(65 * std::cos(phi + 0.1 * rudder));
+  const int ry2 = RoundHalfAway(65 * std::sin(phi + 0.1 * rudder));
+  DrawThickLine(at.x - rx1, 480 - at.y + ry1, at.x - rx2, 480 - at.y + ry2, DarkGray);
+  DrawThickLine(at.x - rx1, 478 - at.y + ry1, at.x - rx2, 478 - at.y + ry2, DarkGray);
+}
+
+// How far the boat moves in turning step i (0 to 12): right by dx, up by dy.
+// Its speed to the right falls from 10 to 5 pixels as the upward part grows.
+TurnStep BoatTurnStep(std::int16_t i) {
+  return {RoundHalfAway(10 - 5.0 * i / 12), RoundHalfAway(17.33 * i / 24)};
+}
+
+void TorqueLesson(std::int16_t& page) {
+  ShowTorqueText(page);
+
+  OpenGraphics();
+  OpenLessonPage("Torque and Rotation"_cp);
+  SetBkColor(LightBlue);
+
+  // Plain water; the boat with water around it; the boat in mid-turn.
+  const unsigned boatSize = ImageSize(5, 230, 150, 435);
+  ImageBuffer blankPatch(boatSize);
+  ImageBuffer boatImage(boatSize);
+  ImageBuffer midTurn(boatSize);
+  // The water patch comes from one row higher than the boat's rectangle: the
+  // top row of the page footer reaches into row 435, and a patch holding it
+  // would leave a dotted line of it wherever the boat is wiped.
+  GetImage(5, 229, 150, 434, blankPatch);
+
+  DrawBoat({100, 120}, 40, 0, 0.0);
+  GetImage(5, 230, 150, 435, boatImage);
+  Delay(100);
+
+  // Straight run: each copy covers the last but a strip of water at its left.
+  for (int i = 1; i <= 24; ++i) {
+    PutImage(10 * i + 5, 230, boatImage, NormalPut);
+    Sound(400);
+    Delay(50);
+    NoSound();
+  }
+
+  // The turn: the boat is wiped with plain water and drawn again, 5 degrees
+  // further round a step, the rudder deflected until the last step.
+  std::int16_t a = 245, b = 230;  // the boat's rectangle, top left (viewport)
+  std::int16_t x = 340, y = 120;  // its pivot (y up)
+  for (std::int16_t i = 0; i <= 12; ++i) {
+    const TurnStep step = BoatTurnStep(i);
+    a = static_cast<std::int16_t>(a + step.dx);
+    b = static_cast<std::int16_t>(b - step.dy);
+    x = static_cast<std::int16_t>(x + step.dx);
+    y = static_cast<std::int16_t>(y + step.dy);
+    PutImage(a, b, blankPatch, NormalPut);
+    DrawBoat({x, y}, 40, i < 12 ? -1 : 0, 5.0 * i);
+    Sound(300);
+    Delay(50);
+    NoSound();
+    if (i == 8) GetImage(a, b, a + 145, b + 205, midTurn);
+  }
+  GetImage(343, 174, 488, 379, boatImage);
+
+  // Sailing off toward the top, as a moving picture.
+  for (int i = 0; i <= 18; ++i) {
+    a = static_cast<std::int16_t>(a + 5);
+    b = static_cast<std::int16_t>(b - 9);
+    PutImage(a, b, boatImage, NormalPut);
+    Sound(400);
+    Delay(100);
+    NoSound();
+  }
+
+  // The boat as it was in mid-turn, with the rudder force F, its line of
+  // action and the lever arm L from the pivot.
+  PutImage(438, 3, blankPatch, NormalPut);
+  PutImage(321, 204, midTurn, NormalPut);
+  DrawThickLine(370, 366, 375, 382, Red);
+  SetColor(Yellow);
+  Line(370, 366, 360, 334);
+  DrawThickLine(416, 333, 365, 349, LightRed);
+
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetColor(LightRed);
+  OutTextXY(390, 330, "L"_cp);
+  SetColor(Red);
+  OutTextXY(365, 375, "F"_cp);
+
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  for (const Caption& caption : kTorqueCaptions) OutTextXY(caption.x, caption.y, caption.text);
+
+  const NavKey key = AwaitPageTurn();
+  // The buffers go back before graphics mode is left.
+  blankPatch.Release();
+  boatImage.Release();
+  midTurn.Release();
+  CloseGraph();
+  TurnPage(key, page);
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+
+#include "chapter2/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/outline.h"
+#include "shell/graphics_page.h"
+#include "shell/keys.h"
+#include "tests/support/headless_run.h"
+
+// The boat drawer and the turn of the torque lesson.
+void DrawBoat(UpPixel at, int size, int rudder, double angle);
+struct TurnStep {
+  std::int16_t dx, dy;
+};
+TurnStep BoatTurnStep(std::int16_t i);
+
+namespace {
+
+struct LessonRun {
+  HeadlessRun run;
+  std::int16_t page;
+};
+
+LessonRun RunTorque(const std::string& keys) {
+  std::int16_t page = 6;
+  HeadlessRun run = RunHeadless([&] { TorqueLesson(page); }, {keys});
+  return {std::move(run), page};
+}
+
+// The sounds and delays of the graphics page, from entering graphics mode to
+// the page-turn wait: "S350" a tone, "N" silence, "D20" a delay.
+std::string GraphicsPageTrace(const HeadlessRun& run) {
+  static const std::regex ev(R"re("ev":"(\w+)")re");
+  static const std::regex value(R"re("(?:hz|ms)":(\d+))re");
+  std::string trace;
+  bool inGraphics = false;
+  for (const std::string& line : run.log) {
+    std::smatch m, v;
+    if (!std::regex_search(line, m, ev)) continue;
+    const std::string name = m[1];
+    if (name == "initgraph") inGraphics = true;
+    if (!inGraphics) continue;
+    if (name == "wait") break;
+    std::regex_search(line, v, value);
+    if (name == "sound") trace += "S" + v[1].str() + " ";
+    if (name == "nosound") trace += "N ";
+    if (name == "delay") trace += "D" + v[1].str() + " ";
+  }
+  return trace;
+}
+
+// Pixels of the two screens whose shown colours differ, but for those `ignored`.
+template <typename Ignored>
+int DifferingPixels(const device::Screen& a, const device::Screen& b, std::string& where,
+                    Ignored ignored) {
+  int count = 0;
+  for (int i = 0; i < device::kScreenWidthPx * device::kScreenHeightPx; ++i) {
+    if (a.palette[a.pixels[i]] == b.palette[b.pixels[i]] || ignored(i % 640, i / 640)) continue;
+    if (count++ < 12)
+      where += "(" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ": " +
+               std::to_string(a.palette[a.pixels[i]]) + " not " +
+               std::to_string(b.palette[b.pixels[i]]) + ") ";
+  }
+  return count;
+}
+
+// `length` characters of a text screen from screen column `col`, row `row` (1-based).
+std::string Cells(const device::Screen& s, int col, int row, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += static_cast<char>(s.Cell(c - 1, row - 1).ch);
+  return text;
+}
+
+bool HasLine(const HeadlessRun& run, const std::string& text) {
+  for (const std::string& line : run.log)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftAtTheEnd) {
+  const LessonRun lesson = RunTorque("PgDn PgDn");
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
+  ASSERT_EQ(lesson.run.waits.size(), 2u);
+  EXPECT_EQ(lesson.page, 7);
+
+  const device::Screen& text = lesson.run.waits[0];
+  EXPECT_EQ(Cells(text, 12, 1, 53), "Torque and Newton's Second Law  for Rotational Motion");
+  EXPECT_EQ(Cells(text, 10, 6, 60),
+            "    Newton's second law  for rotational motion  is  \xE7 = I*\xE0.");
+  EXPECT_EQ(Cells(text, 10, 10, 60),
+            "times  the  lever arm l,  \xE7 =F*l.  The lever arm  l  is  the");
+  EXPECT_EQ(Cells(text, 10, 16, 60),
+            "    When  a boat changes its course,  the helmsman  controls");
+  EXPECT_EQ(Cells(text, 24, 24, 31), "press any key for the next page");
+
+  // Water, and only the boat as it was in turning step 8 (pivot (416, 333),
+  // heading 40, rudder deflected) with the force, its line of action, the
+  // lever arm, the letters and the captions: the boat that sailed off was
+  // wiped at (438, 3) and no move left a trail.
+  const HeadlessRun expected = RunHeadless(
+      [] {
+        OpenGraphics();
+        OpenLessonPage("Torque and Rotation"_cp);
+        SetBkColor(LightBlue);
+        DrawBoat({416, 479 - 333}, 40, -1, 40.0);
+        DrawThickLine(370, 366, 375, 382, Red);
+        SetColor(Yellow);
+        Line(370, 366, 360, 334);
+        DrawThickLine(416, 333, 365, 349, LightRed);
+        SetTextStyle(DefaultFont, HorizDir, 1);
+        SetColor(LightRed);
+        OutTextXY(390, 330, "L"_cp);
+        SetColor(Red);
+        OutTextXY(365, 375, "F"_cp);
+        SetColor(Yellow);
+        SetTextStyle(SansSerifFont, HorizDir, 2);
+        OutTextXY(308, 30, "When the helmsman  controls the rudder of the"_cp);
+        OutTextXY(262, 60, "boat, force F is applied to the rudder;"_cp);
+        OutTextXY(262, 90, "torque τ = F*L is applied to the boat,"_cp);
+        OutTextXY(291, 120, "and the boat gets an angular acceleration α."_cp);
+        ReadKeyEvent();
+        CloseGraph();
+      },
+      {"Enter"});
+  ASSERT_EQ(expected.waits.size(), 1u);
+  const device::Screen& final = lesson.run.waits[1];
+  std::string where;
+  // Screen row 456 is the footer's top row, inside the drawing area: the
+  // moving pictures of the straight run carry a piece of it along that row.
+  const auto footerTopRow = [](int, int y) { return y == 456; };
+  EXPECT_EQ(DifferingPixels(final, expected.waits[0], where, footerTopRow), 0)
+      << "first at " << where;
+
+  // The boat is really in the picture: its hull, cockpit and rudder.
+  int hull = 0, cockpit = 0, rudder = 0;
+  for (std::uint8_t p : final.pixels)
+    hull += p == LightGray, cockpit += p == LightGreen, rudder += p == DarkGray;
+  EXPECT_GT(hull, 2000);
+  EXPECT_GT(cockpit, 100);
+  EXPECT_GT(rudder, 30);
+}
+
+TEST(TorqueLesson, TheTurnMovesTheBoat98RightAnd56UpToWhereItsPictureIsTaken) {
+  struct Row {
+    std::int16_t dx, dy, a, b;
+  };
+  // Step by step: the move, then the rectangle's top left on the viewport.
+  const Row turn[13] = {{10, 0, 255, 230}, {10, 1, 265, 229}, {9, 1, 274, 228}, {9, 2, 283, 226},
+                        {8, 3, 291, 223},  {8, 4, 299, 219},  {8, 4, 307, 215}, {7, 5, 314, 210},
+                        {7, 6, 321, 204},  {6, 6, 327, 198},  {6, 7, 333, 191}, {5, 8, 338, 183},
+                        {5, 9, 343, 174}};
+  int a = 245, b = 230, right = 0, up = 0;
+  for (std::int16_t i = 0; i <= 12; ++i) {
+    const TurnStep step = BoatTurnStep(i);
+    EXPECT_EQ(step.dx, turn[i].dx) << "step " << i;
+    EXPECT_EQ(step.dy, turn[i].dy) << "step " << i;
+    a += step.dx, b -= step.dy, right += step.dx, up += step.dy;
+    EXPECT_EQ(a, turn[i].a) << "step " << i;
+    EXPECT_EQ(b, turn[i].b) << "step " << i;
+  }
+  EXPECT_EQ(right, 98);
+  EXPECT_EQ(up, 56);
+}
+
+TEST(TorqueLesson, StraightRunTurnAndSailingOffBeepAtTheirOwnTones) {
+  const LessonRun lesson = RunTorque("PgDn PgDn");
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
+  std::string expected = "D100 ";  // the boat at rest
+  for (int i = 1; i <= 24; ++i) expected += "S400 D50 N ";
+  for (int i = 0; i <= 12; ++i) expected += "S300 D50 N ";
+  for (int i = 0; i <= 18; ++i) expected += "S400 D100 N ";
+  EXPECT_EQ(GraphicsPageTrace(lesson.run), expected);
+  EXPECT_TRUE(HasLine(lesson.run, R"("ev":"closegraph","images":0)"));
+}
+
+TEST(TorqueLesson, AnyKeyLeavesTheTextPageAndKeysTypedWhileTheBoatSailsAreDiscarded) {
+  const LessonRun lesson = RunTorque("PgUp early:PgDn PgUp");
+  ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
+  ASSERT_EQ(lesson.run.waits.size(), 2u);
+  EXPECT_EQ(lesson.run.waits[1].mode, device::DisplayMode::Graphics);
+  EXPECT_EQ(lesson.page, 5);
+}
+
+}  // namespace
