@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/crt.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
 #include "device/host/screen.h"
@@ -484,12 +485,22 @@ TEST(GraphicsMode, MissingDriverLeavesTextModeAndIsReported) {
     EXPECT_EQ(TheScreen().mode, device::DisplayMode::Text);
     EXPECT_EQ(GraphResult(), grFileNotFound);
     EXPECT_EQ(GraphResult(), grOk);  // reading it resets it
-    Line(0, 0, 100, 100);            // harmless in text mode
+    // Nothing drawn in text mode reaches the screen; the text stays.
+    Write("Graphics error"_cp);
+    const device::Screen before = TheScreen();
+    Line(0, 0, 100, 100);
+    FillEllipse(50, 50, 20, 20);
+    device::gfx::Plot(3, 3, White);
+    CloseGraph();
     EXPECT_EQ(GetPixel(50, 50), 0);
+    EXPECT_EQ(TheScreen().mode, device::DisplayMode::Text);
+    EXPECT_TRUE(TheScreen().pixels == before.pixels);
+    EXPECT_EQ(TheScreen().Cell(0, 0).ch, 'G');
   });
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_GE(run.log.size(), 1u);
   EXPECT_NE(run.log[0].find("\"ev\":\"initgraph\",\"result\":-3"), std::string::npos) << run.log[0];
+  for (const std::string& line : run.log) EXPECT_EQ(line.find("closegraph"), std::string::npos);
   EXPECT_EQ(std::string(GraphErrorMsg(grFileNotFound).bytes()),
             "Device driver file not found (VGA16.DRV)");
   EXPECT_EQ(std::string(GraphErrorMsg(grOk).bytes()), "No error");
