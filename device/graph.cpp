@@ -52,7 +52,7 @@ struct Canvas {
     const int ax = x + ox, ay = y + oy;
     if (Inside(ax, ay)) pixels[ay * kScreenWidthPx + ax] = colour;
   }
-  // Screen point, unclipped check included.
+  // Screen point, clipped.
   void PutAbs(int ax, int ay, std::uint8_t colour) const {
     if (Inside(ax, ay)) pixels[ay * kScreenWidthPx + ax] = colour;
   }

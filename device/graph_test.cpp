@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -504,6 +506,21 @@ TEST(GraphicsMode, MissingDriverLeavesTextModeAndIsReported) {
   EXPECT_EQ(std::string(GraphErrorMsg(grFileNotFound).bytes()),
             "Device driver file not found (VGA16.DRV)");
   EXPECT_EQ(std::string(GraphErrorMsg(grOk).bytes()), "No error");
+}
+
+TEST(GraphicsMode, ABrokenDriverFileIsNotAMissingOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "kinetra_graph_test_driver";
+  fs::create_directories(dir);
+  std::ofstream(dir / kDriverFileName) << "not a driver";
+  const HeadlessRun run = RunHeadless([&] {
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, CpStr::FromBytes(dir.string()));
+    EXPECT_EQ(GraphResult(), grInvalidDriver);
+    EXPECT_EQ(TheScreen().mode, device::DisplayMode::Text);
+  });
+  fs::remove_all(dir);
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(GraphicsMode, CloseGraphReportsHeldImagesAndReturnsToABlankTextScreen) {
