@@ -215,6 +215,13 @@ const Quadrant& QuadrantOf(int rx, int ry) {
   return q;
 }
 
+// A radius as the raster takes it: its size, and no larger than keeps the
+// midpoint arithmetic within 64 bits (far beyond the screen in any case).
+int Radius(int r) {
+  constexpr long kLargest = 16383;
+  return static_cast<int>(std::min(std::labs(static_cast<long>(r)), kLargest));
+}
+
 // The piece of an ellipse from start to end degrees: `full` when it is the
 // whole ellipse; otherwise s in [0, 360) and e in (s, s + 360).
 struct AngleRange {
@@ -665,8 +672,8 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
   const device::gfx::AngleRange range = device::gfx::RangeOf(startAngle, endAngle);
   if (range.empty) return;
   const device::gfx::Canvas c = device::gfx::MakeCanvas();
-  device::gfx::ArcAbs(c, x + c.ox, y + c.oy, std::abs(xRadius), std::abs(yRadius), range,
-                      device::gfx::Colour(state.colour));
+  device::gfx::ArcAbs(c, x + c.ox, y + c.oy, device::gfx::Radius(xRadius),
+                      device::gfx::Radius(yRadius), range, device::gfx::Colour(state.colour));
   device::gfx::Touch();
 }
 
@@ -697,7 +704,7 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
   if (!state.active) return;
   const device::gfx::Canvas c = device::gfx::MakeCanvas();
   const device::gfx::AngleRange full = device::gfx::RangeOf(0, 360);
-  const int rx = std::abs(xRadius), ry = std::abs(yRadius);
+  const int rx = device::gfx::Radius(xRadius), ry = device::gfx::Radius(yRadius);
   device::gfx::FillEllipsePieceAbs(c, x + c.ox, y + c.oy, rx, ry, 0, 360, full);
   device::gfx::ArcAbs(c, x + c.ox, y + c.oy, rx, ry, full, device::gfx::Colour(state.colour));
   device::gfx::Touch();
@@ -708,7 +715,7 @@ void Sector(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius
   const device::gfx::AngleRange range = device::gfx::RangeOf(startAngle, endAngle);
   if (range.empty) return;
   const device::gfx::Canvas c = device::gfx::MakeCanvas();
-  const int rx = std::abs(xRadius), ry = std::abs(yRadius);
+  const int rx = device::gfx::Radius(xRadius), ry = device::gfx::Radius(yRadius);
   const int axc = x + c.ox, ayc = y + c.oy;
   device::gfx::FillEllipsePieceAbs(c, axc, ayc, rx, ry, startAngle, endAngle, range);
   const std::uint8_t colour = device::gfx::Colour(state.colour);
