@@ -70,8 +70,7 @@ TEST(OpenLessonPage, FrameAndClippedViewport) {
 }
 
 TEST(OpenGraphics, PromptsForTheDriverDirectoryUntilItIsFound) {
-  const std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / "kinetra-no-driver";
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "kinetra-no-driver";
   std::filesystem::create_directories(empty);
   const std::string data = KINETRA_DATA_DIR;
   CpString typed;
@@ -127,10 +126,20 @@ TEST(OpenGraphics, NoPromptWhenTheDriverIsThere) {
 
 TEST(InitDataPath, EndsInExactlyOneSeparator) {
   CpString path;
-  RunHeadless([&] { InitDataPath(); path = DataPath; }, {"", "/"});
+  RunHeadless(
+      [&] {
+        InitDataPath();
+        path = DataPath;
+      },
+      {"", "/"});
   EXPECT_EQ(path.bytes(), "/");
   const std::string data = KINETRA_DATA_DIR;
-  RunHeadless([&] { InitDataPath(); path = DataPath; }, {"", data});
+  RunHeadless(
+      [&] {
+        InitDataPath();
+        path = DataPath;
+      },
+      {"", data});
   EXPECT_EQ(path.bytes(), data + "/");
   EXPECT_EQ(DataFileName("intr1.tex"), data + "/intr1.tex");
 }

@@ -8,9 +8,8 @@ struct ScanNav {
 };
 
 constexpr ScanNav kExtendedKeys[] = {
-    {0x49, navPgUp}, {0x51, navPgDn}, {0x4F, navEnd},   {0x47, navHome},
-    {0x48, navUp},   {0x4B, navLeft}, {0x4D, navRight}, {0x50, navDown},
-    {0x52, navIns},  {0x53, navDel},
+    {0x49, navPgUp}, {0x51, navPgDn},  {0x4F, navEnd},  {0x47, navHome}, {0x48, navUp},
+    {0x4B, navLeft}, {0x4D, navRight}, {0x50, navDown}, {0x52, navIns},  {0x53, navDel},
 };
 
 constexpr std::uint8_t kScanF1 = 0x3B;
@@ -32,8 +31,8 @@ KeyEvent DecodeKey(BiosKey key) {
   if (key.ch == 13) event.nav = navEnter;
   if (key.ch == 27) event.nav = navEsc;
   const bool commandChar = key.ch == 0 || key.ch == 13 || key.ch == 27;
-  const bool editingKey = event.nav == navHome || event.nav == navLeft ||
-                          event.nav == navRight || event.nav == navIns || event.nav == navDel;
+  const bool editingKey = event.nav == navHome || event.nav == navLeft || event.nav == navRight ||
+                          event.nav == navIns || event.nav == navDel;
   event.isCommand = commandChar && !editingKey;
   return event;
 }

@@ -25,9 +25,9 @@ enum NavKey : std::uint8_t {
 inline constexpr std::uint8_t fkeyNone = 10;
 
 struct KeyEvent {
-  std::uint8_t ch = 0;          // CP437 character; 0 for an extended key
+  std::uint8_t ch = 0;  // CP437 character; 0 for an extended key
   NavKey nav = navNone;
-  std::uint8_t fkey = fkeyNone; // 0-9 for F1-F10
+  std::uint8_t fkey = fkeyNone;  // 0-9 for F1-F10
   bool isCommand = false;
 };
 

@@ -5,7 +5,8 @@
 
 #include "device/cp437.h"
 
-inline constexpr CpStr kPageFooterText = "Use PgUp key go to last page; use PgDn key go to next page"_cp;
+inline constexpr CpStr kPageFooterText =
+    "Use PgUp key go to last page; use PgDn key go to next page"_cp;
 
 // TextColor(fg), then TextBackground(bg).
 void SetTextColors(int fg, int bg);

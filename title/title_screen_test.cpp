@@ -12,8 +12,8 @@
 #include "shell/data_path.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
-#include "title/title_picture.h"
 #include "tests/support/headless_run.h"
+#include "title/title_picture.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ long Field(const std::string& line, const std::string& name) {
 }
 
 TEST_F(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
-  const HeadlessRun title = RunHeadless(
-      [] { ShowTitleScreen(); },
-      {"Space"});
+  const HeadlessRun title = RunHeadless([] { ShowTitleScreen(); }, {"Space"});
   ASSERT_EQ(title.exitCode, 0) << title.errors;
   // The same picture drawn without apples.
   const HeadlessRun still = RunHeadless(
@@ -146,8 +144,8 @@ TEST_F(TitleScreen, TypedDriverDirectoryServesTheTitleOnly) {
       std::filesystem::temp_directory_path() / "kinetra-title-no-driver";
   std::filesystem::create_directories(empty);
   const std::string data = KINETRA_DATA_DIR;
-  const HeadlessRun run = RunHeadless(KinetraProgram,
-                                      {"type:" + data + " Enter Space Down Enter", empty.string()});
+  const HeadlessRun run =
+      RunHeadless(KinetraProgram, {"type:" + data + " Enter Space Down Enter", empty.string()});
   // The chapter's title page asks again: the data path still names the start directory.
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(TitlePath.bytes(), data + "/");

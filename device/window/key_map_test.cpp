@@ -60,8 +60,7 @@ TEST(KeyMap, KeysGiveThePcCodes) {
 }
 
 TEST(KeyMap, FullscreenKeysNeverReachTheProgram) {
-  EXPECT_EQ(MapKeyDown(Press(SDLK_F11, SDL_SCANCODE_F11)).kind,
-            KeyAction::Kind::ToggleFullscreen);
+  EXPECT_EQ(MapKeyDown(Press(SDLK_F11, SDL_SCANCODE_F11)).kind, KeyAction::Kind::ToggleFullscreen);
   EXPECT_EQ(MapKeyDown(Press(SDLK_RETURN, SDL_SCANCODE_RETURN, false, true)).kind,
             KeyAction::Kind::ToggleFullscreen);
 }

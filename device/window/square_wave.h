@@ -12,13 +12,13 @@ double SpeakerFrequencyHz(unsigned requestedHz);
 
 struct SquareWave {
   double sampleRateHz = 48000;
-  double amplitude = 0.3;     // about a third of full scale
-  double rampMs = 3;          // softening of each start and stop
+  double amplitude = 0.3;  // about a third of full scale
+  double rampMs = 3;       // softening of each start and stop
   // Synthesis state.
-  double phase = 0;           // 0..1 within the current cycle
-  double gain = 0;            // 0 silent .. 1 full, moved towards the target
-  double frequencyHz = 0;     // the frequency last set (kept while fading out)
-  double dcIn = 0, dcOut = 0; // DC blocker memory
+  double phase = 0;            // 0..1 within the current cycle
+  double gain = 0;             // 0 silent .. 1 full, moved towards the target
+  double frequencyHz = 0;      // the frequency last set (kept while fading out)
+  double dcIn = 0, dcOut = 0;  // DC blocker memory
 };
 
 // Renders `count` mono samples for a tone of `hz` (0 = silence).

@@ -10,7 +10,8 @@ namespace {
 
 double MaxStep(const std::vector<float>& s, std::size_t from, std::size_t to) {
   double step = 0;
-  for (std::size_t i = from + 1; i < to; ++i) step = std::max(step, double(std::fabs(s[i] - s[i - 1])));
+  for (std::size_t i = from + 1; i < to; ++i)
+    step = std::max(step, double(std::fabs(s[i] - s[i - 1])));
   return step;
 }
 

@@ -17,6 +17,15 @@ constexpr int kAudioFrames = 512;
 
 }  // namespace
 
+bool ShowsOnADisplay(const char* driver, const char* requested) {
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  // SDL falls back to drivers that draw nowhere when no display is reachable;
+  // they count only when asked for by name.
+  const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+  return !invisible || (requested != nullptr && name == requested);
+}
+
 WindowHost::~WindowHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_) SDL_DestroyTexture(texture_);
@@ -26,8 +35,18 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::Open(std::string& error) {
+  constexpr const char* kNoDisplay =
+      "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = kNoDisplay;
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+    error = kNoDisplay;
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour

@@ -17,6 +17,10 @@ union SDL_Event;
 
 namespace window {
 
+// Whether a video driver shows a window to a user; drivers that draw nowhere
+// count only when `requested` (SDL_VIDEODRIVER) names them.
+bool ShowsOnADisplay(const char* driver, const char* requested);
+
 class WindowHost final : public device::Host {
  public:
   WindowHost() = default;

@@ -18,7 +18,7 @@ constexpr std::size_t kItemWidth = 50;
 
 struct MenuItem {
   CpStr text;
-  CpStr hint;     // the second piece of the hint line
+  CpStr hint;  // the second piece of the hint line
   int hintColumn;
 };
 
