@@ -112,6 +112,14 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
   return ok;
 }
 
+bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& screen) {
+  char name[48];
+  std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
+  const bool ok = WritePng(dir + name, screen);
+  if (!ok) std::cerr << "headless: cannot write frame " << dir << name << '\n';
+  return ok;
+}
+
 HeadlessHost::HeadlessHost(HeadlessConfig config)
     : config_(std::move(config)),
       pending_(config_.script.begin(), config_.script.end()),
@@ -133,6 +141,8 @@ void HeadlessHost::PushEarlyKeys() {
 
 void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
   PushEarlyKeys();
+  if (!config_.framesDir.empty())
+    WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen());
   if (config_.realtime) {
     std::this_thread::sleep_until(start_ + std::chrono::milliseconds(deadlineMs));
   } else if (deadlineMs > virtualNow_) {
@@ -144,6 +154,7 @@ void HeadlessHost::WaitForInput(WaitKind kind, long waitNumber) {
   (void)kind;
   if (waitNumber != lastWait_) {
     lastWait_ = waitNumber;
+    framesSinceWait_ = 0;
     if (!config_.snapDir.empty()) WriteSnapshot(config_.snapDir, waitNumber, TheScreen());
     if (config_.onWait) config_.onWait(TheScreen());
   }

@@ -15,7 +15,12 @@ namespace device::headless {
 
 struct HeadlessConfig {
   std::vector<ScriptToken> script;
-  std::string snapDir;    // empty: no snapshots
+  std::string snapDir;  // empty: no snapshots
+  // Empty: no frames. Otherwise DIR/WWWW-FFFFF.png at every Delay, before the
+  // clock moves on: the screen as it stands during that delay. WWWW is the
+  // number of the last wait for input (0000 before the first), FFFFF counts the
+  // delays since that wait from 00001; the log's delay lines give their lengths.
+  std::string framesDir;
   bool realtime = false;  // Delay really waits; the log's "t" is real time
   // Receives each log line (without its line end).
   std::function<void(const std::string&)> log;
@@ -29,6 +34,10 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event);
 // Writes DIR/NNNN.png, and in text mode NNNN.txt and NNNN.attr, for wait n.
 // Returns false (with a message on stderr) when a file cannot be written.
 bool WriteSnapshot(const std::string& dir, long n, const Screen& screen);
+
+// Writes DIR/WWWW-FFFFF.png (W the wait number, F the frame since it), the
+// screen as an animation frame. Returns false (with a message on stderr) on failure.
+bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& screen);
 
 class HeadlessHost : public Host {
  public:
@@ -51,6 +60,7 @@ class HeadlessHost : public Host {
   std::uint64_t virtualNow_ = 0;
   std::chrono::steady_clock::time_point start_;
   long lastWait_ = 0;
+  long framesSinceWait_ = 0;
   unsigned tone_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // kinetra-headless: runs the program without a window, keys from a script.
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
-//                    [--snap-dir DIR] [--log FILE] [--realtime]
+//                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,7 +19,7 @@ constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
     "usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR] "
-    "[--log FILE] [--realtime]\n";
+    "[--log FILE] [--realtime] [--frames-dir DIR]\n";
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';
@@ -30,7 +30,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  std::string dataDir, keysFile, keyScript, snapDir, logFile;
+  std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
   bool haveKeysFile = false, haveKeyScript = false, realtime = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
       ok = value(snapDir);
     } else if (arg == "--log") {
       ok = value(logFile);
+    } else if (arg == "--frames-dir") {
+      ok = value(framesDir);
     } else if (arg == "--realtime") {
       realtime = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(snapDir))
       return Fail("cannot create snapshot directory '" + snapDir + "'");
     config.snapDir = fs::absolute(snapDir).string();
+  }
+  if (!framesDir.empty()) {
+    fs::create_directories(framesDir, error);
+    if (!fs::is_directory(framesDir))
+      return Fail("cannot create frames directory '" + framesDir + "'");
+    config.framesDir = fs::absolute(framesDir).string();
   }
   std::ofstream log;
   if (!logFile.empty()) {

@@ -31,4 +31,10 @@ list(GET log -2 wait)
 list(GET log -1 exit)
 expect("the wait logged, got ${wait}" wait MATCHES "^{\"t\":[0-9]+,\"ev\":\"wait\",\"n\":1,\"mode\":\"(text|graphics)\"}$")
 expect("the exit logged, got ${exit}" exit MATCHES "^{\"t\":[0-9]+,\"ev\":\"exit\",\"code\":3}$")
+
+# Frames: one PNG a delay, in a directory relative to where the runner started.
+execute_process(COMMAND ${RUNNER} --data ${DATA} --key-script "" --frames-dir frames
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
+expect("exit code 3 with frames, got ${rc}: ${err}" rc EQUAL 3)
+expect("the title screen's first frame" EXISTS ${WORK}/frames/0000-00001.png)
 file(REMOVE_RECURSE ${WORK})
