@@ -85,7 +85,7 @@ int GetMaxColor();
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
 void GetViewSettings(ViewPortType& view);
-void ClearDevice();    // whole screen to colour 0, viewport reset, position (0, 0)
+void ClearDevice();    // whole screen to colour 0, position (0, 0); the viewport stays
 void ClearViewPort();  // viewport to colour 0, position (0, 0)
 void SetBkColor(int colour);  // palette entry 0 shows that colour
 int GetBkColor();
