@@ -37,4 +37,16 @@ execute_process(COMMAND ${RUNNER} --data ${DATA} --key-script "" --frames-dir fr
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
 expect("exit code 3 with frames, got ${rc}: ${err}" rc EQUAL 3)
 expect("the title screen's first frame" EXISTS ${WORK}/frames/0000-00001.png)
+# Quit from the menu: past the title screen, four times Down, Enter.
+execute_process(COMMAND ${RUNNER} --data ${DATA} --key-script "Space Down Down Down Down Enter"
+                        --snap-dir quit
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
+expect("exit code 0 after Quit, got ${rc}: ${err}" rc EQUAL 0)
+file(STRINGS ${WORK}/quit/0006.txt menu)
+list(GET menu 15 quitRow)
+expect("item 5 on row 16, got '${quitRow}'" quitRow MATCHES "^             5\\. QUIT +$")
+file(STRINGS ${WORK}/quit/0006.attr attrs)
+list(GET attrs 40 quitBackground)
+string(SUBSTRING "${quitBackground}" 13 50 bar)
+expect("item 5's bar red (4) from column 14 to 63, got ${quitBackground}" bar MATCHES "^4+$")
 file(REMOVE_RECURSE ${WORK})
