@@ -1,0 +1,296 @@
+// Page 5, friction on an inclined plane: the text page, the sliding block frame
+// by frame, the final picture with its force diagrams and conditions, the tone,
+// and the page turn.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chapter1/lessons.h"
+#include "device/cp437.h"
+#include "device/graph.h"
+#include "device/host/screen.h"
+#include "shell/graphics_page.h"
+#include "tests/support/lesson_run.h"
+
+namespace {
+
+using device::Screen;
+using lesson_run::Box;
+using lesson_run::CountIn;
+using lesson_run::Px;
+
+constexpr int kSteps = 41;
+
+// What the step-i copy saves and restores, and the block it encloses
+// (viewport coordinates).
+int StepQ(int i) { return 11 * i / 3; }
+Box SavedRect(int i) { return {555 - 5 * i, 51 + StepQ(i), 611 - 5 * i, 91 + StepQ(i)}; }
+Box BlockBounds(int i) { return {559 - 5 * i, 52 + StepQ(i), 600 - 5 * i, 89 + StepQ(i)}; }
+
+bool Inside(Box b, int vx, int vy) { return vx >= b.x1 && vx <= b.x2 && vy >= b.y1 && vy <= b.y2; }
+
+// The drawings made after the slide: the two force diagrams and the
+// conditions with their explanations.
+constexpr Box kLeftDiagram{140, 125, 215, 215};
+constexpr Box kRightDiagram{440, 110, 520, 205};
+constexpr Box kConditions{0, 275, 637, 434};
+// The "ß" label, which the block passes over near the end of the slide.
+constexpr Box kBetaLabel{385, 215, 415, 245};
+
+// An area shows the same colours in both screens.
+int Differences(const Screen& a, const Screen& b, Box area) {
+  std::string where;
+  return lesson_run::DifferingPixels(a, b, where, [&](int x, int y) {
+    return !Inside(area, x - lesson_run::kViewX, y - lesson_run::kViewY);
+  });
+}
+
+struct SlideRun {
+  lesson_run::LessonRun lesson;
+  std::vector<Screen> frames;  // the screen at each Delay
+};
+
+SlideRun RunPage(const std::string& keys) {
+  SlideRun r;
+  r.lesson = lesson_run::RunLesson(FrictionLesson, 5, keys,
+                                   [&](const Screen& s) { r.frames.push_back(s); });
+  return r;
+}
+
+TEST(Friction, TextPageShowsTitleAndLines) {
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_GE(r.lesson.run.waits.size(), 1u);
+  const Screen& text = r.lesson.run.waits[0];
+  ASSERT_EQ(text.mode, device::DisplayMode::Text);
+  struct Expected {
+    int col, row;
+    CpStr text;
+  };
+  for (const Expected& e : {
+           Expected{32, 1, "Friction Problem"_cp},
+           Expected{11, 8, "╔"_cp},
+           Expected{66, 18, "╝"_cp},
+           Expected{12, 9, "    When an object moves, usually we can calculate the"_cp},
+           Expected{12, 14, "                                                      "_cp},
+           Expected{12, 15, "    When a block is on an inclined plane, the friction"_cp},
+           Expected{12, 16, "and whether  the object moves or stays at rest depends"_cp},
+           Expected{12, 17, "on the angle of inclination of the surface.           "_cp},
+           Expected{12, 24, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
+       }) {
+    EXPECT_EQ(lesson_run::Cells(text, e.col, e.row, static_cast<int>(e.text.size())),
+              std::string(e.text.bytes()))
+        << "at column " << e.col << ", row " << e.row;
+  }
+  // Rows 9 to 13 say something, and no line runs into the inner box's edge.
+  for (int row = 9; row <= 13; ++row)
+    EXPECT_NE(lesson_run::Cells(text, 12, row, 54), std::string(54, ' ')) << row;
+  for (int row = 9; row <= 17; ++row)
+    EXPECT_EQ(lesson_run::Cells(text, 66, row, 1), std::string("║"_cp.bytes())) << row;
+}
+
+TEST(Friction, BlockSlidesDownTheRightPlaneWithoutATrail) {
+  SlideRun r = RunPage("PgDn early:PgUp PgDn");
+  ASSERT_EQ(r.lesson.run.exitCode, 0) << r.lesson.run.errors;
+  ASSERT_EQ(r.frames.size(), static_cast<std::size_t>(kSteps));
+
+  // The page without the sliding block: the first frame, with the part the
+  // first block covers taken from the last frame (the two copies are far apart).
+  Screen scene = r.frames[0];
+  const Box first = SavedRect(0);
+  for (int y = first.y1; y <= first.y2; ++y)
+    for (int x = first.x1; x <= first.x2; ++x) {
+      const int i = (y + lesson_run::kViewY) * 640 + x + lesson_run::kViewX;
+      scene.pixels[i] = r.frames[kSteps - 1].pixels[i];
+    }
+  const int blockSize = CountIn(r.frames[0], SavedRect(0), {LightGray});
+  ASSERT_GT(blockSize, 600);
+
+  for (int i = 0; i < kSteps; ++i) {
+    const Screen& f = r.frames[i];
+    // The whole block, lying on the plane with its top corner P0 at
+    // (600 - 5i, 67 + q), and nothing else changed anywhere on the page.
+    EXPECT_EQ(CountIn(f, BlockBounds(i), {LightGray}), blockSize) << "step " << i;
+    EXPECT_EQ(Px(f, 600 - 5 * i, 67 + StepQ(i)), Green) << "step " << i;
+    EXPECT_EQ(Px(f, 585 - 5 * i, 70 + StepQ(i)), LightGray) << "step " << i;
+    std::string where;
+    EXPECT_EQ(lesson_run::DifferingPixels(f, scene, where,
+                                          [&](int x, int y) {
+                                            return Inside(BlockBounds(i), x - lesson_run::kViewX,
+                                                          y - lesson_run::kViewY);
+                                          }),
+              0)
+        << "step " << i << ": " << where;
+  }
+  // The last steps pass over the "ß".
+  EXPECT_GT(Differences(r.frames[kSteps - 1], scene, kBetaLabel), 50);
+  EXPECT_GT(CountIn(scene, kBetaLabel, {Green}), 40);
+
+  // The final picture: no block left where the slide ended, the "ß" intact,
+  // the page outside the diagrams and conditions as it was before the slide.
+  ASSERT_EQ(r.lesson.run.waits.size(), 2u);
+  const Screen& last = r.lesson.run.waits[1];
+  ASSERT_EQ(last.mode, device::DisplayMode::Graphics);
+  EXPECT_EQ(Differences(last, scene, kBetaLabel), 0);
+  EXPECT_EQ(CountIn(last, BlockBounds(kSteps - 1), {LightGray}), 0);
+  std::string where;
+  EXPECT_EQ(lesson_run::DifferingPixels(last, scene, where,
+                                        [&](int x, int y) {
+                                          const int vx = x - lesson_run::kViewX;
+                                          const int vy = y - lesson_run::kViewY;
+                                          return Inside(kLeftDiagram, vx, vy) ||
+                                                 Inside(kRightDiagram, vx, vy) ||
+                                                 Inside(kConditions, vx, vy);
+                                        }),
+            0)
+      << where;
+  // The block of the diagram is the one of step 20, halfway down: every grey
+  // pixel on the right plane is one of it, and most of it still shows.
+  const Screen& halfway = r.frames[20];
+  int grey = 0;
+  for (int y = 0; y < lesson_run::kViewH; ++y)
+    for (int x = 325; x < lesson_run::kViewW; ++x)
+      if (Px(last, x, y) == LightGray) {
+        ++grey;
+        EXPECT_EQ(Px(halfway, x, y), LightGray) << "at (" << x << ", " << y << ")";
+      }
+  EXPECT_GT(grey, blockSize * 3 / 4);
+  EXPECT_GT(CountIn(last, {150, 140, 210, 180}, {LightGray}), blockSize / 2) << "left block";
+  EXPECT_EQ(last.palette[0], Blue);
+
+  // The PgUp typed during the slide was dropped; PgDn turned the page.
+  EXPECT_EQ(r.lesson.page, 6);
+}
+
+// The glyphs `text` makes at (x, y) in a font and size, on a lesson page in
+// the page's own justification: their viewport points.
+struct Point {
+  int x, y;
+};
+std::vector<Point> GlyphPoints(CpStr text, int font, int size, int x, int y) {
+  std::vector<Point> points;
+  RunHeadless([&] {
+    OpenGraphics();
+    OpenLessonPage(""_cp);
+    SetColor(White);
+    SetTextStyle(font, HorizDir, size);
+    OutTextXY(x, y, text);
+    const Screen& s = device::TheScreen();
+    for (int vy = 0; vy < lesson_run::kViewH; ++vy)
+      for (int vx = 0; vx < lesson_run::kViewW; ++vx)
+        if (Px(s, vx, vy) == White) points.push_back({vx, vy});
+    CloseGraph();
+  });
+  return points;
+}
+
+TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_EQ(r.lesson.run.waits.size(), 2u);
+  const Screen& last = r.lesson.run.waits[1];
+  // Whether the glyphs are all there in the colour (`shown`), or not all.
+  struct Label {
+    CpStr text;
+    int font, size, x, y, colour;
+    bool shown;
+  };
+  for (const Label& l : {
+           // The angle labels.
+           Label{"α"_cp, SansSerifFont, 2, 100, 220, Green, true},
+           Label{"ß"_cp, SansSerifFont, 2, 400, 220, Green, true},
+           Label{"ß"_cp, SansSerifFont, 1, 400, 220, Green, false},
+           // The left "w" are 8-pixel letters; the right ones as small as
+           // their subscripts.
+           Label{"w"_cp, DefaultFont, 1, 175, 200, Red, true},
+           Label{"w"_cp, DefaultFont, 1, 160, 157, LightRed, true},
+           Label{"w"_cp, DefaultFont, 1, 190, 190, LightRed, true},
+           Label{"w"_cp, SmallFont, 3, 475, 180, Red, true},
+           Label{"w"_cp, SmallFont, 3, 460, 137, LightRed, true},
+           Label{"w"_cp, SmallFont, 3, 490, 170, LightRed, true},
+           Label{"w"_cp, DefaultFont, 1, 460, 137, LightRed, false},
+           Label{"y"_cp, SmallFont, 3, 467, 139, LightRed, true},
+           Label{"n"_cp, SmallFont, 3, 495, 175, LightRed, true},
+           // µ in the small font at size 3, its subscripts at size 4.
+           Label{"µ"_cp, SmallFont, 3, 182, 140, LightGreen, true},
+           Label{"µ"_cp, SmallFont, 3, 482, 120, LightGreen, true},
+           Label{"s"_cp, SmallFont, 4, 190, 144, LightGreen, true},
+           Label{"k"_cp, SmallFont, 4, 490, 124, LightGreen, true},
+           Label{"k"_cp, SmallFont, 3, 490, 124, LightGreen, false},
+           // The conditions, the subscripts and the explanations, centred on
+           // their x with their blanks.
+           Label{"α < arctan (µ )"_cp, SansSerifFont, 2, 160, 280, Yellow, true},
+           Label{"arctan (µ ) < ß"_cp, SansSerifFont, 2, 470, 280, Yellow, true},
+           Label{"s"_cp, DefaultFont, 1, 228, 300, Yellow, true},
+           Label{"k"_cp, DefaultFont, 1, 490, 300, Yellow, true},
+           Label{"static friction force ≥ W "_cp, SansSerifFont, 2, 138, 360, Yellow, true},
+           Label{"static friction force ≥ W"_cp, SansSerifFont, 2, 138, 360, Yellow, false},
+           Label{"kinetic friction force ≤ W "_cp, SansSerifFont, 2, 475, 360, Yellow, true},
+           Label{"If a block is moving, and the "_cp, SansSerifFont, 2, 497, 330, Yellow, true},
+           Label{"then the block accelerates."_cp, SansSerifFont, 2, 477, 390, Yellow, true},
+           Label{"y"_cp, DefaultFont, 1, 263, 380, Yellow, true},
+           Label{"y"_cp, DefaultFont, 1, 600, 380, Yellow, true},
+       }) {
+    const std::vector<Point> glyph = GlyphPoints(l.text, l.font, l.size, l.x, l.y);
+    ASSERT_FALSE(glyph.empty()) << l.text.bytes();
+    int missing = 0;
+    for (const Point& p : glyph)
+      if (Px(last, p.x, p.y) != l.colour) ++missing;
+    if (l.shown) {
+      EXPECT_EQ(missing, 0) << l.text.bytes() << " at (" << l.x << ", " << l.y << ")";
+    } else {
+      EXPECT_GT(missing, 0) << l.text.bytes() << " at (" << l.x << ", " << l.y << ")";
+    }
+  }
+  // The planes and the angle marks.
+  struct Dot {
+    int x, y, colour;
+  };
+  for (const Dot& d :
+       {Dot{50, 250, Green}, Dot{175, 250, Green}, Dot{300, 250, Green}, Dot{300, 100, Green},
+        Dot{350, 250, Green}, Dot{600, 250, Green}, Dot{600, 67, Green}, Dot{475, 159, Green},
+        Dot{88, 238, Green}, Dot{80, 240, Black}, Dot{389, 242, Green}, Dot{85, 231, Green},
+        Dot{385, 231, Green}, Dot{301, 99, Black}}) {
+    EXPECT_EQ(Px(last, d.x, d.y), d.colour) << "at (" << d.x << ", " << d.y << ")";
+  }
+  // The weight arrows point down, the friction arrows up the planes.
+  EXPECT_EQ(Px(last, 178, 203), Red);
+  EXPECT_EQ(Px(last, 182, 203), Red);
+  EXPECT_EQ(Px(last, 478, 184), Red);
+  EXPECT_EQ(Px(last, 482, 184), Red);
+  EXPECT_EQ(Px(last, 202, 147), LightGreen);
+  EXPECT_EQ(Px(last, 500, 126), LightGreen);
+}
+
+TEST(Friction, OneToneAStepOfTheSlide) {
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_EQ(r.lesson.run.exitCode, 0) << r.lesson.run.errors;
+  std::vector<std::string> expected;
+  for (int i = 0; i < kSteps; ++i) expected.insert(expected.end(), {"S400", "D50", "N"});
+  EXPECT_EQ(lesson_run::GraphicsTones(r.lesson.run.log), expected);
+  EXPECT_EQ(lesson_run::TotalDelayMs(lesson_run::Events(r.lesson.run.log)), 2050);
+  EXPECT_EQ(lesson_run::CountLines(r.lesson.run.log, R"("ev":"closegraph","images":0)"), 1);
+  EXPECT_EQ(lesson_run::CountLines(r.lesson.run.log, R"("ev":"closegraph")"), 1);
+}
+
+TEST(Friction, PageTurnsByOne) {
+  struct Case {
+    const char* keys;
+    std::size_t waits;
+    int after;
+  };
+  for (const Case& c : {
+           Case{"PgUp PgUp", 2, 4},
+           Case{"PgDn PgDn", 2, 6},
+           Case{"PgUp PgDn", 2, 6},
+           // Other keys are taken and ignored on both pages.
+           Case{"Esc Enter Space PgDn Esc Enter Left a PgUp", 9, 4},
+       }) {
+    SlideRun r = RunPage(c.keys);
+    EXPECT_EQ(r.lesson.run.exitCode, 0) << c.keys << r.lesson.run.errors;
+    EXPECT_EQ(r.lesson.run.waits.size(), c.waits) << c.keys;
+    EXPECT_EQ(r.lesson.page, c.after) << c.keys;
+  }
+}
+
+}  // namespace
