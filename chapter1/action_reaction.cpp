@@ -1,4 +1,139 @@
-// Placeholder until the lesson is written: shows nothing and turns the page.
-#include "chapter1/lessons.h"
+// Chapter 1, page 6: action and reaction. The text page states Newton's third
+// law; the graphics page shows a diver on a board who crouches, straightens and
+// leaps off to the right, rising and then falling while she turns head first,
+// to a rising tone. Each pose is erased with a saved patch of plain background
+// that follows her. She is then shown again at take-off with the force she
+// exerts on the ground and the ground's reaction at her feet.
+#include <array>
+#include <cstdint>
 
-void ActionReactionLesson(std::int16_t& page) { ++page; }
+#include "chapter1/lesson.h"
+#include "chapter1/lessons.h"
+#include "device/crt.h"
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/figure.h"
+#include "shell/graphics_page.h"
+#include "shell/text_page.h"
+
+namespace {
+
+constexpr std::array kTextLines = {
+    "    Force  of  action  and  reaction  have  the   same"_cp,
+    "magnitude,  but  opposite  directions   and  different"_cp,
+    "objects of influence."_cp,
+    "    On the next page,  we give  a example of a diver."_cp,
+    "When  the diver jumps into a pool, she exerts a force"_cp,
+    "on  the ground and  the ground  gives  her  a reaction"_cp,
+    "force that propels her into the air and into the pool."_cp,
+};
+
+// The patch of plain background that erases a pose: saved from this rectangle
+// before anyone stands on the board, whose top row (211) it stays above.
+constexpr int kPatchLeft = 50;
+constexpr int kPatchTop = 40;
+constexpr int kPatchRight = 250;
+constexpr int kPatchBottom = 210;
+
+// The leap takes 16 steps; one unit of height is 20 pixels.
+constexpr int kLeapSteps = 16;
+constexpr int kStep = 20;
+
+// Height of step i in units of kStep: up two, then down for good.
+int LeapHeight(int i) { return i <= 2 ? i : 4 - i; }
+// Horizontal travel of step i; she stops moving sideways after step 8.
+int LeapTravel(int i) { return i <= 8 ? 50 + 30 * i : 290; }
+// Turn of step i in degrees; she stops turning after step 11.
+int LeapTurn(int i) { return i <= 11 ? 15 * i : 165; }
+
+void ShowTextPage() {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  DrawTextBox(11, 9, 67, 17);
+  Window(1, 1, 80, 25);
+  GotoXY(29, 1);
+  Write("Action-Reaction Forces"_cp);
+
+  SetTextColors(Yellow, Blue);
+  Window(12, 10, 80, 24);
+  GotoXY(1, 1);
+  for (CpStr line : kTextLines) WriteLn(line);
+}
+
+// Crouch, straighten and the leap, each held 100 ms with its tone and erased
+// with the patch. The tone rises without a break; the caller ends it.
+void PlayLeap(const ImageBuffer& patch) {
+  DrawCrouchingFigure({100, 298}, 1.0, 0.0);
+  Sound(130);
+  Delay(100);
+  PutImage(kPatchLeft, kPatchTop, patch, NormalPut);
+
+  DrawStandingFigure({95, 310}, 1, 0.0);
+  Sound(140);
+  Delay(100);
+  PutImage(kPatchLeft, kPatchTop, patch, NormalPut);
+
+  for (int i = 0; i < kLeapSteps; ++i) {
+    const int h = LeapHeight(i);
+    const int u = LeapTravel(i);
+    DrawLeapingFigure(
+        {static_cast<std::int16_t>(50 + u), static_cast<std::int16_t>(325 + kStep * h)}, 1,
+        30.0 - LeapTurn(i));
+    Sound(150 + 5 * i);
+    Delay(100);
+    PutImage(u - 5, kPatchTop - kStep * h, patch, NormalPut);
+  }
+}
+
+// An arrow two pixels wide: the shaft and its twin one pixel to the left.
+void DrawWideArrow(int x1, int y1, int x2, int y2) {
+  DrawArrow(x1, y1, x2, y2);
+  DrawArrow(x1 - 1, y1, x2 - 1, y2);
+}
+
+void ShowGraphicsPage(std::int16_t& page) {
+  OpenGraphics();
+  OpenLessonPage("An Example of Action and Reaction"_cp);
+  SetBkColor(Blue);
+  SetColor(Yellow);
+
+  SetFillStyle(LineFill, White);
+  Bar(20, 211, 100, 240);
+  ImageBuffer patch(ImageSize(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom));
+  GetImage(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom, patch);
+
+  PlayLeap(patch);
+  DrawLeapingFigure({100, 321}, 1, 30.0);
+  NoSound();
+
+  // At her feet: her push on the ground, down into the board, and the
+  // ground's reaction on her, up.
+  SetColor(Yellow);
+  DrawWideArrow(85, 211, 80, 261);
+  SetColor(LightCyan);
+  DrawWideArrow(85, 211, 90, 161);
+
+  // One sentence over five lines, each centred on its x.
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  SetColor(Yellow);
+  OutTextXY(370, 130, "and the ground gives her a reaction"_cp);
+  OutTextXY(370, 70, "When the diver jumps into a pool,  "_cp);
+  OutTextXY(373, 100, " she exerts a force on the ground    "_cp);
+  OutTextXY(350, 160, "  force that propels her into the air"_cp);
+  OutTextXY(350, 190, "  and into the pool.                "_cp);
+
+  const NavKey key = AwaitPageTurn();
+  patch.Release();
+  CloseGraph();
+  TurnPage(key, page);
+}
+
+}  // namespace
+
+void ActionReactionLesson(std::int16_t& page) {
+  ShowTextPage();
+  if (!EndTextPage(tpeFooterPageKey, {}, page)) return;
+  ShowGraphicsPage(page);
+}
