@@ -324,17 +324,17 @@ Offset OutlinePointAt(int rx, int ry, int angle) {
 
 // The integers X with a * X + b >= 0, as [lo, hi] (lo > hi when none).
 struct Interval {
-  long lo, hi;
+  long long lo, hi;
 };
-constexpr long kUnbounded = 1L << 40;
+constexpr long long kUnbounded = 1LL << 40;
 
 Interval HalfLine(double a, double b) {
   constexpr double kEps = 1e-9;
   if (a == 0) return b >= -kEps ? Interval{-kUnbounded, kUnbounded} : Interval{1, 0};
   constexpr double kFar = 1e12;
   const double root = std::clamp(-b / a, -kFar, kFar);
-  if (a > 0) return {static_cast<long>(std::ceil(root - kEps)), kUnbounded};
-  return {-kUnbounded, static_cast<long>(std::floor(root + kEps))};
+  if (a > 0) return {static_cast<long long>(std::ceil(root - kEps)), kUnbounded};
+  return {-kUnbounded, static_cast<long long>(std::floor(root + kEps))};
 }
 
 // Fills the part of the ellipse inside the angle range, row by row, in the fill
@@ -359,9 +359,9 @@ void FillEllipsePieceAbs(const Canvas& c, int axc, int ayc, int rx, int ry, int 
     // cross(vs, P) = vsx * y - vsy * X; cross(P, ve) = X * vey - y * vex.
     const Interval a = HalfLine(-vsy, vsx * y);
     const Interval b = HalfLine(vey, -y * vex);
-    auto fill = [&](long lo, long hi) {
-      lo = std::max<long>(lo, -m);
-      hi = std::min<long>(hi, m);
+    auto fill = [&](long long lo, long long hi) {
+      lo = std::max<long long>(lo, -m);
+      hi = std::min<long long>(hi, m);
       if (lo <= hi) FillSpanAbs(c, axc + static_cast<int>(lo), axc + static_cast<int>(hi), ay);
     };
     if (convex) {
