@@ -2,126 +2,39 @@
 // final picture, the tone, and the page turn.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
 #include "device/graph.h"
-#include "device/host/host.h"
 #include "device/host/screen.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
 using device::Screen;
 
-// Lesson viewport: screen point (1, 21), 638 x 438 pixels; its last three rows
-// hold the top of the page footer, which the lessons leave alone.
-constexpr int kViewX = 1;
-constexpr int kViewY = 21;
-constexpr int kViewW = 638;
-constexpr int kViewH = 435;
-
-int Px(const Screen& s, int vx, int vy) { return s.pixels[(vy + kViewY) * 640 + vx + kViewX]; }
-
-struct Box {
-  int x1, y1, x2, y2;  // viewport, inclusive
-};
-
-// Pixels of the given colours inside the box.
-int CountIn(const Screen& s, Box b, std::initializer_list<int> colours) {
-  int n = 0;
-  for (int y = b.y1; y <= b.y2; ++y)
-    for (int x = b.x1; x <= b.x2; ++x)
-      if (std::find(colours.begin(), colours.end(), Px(s, x, y)) != colours.end()) ++n;
-  return n;
-}
-int Count(const Screen& s, std::initializer_list<int> colours) {
-  return CountIn(s, {0, 0, kViewW - 1, kViewH - 1}, colours);
-}
-// Whether the w x h block at (ax, ay) of `a` equals the one at (bx, by) of `b`.
-bool SameBlock(const Screen& a, int ax, int ay, const Screen& b, int bx, int by, int w, int h) {
-  for (int dy = 0; dy < h; ++dy)
-    for (int dx = 0; dx < w; ++dx)
-      if (Px(a, ax + dx, ay + dy) != Px(b, bx + dx, by + dy)) return false;
-  return true;
-}
-
-// Stands between the device layer and the host in use while it lives, and
-// hands the screen to `onDelay` at every Delay of a graphics page: the frames
-// of an animation.
-class FrameSpy final : public device::Host {
- public:
-  FrameSpy(device::Host& inner, std::function<void(const Screen&)> onDelay)
-      : inner_(inner), onDelay_(std::move(onDelay)) {
-    device::InstallHost(this);
-  }
-  ~FrameSpy() override { device::InstallHost(&inner_); }
-  std::uint64_t NowMs() override { return inner_.NowMs(); }
-  void PumpEvents() override { inner_.PumpEvents(); }
-  void SleepUntil(std::uint64_t deadlineMs) override { inner_.SleepUntil(deadlineMs); }
-  void WaitForInput(device::WaitKind kind, long n) override { inner_.WaitForInput(kind, n); }
-  void SetTone(unsigned hz) override { inner_.SetTone(hz); }
-  void Report(const device::DeviceEvent& event) override {
-    if (event.kind == device::DeviceEvent::Kind::Delay &&
-        device::TheScreen().mode == device::DisplayMode::Graphics) {
-      onDelay_(device::TheScreen());
-    }
-    inner_.Report(event);
-  }
-
- private:
-  device::Host& inner_;
-  std::function<void(const Screen&)> onDelay_;
-};
+using lesson_run::Box;
+using lesson_run::Cells;
+using lesson_run::Count;
+using lesson_run::CountIn;
+using lesson_run::GraphicsTones;
+using lesson_run::kViewH;
+using lesson_run::kViewW;
+using lesson_run::Px;
+using lesson_run::SameBlock;
 
 // Runs page 4 with the key script, showing every animation frame to onFrame;
 // `page` receives the page number the lesson left.
-HeadlessRun RunPage(
-    const std::string& keys, std::int16_t& page,
-    std::function<void(const Screen&)> onFrame = [](const Screen&) {}) {
-  return RunHeadless(
-      [&] {
-        FrameSpy spy(device::TheHost(), onFrame);
-        page = 4;
-        GravitationLesson(page);
-      },
-      {keys});
-}
-
-// The tone and delay events of the log, as "S500", "D20", "N", from the
-// moment graphics mode is entered.
-std::vector<std::string> GraphicsTones(const std::vector<std::string>& log) {
-  static const std::regex ev(R"re("ev":"(\w+)")re");
-  static const std::regex hz(R"re("hz":(\d+))re");
-  static const std::regex ms(R"re("ms":(\d+))re");
-  std::vector<std::string> out;
-  bool graphics = false;
-  std::smatch m;
-  for (const std::string& line : log) {
-    if (!std::regex_search(line, m, ev)) continue;
-    const std::string kind = m[1];
-    if (kind == "initgraph") graphics = true;
-    if (!graphics) continue;
-    if (kind == "sound" && std::regex_search(line, m, hz)) out.push_back("S" + m[1].str());
-    if (kind == "nosound") out.push_back("N");
-    if (kind == "delay" && std::regex_search(line, m, ms)) out.push_back("D" + m[1].str());
-  }
-  return out;
-}
-
-std::string Row(const Screen& s, int col1, int row1, std::size_t length) {
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i)
-    text += static_cast<char>(s.Cell(col1 - 1 + i, row1 - 1).ch);
-  return text;
+HeadlessRun RunPage(const std::string& keys, std::int16_t& page,
+                    const lesson_run::FrameFn& onFrame = {}) {
+  lesson_run::LessonRun lesson = lesson_run::RunLesson(GravitationLesson, 4, keys, onFrame);
+  page = lesson.page;
+  return std::move(lesson.run);
 }
 
 TEST(Gravitation, TextPageShowsTitleAndFormulas) {
@@ -143,12 +56,12 @@ TEST(Gravitation, TextPageShowsTitleAndFormulas) {
            Expected{10, 6, "╔"_cp},
            Expected{68, 20, "╝"_cp},
        }) {
-    EXPECT_EQ(Row(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
+    EXPECT_EQ(Cells(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
         << "at column " << e.col << ", row " << e.row;
   }
   // No line runs into the inner box's right edge.
   for (int row = 7; row <= 19; ++row)
-    EXPECT_EQ(Row(text, 68, row, 1), std::string("║"_cp.bytes())) << row;
+    EXPECT_EQ(Cells(text, 68, row, 1), std::string("║"_cp.bytes())) << row;
   EXPECT_EQ(text.Cell(43, 10).ch, 0xFD) << "the square is the CP437 glyph";
 }
 
@@ -254,10 +167,7 @@ TEST(Gravitation, OneUnbrokenToneForTheWholeOrbit) {
   for (int i = 0; i <= 360; ++i) expected.insert(expected.end(), {"S100", "D10"});
   expected.push_back("N");
   EXPECT_EQ(GraphicsTones(run.log), expected);
-  const auto closes = std::count_if(run.log.begin(), run.log.end(), [](const std::string& l) {
-    return l.find(R"("ev":"closegraph","images":0)") != std::string::npos;
-  });
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(lesson_run::CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
 }
 
 TEST(Gravitation, PageTurnsByOne) {
