@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 
 #include "chapter2/lessons.h"
@@ -12,6 +11,7 @@
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 // The boat drawer and the turn of the torque lesson.
 void DrawBoat(UpPixel at, int size, int rudder, double angle);
@@ -22,65 +22,14 @@ TurnStep BoatTurnStep(std::int16_t i);
 
 namespace {
 
-struct LessonRun {
-  HeadlessRun run;
-  std::int16_t page;
-};
+using lesson_run::Cells;
+using lesson_run::DifferingPixels;
+using lesson_run::GraphicsPageTrace;
+using lesson_run::HasLine;
+using lesson_run::LessonRun;
 
 LessonRun RunTorque(const std::string& keys) {
-  std::int16_t page = 6;
-  HeadlessRun run = RunHeadless([&] { TorqueLesson(page); }, {keys});
-  return {std::move(run), page};
-}
-
-// The sounds and delays of the graphics page, from entering graphics mode to
-// the page-turn wait: "S350" a tone, "N" silence, "D20" a delay.
-std::string GraphicsPageTrace(const HeadlessRun& run) {
-  static const std::regex ev(R"re("ev":"(\w+)")re");
-  static const std::regex value(R"re("(?:hz|ms)":(\d+))re");
-  std::string trace;
-  bool inGraphics = false;
-  for (const std::string& line : run.log) {
-    std::smatch m, v;
-    if (!std::regex_search(line, m, ev)) continue;
-    const std::string name = m[1];
-    if (name == "initgraph") inGraphics = true;
-    if (!inGraphics) continue;
-    if (name == "wait") break;
-    std::regex_search(line, v, value);
-    if (name == "sound") trace += "S" + v[1].str() + " ";
-    if (name == "nosound") trace += "N ";
-    if (name == "delay") trace += "D" + v[1].str() + " ";
-  }
-  return trace;
-}
-
-// Pixels of the two screens whose shown colours differ, but for those `ignored`.
-template <typename Ignored>
-int DifferingPixels(const device::Screen& a, const device::Screen& b, std::string& where,
-                    Ignored ignored) {
-  int count = 0;
-  for (int i = 0; i < device::kScreenWidthPx * device::kScreenHeightPx; ++i) {
-    if (a.palette[a.pixels[i]] == b.palette[b.pixels[i]] || ignored(i % 640, i / 640)) continue;
-    if (count++ < 12)
-      where += "(" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ": " +
-               std::to_string(a.palette[a.pixels[i]]) + " not " +
-               std::to_string(b.palette[b.pixels[i]]) + ") ";
-  }
-  return count;
-}
-
-// `length` characters of a text screen from screen column `col`, row `row` (1-based).
-std::string Cells(const device::Screen& s, int col, int row, int length) {
-  std::string text;
-  for (int c = col; c < col + length; ++c) text += static_cast<char>(s.Cell(c - 1, row - 1).ch);
-  return text;
-}
-
-bool HasLine(const HeadlessRun& run, const std::string& text) {
-  for (const std::string& line : run.log)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
+  return lesson_run::RunLesson(TorqueLesson, 6, keys);
 }
 
 TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftAtTheEnd) {
