@@ -26,6 +26,25 @@ bool ShowsOnADisplay(const char* driver, const char* requested) {
   return !invisible || (requested != nullptr && name == requested);
 }
 
+int RenderArgb(const device::Screen& screen,
+               std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx>& scratch,
+               std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>& out) {
+  auto argb = [](device::Rgb c) {
+    return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  };
+  if (screen.mode == device::DisplayMode::Graphics) {
+    std::array<std::uint32_t, 16> colours;
+    for (int i = 0; i < 16; ++i)
+      colours[i] = argb(device::kStandardColours[screen.palette[i] & 15]);
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
+    return device::kScreenHeightPx;
+  }
+  const int height = device::RenderRgb(screen, scratch);
+  const std::size_t count = static_cast<std::size_t>(height) * device::kScreenWidthPx;
+  for (std::size_t i = 0; i < count; ++i) out[i] = argb(scratch[i]);
+  return height;
+}
+
 WindowHost::~WindowHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_) SDL_DestroyTexture(texture_);
@@ -74,6 +93,8 @@ bool WindowHost::Open(std::string& error) {
   }
   SDL_StartTextInput();
   startTicks_ = SDL_GetTicks64();
+  // The window shows its first frame before the audio device is looked for.
+  PresentIfDue(true);
 
   // Sound is optional: without an audio device the program runs silent.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -92,7 +113,6 @@ bool WindowHost::Open(std::string& error) {
     }
   }
   if (audio_ == 0) SDL_Log("kinetra: no audio device (%s); running silent", SDL_GetError());
-  PresentIfDue(true);
   return true;
 }
 
@@ -174,15 +194,12 @@ void WindowHost::PresentIfDue(bool force) {
 
   int height;
   if (cursorOn == screen.cursorShown) {
-    height = device::RenderRgb(screen, rgb_);
+    height = RenderArgb(screen, rgb_, argb_);
   } else {
     device::Screen blinked = screen;  // rare: only while a line is typed
     blinked.cursorShown = cursorOn;
-    height = device::RenderRgb(blinked, rgb_);
+    height = RenderArgb(blinked, rgb_, argb_);
   }
-  const std::size_t count = static_cast<std::size_t>(height) * device::kScreenWidthPx;
-  for (std::size_t i = 0; i < count; ++i)
-    argb_[i] = 0xFF000000u | (rgb_[i].r << 16) | (rgb_[i].g << 8) | rgb_[i].b;
   SDL_Rect source{0, 0, device::kScreenWidthPx, height};
   SDL_UpdateTexture(texture_, &source, argb_.data(), device::kScreenWidthPx * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -204,7 +221,15 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
     PumpEvents();
     const std::uint64_t now = NowMs();
     if (quit_ || now >= deadlineMs) return;
-    const std::uint64_t untilFrame = kFrameMs - std::min(kFrameMs, now - lastPresentMs_);
+    // Wake for the frame only when one is waiting to be presented (or the
+    // cursor blinks); otherwise sleep to the deadline, events waking us early.
+    const device::Screen& screen = device::TheScreen();
+    std::uint64_t untilFrame = deadlineMs - now;
+    if (screen.version != presentedVersion_) {
+      untilFrame = kFrameMs - std::min(kFrameMs, now - lastPresentMs_);
+    } else if (screen.cursorShown) {
+      untilFrame = kBlinkHalfMs - now % kBlinkHalfMs;
+    }
     const std::uint64_t wait = std::max<std::uint64_t>(1, std::min(deadlineMs - now, untilFrame));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) HandleEvent(event);

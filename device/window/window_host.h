@@ -21,6 +21,13 @@ namespace window {
 // count only when `requested` (SDL_VIDEODRIVER) names them.
 bool ShowsOnADisplay(const char* driver, const char* requested);
 
+// The screen as the window shows it: 0xAARRGGBB pixels (alpha opaque), the same
+// colours as device::RenderRgb, whose result it uses as scratch in text mode.
+// Graphics go straight from palette index to pixel. Returns the height rendered.
+int RenderArgb(const device::Screen& screen,
+               std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx>& scratch,
+               std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>& out);
+
 class WindowHost final : public device::Host {
  public:
   WindowHost() = default;
