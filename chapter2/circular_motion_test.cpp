@@ -1,37 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "chapter2/lessons.h"
 #include "device/graph.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
-// Palette index at a point of the lesson viewport, which starts at screen (1, 21).
-int ViewPixel(const device::Screen& s, int x, int y) { return s.pixels[(y + 21) * 640 + x + 1]; }
-
-struct LogEvent {
-  std::string ev;
-  long value = -1;  // hz, ms or images, as the event carries
-};
-
-std::vector<LogEvent> Events(const std::vector<std::string>& log) {
-  static const std::regex kEv("\"ev\":\"([a-z]+)\"");
-  static const std::regex kValue("\"(hz|ms|images)\":(-?[0-9]+)");
-  std::vector<LogEvent> events;
-  for (const std::string& line : log) {
-    std::smatch m;
-    if (!std::regex_search(line, m, kEv)) continue;
-    LogEvent e{m[1], -1};
-    if (std::regex_search(line, m, kValue)) e.value = std::stol(m[2]);
-    events.push_back(e);
-  }
-  return events;
-}
+using lesson_run::Cells;
+using lesson_run::Events;
+using lesson_run::ExtentIn;
+using lesson_run::LogEvent;
+using lesson_run::Px;
 
 // Text page keyed on, an early PgUp during the orbit, then PgDn on the graphics page.
 const HeadlessRun& OrbitRun() {
@@ -47,13 +30,9 @@ TEST(CircularMotionLesson, AnyKeyLeavesTheTextPageAndOnlyPageKeysTheGraphicsPage
   ASSERT_EQ(OrbitRun().waits.size(), 2u);
   const device::Screen& text = OrbitRun().waits[0];
   EXPECT_EQ(text.mode, device::DisplayMode::Text);
-  std::string title, formula, footer;
-  for (int i = 0; i < 23; ++i) title += static_cast<char>(text.Cell(26 + i, 0).ch);
-  for (int i = 0; i < 48; ++i) formula += static_cast<char>(text.Cell(13 + i, 13).ch);
-  for (int i = 0; i < 58; ++i) footer += static_cast<char>(text.Cell(11 + i, 23).ch);
-  EXPECT_EQ(title, "Uniform Circular Motion");
-  EXPECT_EQ(formula, "(centripetal acceleration) has magnitude a=v\xFD/r.");
-  EXPECT_EQ(footer, "Use PgUp key go to last page; use PgDn key go to next page");
+  EXPECT_EQ(Cells(text, 27, 1, 23), "Uniform Circular Motion");
+  EXPECT_EQ(Cells(text, 14, 14, 48), "(centripetal acceleration) has magnitude a=v\xFD/r.");
+  EXPECT_EQ(Cells(text, 12, 24, 58), "Use PgUp key go to last page; use PgDn key go to next page");
   EXPECT_EQ(text.Cell(11, 23).fg, Green);
 
   std::int16_t page = 2;
@@ -70,34 +49,26 @@ TEST(CircularMotionLesson, FinalPictureHasTheSatelliteAtTheTopAndTheRedOrbit) {
   // The satellite at pivot (300, 49): its red body on the pivot, its panels
   // spanning 10 pixels either side, up-left and down-right of it; nothing of
   // it anywhere else, so every step was wiped.
-  EXPECT_EQ(ViewPixel(s, 300, 49), Red);
-  EXPECT_EQ(ViewPixel(s, 293, 43), LightCyan);
-  EXPECT_EQ(ViewPixel(s, 307, 55), LightCyan);
-  int left = 638, right = -1, top = 438, bottom = -1;
-  for (int y = 0; y < 438; ++y)
-    for (int x = 0; x < 638; ++x)
-      if (ViewPixel(s, x, y) == LightCyan) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+  EXPECT_EQ(Px(s, 300, 49), Red);
+  EXPECT_EQ(Px(s, 293, 43), LightCyan);
+  EXPECT_EQ(Px(s, 307, 55), LightCyan);
+  const auto [left, top, right, bottom] = ExtentIn(s, {0, 0, 637, 437}, {LightCyan});
   EXPECT_EQ(left, 290);
   EXPECT_EQ(right, 310);
   EXPECT_EQ(top, 39);
   EXPECT_EQ(bottom, 59);
   // The orbit: red circle of radius 170 about (300, 220).
-  EXPECT_EQ(ViewPixel(s, 130, 220), Red);
-  EXPECT_EQ(ViewPixel(s, 470, 220), Red);
-  EXPECT_EQ(ViewPixel(s, 300, 390), Red);
+  EXPECT_EQ(Px(s, 130, 220), Red);
+  EXPECT_EQ(Px(s, 470, 220), Red);
+  EXPECT_EQ(Px(s, 300, 390), Red);
   // The g arrow, two pixels wide, from the satellite down to y 90.
   for (int y = 50; y <= 90; ++y) {
-    EXPECT_EQ(ViewPixel(s, 299, y), LightGray) << y;
-    EXPECT_EQ(ViewPixel(s, 300, y), LightGray) << y;
+    EXPECT_EQ(Px(s, 299, y), LightGray) << y;
+    EXPECT_EQ(Px(s, 300, y), LightGray) << y;
   }
-  EXPECT_NE(ViewPixel(s, 300, 91), LightGray);
+  EXPECT_NE(Px(s, 300, 91), LightGray);
   // The Earth untouched by the wiping patch: its green outline at its top.
-  EXPECT_EQ(ViewPixel(s, 300, 140), Green);
+  EXPECT_EQ(Px(s, 300, 140), Green);
 }
 
 TEST(CircularMotionLesson, OrbitsInThirtySevenBeepsAndReleasesItsPatch) {

@@ -1,25 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "chapter2/lessons.h"
 #include "device/graph.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
-// Palette index at a point of the lesson viewport, which starts at screen (1, 21).
-int ViewPixel(const device::Screen& s, int x, int y) { return s.pixels[(y + 21) * 640 + x + 1]; }
+using lesson_run::Cells;
+using lesson_run::Events;
+using lesson_run::LogEvent;
+using lesson_run::Px;
 
 // Whether the colour lies within a pixel of the point (the rings are drawn by
 // the device's ellipse, so a computed point may be one pixel off its curve).
 bool ColourNear(const device::Screen& s, int x, int y, int colour) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
-      if (ViewPixel(s, x + dx, y + dy) == colour) return true;
+      if (Px(s, x + dx, y + dy) == colour) return true;
   return false;
 }
 
@@ -28,25 +30,6 @@ void RingPoint(int cx, int angle, int& x, int& y) {
   const double a = angle * 3.14159265358979 / 180;
   x = cx + static_cast<int>(std::lround(60 * std::cos(a)));
   y = 100 - static_cast<int>(std::lround(30 * std::sin(a)));
-}
-
-struct LogEvent {
-  std::string ev;
-  long value = -1;  // hz, ms or images, as the event carries
-};
-
-std::vector<LogEvent> Events(const std::vector<std::string>& log) {
-  static const std::regex kEv("\"ev\":\"([a-z]+)\"");
-  static const std::regex kValue("\"(hz|ms|images)\":(-?[0-9]+)");
-  std::vector<LogEvent> events;
-  for (const std::string& line : log) {
-    std::smatch m;
-    if (!std::regex_search(line, m, kEv)) continue;
-    LogEvent e{m[1], -1};
-    if (std::regex_search(line, m, kValue)) e.value = std::stol(m[2]);
-    events.push_back(e);
-  }
-  return events;
 }
 
 // Text page keyed on, an early PgUp during the spin, then PgDn on the graphics page.
@@ -81,15 +64,10 @@ TEST(CurvilinearMotionLesson, AnyKeyLeavesTheTextPageAndOnlyPageKeysTheGraphicsP
 
 TEST(CurvilinearMotionLesson, TextPageHasItsTitleLinesAndPrompt) {
   const device::Screen& s = SpinRun().waits.at(0);
-  auto text = [&](int col, int row, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += static_cast<char>(s.Cell(col - 1 + i, row - 1).ch);
-    return out;
-  };
-  EXPECT_EQ(text(31, 1, 18), "Curvilinear Motion");
-  EXPECT_EQ(text(11, 6, 57), "     When a body moves  along a curved line,  it not only");
-  EXPECT_EQ(text(11, 18, 57), "     On the next page,  I will show you  the direction of");
-  EXPECT_EQ(text(24, 24, 30), "push any key for the next page");
+  EXPECT_EQ(Cells(s, 31, 1, 18), "Curvilinear Motion");
+  EXPECT_EQ(Cells(s, 11, 6, 57), "     When a body moves  along a curved line,  it not only");
+  EXPECT_EQ(Cells(s, 11, 18, 57), "     On the next page,  I will show you  the direction of");
+  EXPECT_EQ(Cells(s, 24, 24, 30), "push any key for the next page");
   int omegas = 0;
   for (int row = 6; row <= 19; ++row)
     for (int col = 11; col <= 67; ++col) omegas += s.Cell(col - 1, row - 1).ch == 0xEA;
@@ -117,19 +95,19 @@ TEST(CurvilinearMotionLesson, FinalPictureShowsBothRingsAtTheirLastAngles) {
     EXPECT_TRUE(ColourNear(s, x, y, p.colour)) << p.cx << " at " << p.angle;
   }
   // Both arrows light red over the rings: up from the left centre, down from the right.
-  for (int y = 60; y <= 100; ++y) EXPECT_EQ(ViewPixel(s, 160, y), LightRed) << y;
-  for (int y = 100; y <= 140; ++y) EXPECT_EQ(ViewPixel(s, 480, y), LightRed) << y;
-  EXPECT_EQ(ViewPixel(s, 158, 68), LightRed);
-  EXPECT_EQ(ViewPixel(s, 162, 68), LightRed);
-  EXPECT_EQ(ViewPixel(s, 478, 132), LightRed);
-  EXPECT_EQ(ViewPixel(s, 482, 132), LightRed);
-  EXPECT_NE(ViewPixel(s, 160, 59), LightRed);
-  EXPECT_NE(ViewPixel(s, 480, 141), LightRed);
+  for (int y = 60; y <= 100; ++y) EXPECT_EQ(Px(s, 160, y), LightRed) << y;
+  for (int y = 100; y <= 140; ++y) EXPECT_EQ(Px(s, 480, y), LightRed) << y;
+  EXPECT_EQ(Px(s, 158, 68), LightRed);
+  EXPECT_EQ(Px(s, 162, 68), LightRed);
+  EXPECT_EQ(Px(s, 478, 132), LightRed);
+  EXPECT_EQ(Px(s, 482, 132), LightRed);
+  EXPECT_NE(Px(s, 160, 59), LightRed);
+  EXPECT_NE(Px(s, 480, 141), LightRed);
   // The captions in yellow under each ring.
   int yellowLeft = 0, yellowRight = 0;
   for (int y = 240; y < 325; ++y)
     for (int x = 0; x < 637; ++x)
-      if (ViewPixel(s, x, y) == Yellow) (x < 320 ? yellowLeft : yellowRight)++;
+      if (Px(s, x, y) == Yellow) (x < 320 ? yellowLeft : yellowRight)++;
   EXPECT_GT(yellowLeft, 0);
   EXPECT_GT(yellowRight, 0);
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 // The lesson's own drawers (effective_weight.cpp).
 void DrawCoasterCar(UpPixel at, double scale, double angle);
@@ -21,27 +20,11 @@ void DrawRideFrame(int frame);
 
 namespace {
 
-// Palette index at a point of the lesson viewport, which starts at screen (1, 21).
-int ViewPixel(const device::Screen& s, int x, int y) { return s.pixels[(y + 21) * 640 + x + 1]; }
-
-struct LogEvent {
-  std::string ev;
-  long value = -1;  // hz, ms or images, as the event carries
-};
-
-std::vector<LogEvent> Events(const std::vector<std::string>& log) {
-  static const std::regex kEv("\"ev\":\"([a-z]+)\"");
-  static const std::regex kValue("\"(hz|ms|images)\":(-?[0-9]+)");
-  std::vector<LogEvent> events;
-  for (const std::string& line : log) {
-    std::smatch m;
-    if (!std::regex_search(line, m, kEv)) continue;
-    LogEvent e{m[1], -1};
-    if (std::regex_search(line, m, kValue)) e.value = std::stol(m[2]);
-    events.push_back(e);
-  }
-  return events;
-}
+using lesson_run::Cells;
+using lesson_run::Events;
+using lesson_run::ExtentIn;
+using lesson_run::LogEvent;
+using lesson_run::Px;
 
 // Text page keyed on, an early PgDn during the ride, then PgUp on the graphics page.
 const HeadlessRun& RideRun() {
@@ -71,11 +54,9 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
   EXPECT_EQ(RideRun().exitCode, 0) << RideRun().errors;
   ASSERT_EQ(RideRun().waits.size(), 3u);  // text page, then Enter and PgUp on the graphics page
   const device::Screen& text = RideRun().waits[0];
-  std::string title, formula;
-  for (int i = 0; i < 16; ++i) title += static_cast<char>(text.Cell(28 + i, 0).ch);
-  for (int i = 0; i < 56; ++i) formula += static_cast<char>(text.Cell(11 + i, 9).ch);
-  EXPECT_EQ(title, "Effective Weight");
-  EXPECT_EQ(formula, "val rides,  the effective weight is w = \xFB(g\xFD + (v\xFD/r)\xFD).");
+  EXPECT_EQ(Cells(text, 29, 1, 16), "Effective Weight");
+  EXPECT_EQ(Cells(text, 12, 10, 56),
+            "val rides,  the effective weight is w = \xFB(g\xFD + (v\xFD/r)\xFD).");
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
 }
@@ -130,21 +111,13 @@ TEST(EffectiveWeightLesson, FinalPictureHasTheCarUpsideDownAtTheTopWithItsVector
   // Pivot (320, 62), tilt 180: the body spans x 290-338 on rows 44-56, above
   // the pivot, with its wheels on top toward the track (the left one mostly
   // under the w label).
-  EXPECT_EQ(ViewPixel(s, 295, 50), LightCyan);
-  EXPECT_EQ(ViewPixel(s, 335, 50), LightCyan);
-  EXPECT_EQ(ViewPixel(s, 326, 42), LightCyan);
-  EXPECT_NE(ViewPixel(s, 313, 42), LightCyan);
-  EXPECT_NE(ViewPixel(s, 335, 60), LightCyan);
+  EXPECT_EQ(Px(s, 295, 50), LightCyan);
+  EXPECT_EQ(Px(s, 335, 50), LightCyan);
+  EXPECT_EQ(Px(s, 326, 42), LightCyan);
+  EXPECT_NE(Px(s, 313, 42), LightCyan);
+  EXPECT_NE(Px(s, 335, 60), LightCyan);
   // Nothing of the car anywhere else: every frame restored what lay under it.
-  int left = 638, right = -1, top = 438, bottom = -1;
-  for (int y = 0; y < 438; ++y)
-    for (int x = 0; x < 638; ++x)
-      if (ViewPixel(s, x, y) == LightCyan) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+  const auto [left, top, right, bottom] = ExtentIn(s, {0, 0, 637, 437}, {LightCyan});
   EXPECT_EQ(left, 290);
   EXPECT_EQ(right, 338);
   EXPECT_EQ(top, 41);  // the wheel tips
@@ -158,19 +131,18 @@ TEST(EffectiveWeightLesson, FinalPictureHasTheCarUpsideDownAtTheTopWithItsVector
       {323, 7, 57, LightRed},    {316, 30, 57, LightRed},   {317, 30, 57, LightRed},
   };
   for (const Column& c : columns) {
-    for (int y = c.top; y <= c.bottom; ++y)
-      EXPECT_EQ(ViewPixel(s, c.x, y), c.colour) << c.x << "," << y;
+    for (int y = c.top; y <= c.bottom; ++y) EXPECT_EQ(Px(s, c.x, y), c.colour) << c.x << "," << y;
     // Nothing of the arrow's colour beyond its far end.
     const int beyond = c.colour == LightGreen ? c.bottom + 1 : c.top - 1;
-    EXPECT_NE(ViewPixel(s, c.x, beyond), c.colour) << c.x;
+    EXPECT_NE(Px(s, c.x, beyond), c.colour) << c.x;
   }
   // The track survived the ride: the yellow top of the entry slope and exit ramp.
-  EXPECT_EQ(ViewPixel(s, 19, 234), Yellow);
-  EXPECT_EQ(ViewPixel(s, 592, 296), Yellow);
+  EXPECT_EQ(Px(s, 19, 234), Yellow);
+  EXPECT_EQ(Px(s, 592, 296), Yellow);
   // The caption's two lines in yellow.
   int yellowCaption = 0;
   for (int y = 380; y < 437; ++y)
-    for (int x = 0; x < 638; ++x) yellowCaption += ViewPixel(s, x, y) == Yellow;
+    for (int x = 0; x < 638; ++x) yellowCaption += Px(s, x, y) == Yellow;
   EXPECT_GT(yellowCaption, 0);
 }
 
