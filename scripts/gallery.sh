@@ -28,6 +28,7 @@ trap 'rm -rf "$work"' EXIT
 out=$work/out
 mkdir -p "$out"
 index=$work/index.md
+data=$root/data
 
 fail() {
   echo "gallery: $*" >&2
@@ -40,7 +41,7 @@ run() {
   local name=$1 keys=$2
   shift 2
   local dir=$work/$name rc=0
-  "$runner" --data "$root/data" --key-script "$keys" --snap-dir "$dir" --log "$dir.log" "$@" \
+  "$runner" --data "$data" --key-script "$keys" --snap-dir "$dir" --log "$dir.log" "$@" \
     2>"$dir.err" || rc=$?
   [ "$rc" -eq 3 ] || fail "$name: the program ended with code $rc before the keys ran out: $(cat "$dir.err")"
   last=$(sed -n 's/^headless: key script exhausted at wait \([0-9]*\)$/\1/p' "$dir.err")
@@ -147,6 +148,13 @@ shot problem-wrong text "Sorry, your answer is incorrect." "A problem answered w
   "$problems Space Enter"
 shot problem-explanation text "The Explanation Is:" "The explanation of a problem" \
   "$problems Space Right Enter Enter"
+
+# Started in a directory without the driver file, the title screen asks for
+# the data directory.
+data=$work/elsewhere
+mkdir -p "$data"
+shot driver-prompt text "please enter the full path:" "Started elsewhere: the driver-directory prompt" ""
+data=$root/data
 
 # The animation: the car and box of chapter 1, lesson 2, from the key that
 # leaves its text page to its final picture. Frames are sampled every 40 ms of
