@@ -5,3 +5,5 @@ root=$(cd "$(dirname "$0")" && pwd)
 build=${KINETRA_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The browser build in headless Chromium (skipped, and says so, without chromium).
+bash "$root/scripts/web-test.sh"
