@@ -17,24 +17,13 @@
 #include "device/host/host.h"
 #include "device/host/screen.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
 using device::TheScreen;
 
-// A host that does nothing but keep the events reported to it.
-class QuietHost : public device::Host {
- public:
-  std::uint64_t NowMs() override { return 0; }
-  void PumpEvents() override {}
-  void SleepUntil(std::uint64_t) override {}
-  void WaitForInput(device::WaitKind, long) override {}
-  void SetTone(unsigned) override {}
-  void Report(const device::DeviceEvent& event) override { events.push_back(event); }
-  std::vector<device::DeviceEvent> events;
-};
-
-QuietHost quietHost;
+lesson_run::QuietHost quietHost;
 
 int Px(int ax, int ay) { return TheScreen().pixels[static_cast<std::size_t>(ay * 640 + ax)]; }
 

@@ -11,21 +11,13 @@
 #include "device/graph_internal.h"
 #include "device/host/host.h"
 #include "device/host/screen.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
 using device::TheScreen;
 
-class SilentHost : public device::Host {
- public:
-  std::uint64_t NowMs() override { return 0; }
-  void PumpEvents() override {}
-  void SleepUntil(std::uint64_t) override {}
-  void WaitForInput(device::WaitKind, long) override {}
-  void SetTone(unsigned) override {}
-};
-
-SilentHost silentHost;
+lesson_run::QuietHost silentHost;
 
 // The ink on the screen: how many pixels are not 0, and their bounding box.
 struct Ink {

@@ -194,6 +194,8 @@ int DifferingPixels(const Screen& a, const Screen& b, std::string& where,
 
 // ---- Text ---------------------------------------------------------------
 
+const device::TextCell& At(const Screen& s, int col, int row) { return s.Cell(col - 1, row - 1); }
+
 std::string Cells(const Screen& s, int col, int row, int length) {
   std::string text;
   for (int c = col; c < col + length; ++c) text += static_cast<char>(s.Cell(c - 1, row - 1).ch);

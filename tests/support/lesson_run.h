@@ -73,6 +73,20 @@ using Lesson = void (*)(std::int16_t& page);
 LessonRun RunLesson(Lesson lesson, std::int16_t page, const std::string& keys,
                     const FrameFn& onFrame = {});
 
+// A host that does nothing but keep the events reported to it: for tests that
+// drive the device layer directly, without RunHeadless.
+class QuietHost final : public device::Host {
+ public:
+  std::uint64_t NowMs() override { return 0; }
+  void PumpEvents() override {}
+  void SleepUntil(std::uint64_t) override {}
+  void WaitForInput(device::WaitKind, long) override {}
+  void SetTone(unsigned) override {}
+  void Report(const device::DeviceEvent& event) override { events.push_back(event); }
+
+  std::vector<device::DeviceEvent> events;
+};
+
 // ---- The log ------------------------------------------------------------
 
 // One JSON log line.
@@ -137,6 +151,9 @@ int DifferingPixels(const Screen& a, const Screen& b, std::string& where,
                     const std::function<bool(int x, int y)>& ignored = {});
 
 // ---- Text ---------------------------------------------------------------
+
+// Text screen cell at column `col`, row `row` (1-based).
+const device::TextCell& At(const Screen& s, int col, int row);
 
 // `length` CP437 characters of a text screen from column `col`, row `row` (1-based).
 std::string Cells(const Screen& s, int col, int row, int length);
