@@ -6,13 +6,11 @@
 #include "device/graph.h"
 #include "shell/keys.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
-// Screen cell (1-based column and row) of a snapshot.
-const device::TextCell& At(const device::Screen& s, int col, int row) {
-  return s.Cell(col - 1, row - 1);
-}
+using lesson_run::At;
 
 TEST(DrawTextBox, FramesOneColumnNarrowerThanTheRectangle) {
   const HeadlessRun run = RunHeadless(
