@@ -45,7 +45,10 @@ std::set<std::string> Names(const fs::path& dir) {
 class HeadlessFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "kinetra-frames-test";
+    // A directory of each test's own: ctest runs the tests side by side.
+    dir_ = fs::temp_directory_path() /
+           (std::string("kinetra-frames-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
