@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const device::headless::KeyScript script = device::headless::ParseKeyScript(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const device::headless::KeyScript script =
+      device::headless::ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!script.error.empty()) {
     FUZZ_CHECK(script.tokens.empty());
   } else {
