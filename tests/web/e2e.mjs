@@ -155,6 +155,34 @@ async function lessonPicture(page) {
 
 // ---- the run -----------------------------------------------------------------
 
+// A data file missing: opening the introduction ends the program with a runtime
+// error, and the page says so with the exit code and the program's message.
+async function runtimeErrorRoad(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null,
+                               null, { timeout: 10000 });
+    await page.evaluate(() => window.Module.FS.unlink('/data/intr1.tex'));
+    await page.waitForFunction(() => window.kinetra.wait === 1, null, { timeout: 30000 });
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.kinetra.wait === 2, null, { timeout: 10000 });
+    await page.keyboard.press('Enter');  // 1. INTRODUCTION
+    await page.waitForFunction(() => window.kinetra.exitCode !== null, null, { timeout: 10000 });
+    const code = await page.evaluate(() => window.kinetra.exitCode);
+    const text = await page.textContent('#ended-text');
+    const detail = await page.textContent('#ended-detail');
+    if (code !== 2) fail(`without intr1.tex: exit code ${code}, expected 2`);
+    if (!(await page.isVisible('#ended')) || !text.includes('exit code 2') || !detail.includes('Runtime error 2'))
+      fail(`without intr1.tex the page says "${text}" / "${detail}"`);
+    if (shots) await page.screenshot({ path: join(shots, 'runtime-error.png') });
+    return `"${text}" ${JSON.stringify(detail)}`;
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const browserPath = process.env.CHROMIUM || findOnPath('chromium');
   if (!browserPath) fail('no chromium on PATH');
@@ -194,6 +222,9 @@ async function main() {
     if (firstFrameMs > kMaxFirstFrameMs) fail(`first frame after ${firstFrameMs.toFixed(0)} ms, more than ${kMaxFirstFrameMs}`);
     if (!(await page.evaluate(() => document.activeElement.id === 'screen')))
       fail('the screen does not have the focus after load');
+    // Runs alongside, in a page of its own.
+    const errorRoad = runtimeErrorRoad(browser, url);
+    errorRoad.catch(() => {});
 
     for (let i = 0; i < kRoad.length; i++) {
       const step = kRoad[i];
@@ -253,6 +284,7 @@ async function main() {
                                window.kinetra.exitCode === null, null, { timeout: 10000 });
     await titleScreen(page);
     console.log('web: started again: title screen');
+    console.log(`web: runtime error: ${await errorRoad}`);
     if (errors.length) fail(`errors in the page: ${errors.join('; ')}`);
   } finally {
     await browser.close();
