@@ -146,6 +146,12 @@
     startAudio();
     if (page.exitCode === null && page.abort === null) canvas.focus();
   });
+  // A hidden page's timers slow down; its tone stops rather than drone on.
+  document.addEventListener('visibilitychange', () => {
+    if (!audio) return;
+    if (document.hidden) audio.suspend();
+    else audio.resume();
+  });
   restart.addEventListener('click', () => location.reload());
 
   window.kinetra = page;

@@ -41,8 +41,10 @@ const kRoad = [
   { key: 'ArrowDown', script: 'Down', what: 'menu after Down Down', mode: 'text', check: menuItem(3) },
   { key: 'Enter', script: 'Enter', what: 'chapter 2 title page', mode: 'graphics' },
   { key: 'Space', script: 'Space', what: 'chapter 2 page 1 text', mode: 'text' },
+  // PgDn pressed during the animation must not act: the picture still waits, and
+  // PgUp then leaves the chapter.
   { key: 'Space', script: 'Space', what: 'chapter 2 page 1 picture', mode: 'graphics',
-    check: lessonPicture, minMs: kLessonAnimationMs },
+    check: lessonPicture, minMs: kLessonAnimationMs, during: 'PageDown' },
   { key: 'PageUp', script: 'PgUp', what: 'menu again', mode: 'text', check: menuItem(3) },
   { key: 'ArrowDown', script: 'Down', what: 'menu at item 4', mode: 'text', check: menuItem(4) },
   { key: 'ArrowDown', script: 'Down', what: 'menu at Quit', mode: 'text', check: menuItem(5) },
@@ -231,6 +233,11 @@ async function main() {
       const wait = i + 1;
       const started = Date.now();
       if (step.key) await page.keyboard.press(step.key);
+      if (step.during) {
+        await page.waitForTimeout(step.minMs / 4);
+        if (await page.evaluate(() => window.kinetra.wait !== 0)) fail(`wait ${wait} (${step.what}): no animation to press ${step.during} in`);
+        await page.keyboard.press(step.during);
+      }
       await page.waitForFunction((n) => window.kinetra.wait === n, wait, { timeout: 30000 });
       const tookMs = Date.now() - started;
       const { width, height } = await canvasInfo(page);
