@@ -1,0 +1,54 @@
+// kinetra-window-delay: the window host in a Delay with nothing to present. Opens
+// the window, draws nothing, lets a first Delay settle, then prints the process's
+// CPU time over a second Delay of DELAY_MS (default 5000):
+//
+//   {"delay_ms":5000,"wall_ms":5000.3,"cpu_ms":4.1}
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "device/crt.h"
+#include "device/host/host.h"
+#include "device/window/window_host.h"
+
+namespace {
+
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double WallMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned delayMs = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 5000;
+  window::WindowHost host;
+  std::string error;
+  if (!host.Open(error)) {
+    std::fprintf(stderr, "kinetra-window-delay: %s\n", error.c_str());
+    return 1;
+  }
+  device::InstallHost(&host);
+  double cpu = 0, wall = 0;
+  device::RunProgram([&] {
+    Delay(300);
+    const double cpu0 = ProcessCpuMs(), wall0 = WallMs();
+    Delay(delayMs);
+    cpu = ProcessCpuMs() - cpu0;
+    wall = WallMs() - wall0;
+  });
+  device::InstallHost(nullptr);
+  std::printf("{\"delay_ms\":%u,\"wall_ms\":%.1f,\"cpu_ms\":%.2f}\n", delayMs, wall, cpu);
+  return 0;
+}
