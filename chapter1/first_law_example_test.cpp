@@ -17,20 +17,12 @@ namespace {
 
 using device::Screen;
 
-using lesson_run::Box;
-using lesson_run::Cells;
-using lesson_run::Count;
-using lesson_run::CountIn;
-using lesson_run::Extent;
-using lesson_run::GraphicsTones;
-using lesson_run::kViewW;
-using lesson_run::SameBlock;
+using namespace lesson_run;
 
 // Runs page 2 with the key script, showing every animation frame to onFrame;
 // `page` receives the page number the lesson left.
-HeadlessRun RunPage(const std::string& keys, std::int16_t& page,
-                    const lesson_run::FrameFn& onFrame = {}) {
-  lesson_run::LessonRun lesson = lesson_run::RunLesson(FirstLawExampleLesson, 2, keys, onFrame);
+HeadlessRun RunPage(const std::string& keys, std::int16_t& page, const FrameFn& onFrame = {}) {
+  LessonRun lesson = RunLesson(FirstLawExampleLesson, 2, keys, onFrame);
   page = lesson.page;
   return std::move(lesson.run);
 }
@@ -41,22 +33,13 @@ TEST(FirstLawExample, TextPageShowsTitleTextAndPrompt) {
   ASSERT_GE(run.waits.size(), 1u);
   const Screen& text = run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
-  struct Expected {
-    int col, row;
-    CpStr text;
-  };
-  for (const Expected& e : {
-           Expected{23, 1, "An Example of First Law of Motion"_cp},
-           Expected{11, 6, "  When you travel in a car, you should find that Newton's"_cp},
-           Expected{11, 19, "  An environment  in which Newton's  first law holds true"_cp},
-           Expected{11, 20, "is called an inertial coordinate system."_cp},
-           Expected{24, 24, "push any key for the next page"_cp},
-           Expected{9, 5, "╔"_cp},
-           Expected{70, 21, "╝"_cp},
-       }) {
-    EXPECT_EQ(Cells(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
-        << "at column " << e.col << ", row " << e.row;
-  }
+  ExpectCells(text, {{23, 1, "An Example of First Law of Motion"_cp},
+                     {11, 6, "  When you travel in a car, you should find that Newton's"_cp},
+                     {11, 19, "  An environment  in which Newton's  first law holds true"_cp},
+                     {11, 20, "is called an inertial coordinate system."_cp},
+                     {24, 24, "push any key for the next page"_cp},
+                     {9, 5, "╔"_cp},
+                     {70, 21, "╝"_cp}});
   // No line runs into the inner box's right edge.
   for (int row = 6; row <= 20; ++row)
     EXPECT_EQ(Cells(text, 70, row, 1), std::string("║"_cp.bytes())) << row;
@@ -140,7 +123,7 @@ TEST(FirstLawExample, TonesAndDelays) {
     expected.insert(expected.end(), {i <= 30 ? "S500" : "S50", "D20", "N"});
   }
   EXPECT_EQ(GraphicsTones(run.log), expected);
-  EXPECT_EQ(lesson_run::CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
+  EXPECT_EQ(CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
 }
 
 TEST(FirstLawExample, PageTurnsByOne) {

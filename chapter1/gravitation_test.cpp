@@ -18,21 +18,12 @@ namespace {
 
 using device::Screen;
 
-using lesson_run::Box;
-using lesson_run::Cells;
-using lesson_run::Count;
-using lesson_run::CountIn;
-using lesson_run::GraphicsTones;
-using lesson_run::kViewH;
-using lesson_run::kViewW;
-using lesson_run::Px;
-using lesson_run::SameBlock;
+using namespace lesson_run;
 
 // Runs page 4 with the key script, showing every animation frame to onFrame;
 // `page` receives the page number the lesson left.
-HeadlessRun RunPage(const std::string& keys, std::int16_t& page,
-                    const lesson_run::FrameFn& onFrame = {}) {
-  lesson_run::LessonRun lesson = lesson_run::RunLesson(GravitationLesson, 4, keys, onFrame);
+HeadlessRun RunPage(const std::string& keys, std::int16_t& page, const FrameFn& onFrame = {}) {
+  LessonRun lesson = RunLesson(GravitationLesson, 4, keys, onFrame);
   page = lesson.page;
   return std::move(lesson.run);
 }
@@ -43,22 +34,13 @@ TEST(Gravitation, TextPageShowsTitleAndFormulas) {
   ASSERT_GE(run.waits.size(), 1u);
   const Screen& text = run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
-  struct Expected {
-    int col, row;
-    CpStr text;
-  };
-  for (const Expected& e : {
-           Expected{29, 1, "Universal Gravitation"_cp},
-           Expected{12, 7, "    The law of  universal  gravitation  is one of  the"_cp},
-           Expected{32, 11, "F = G*m*m'/r²"_cp},
-           Expected{34, 15, "g = G*m'/r²"_cp},
-           Expected{12, 19, "Moon in orbit around the Earth."_cp},
-           Expected{10, 6, "╔"_cp},
-           Expected{68, 20, "╝"_cp},
-       }) {
-    EXPECT_EQ(Cells(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
-        << "at column " << e.col << ", row " << e.row;
-  }
+  ExpectCells(text, {{29, 1, "Universal Gravitation"_cp},
+                     {12, 7, "    The law of  universal  gravitation  is one of  the"_cp},
+                     {32, 11, "F = G*m*m'/r²"_cp},
+                     {34, 15, "g = G*m'/r²"_cp},
+                     {12, 19, "Moon in orbit around the Earth."_cp},
+                     {10, 6, "╔"_cp},
+                     {68, 20, "╝"_cp}});
   // No line runs into the inner box's right edge.
   for (int row = 7; row <= 19; ++row)
     EXPECT_EQ(Cells(text, 68, row, 1), std::string("║"_cp.bytes())) << row;
@@ -167,7 +149,7 @@ TEST(Gravitation, OneUnbrokenToneForTheWholeOrbit) {
   for (int i = 0; i <= 360; ++i) expected.insert(expected.end(), {"S100", "D10"});
   expected.push_back("N");
   EXPECT_EQ(GraphicsTones(run.log), expected);
-  EXPECT_EQ(lesson_run::CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
+  EXPECT_EQ(CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
 }
 
 TEST(Gravitation, PageTurnsByOne) {

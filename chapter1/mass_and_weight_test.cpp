@@ -18,20 +18,12 @@ namespace {
 
 using device::Screen;
 
-using lesson_run::Box;
-using lesson_run::Cells;
-using lesson_run::CountIn;
-using lesson_run::ExtentIn;
-using lesson_run::GraphicsTones;
-using lesson_run::kViewH;
-using lesson_run::kViewW;
-using lesson_run::SameBlock;
+using namespace lesson_run;
 
 // Runs page 3 with the key script, showing every animation frame to onFrame;
 // `page` receives the page number the lesson left.
-HeadlessRun RunPage(const std::string& keys, std::int16_t& page,
-                    const lesson_run::FrameFn& onFrame = {}) {
-  lesson_run::LessonRun lesson = lesson_run::RunLesson(MassAndWeightLesson, 3, keys, onFrame);
+HeadlessRun RunPage(const std::string& keys, std::int16_t& page, const FrameFn& onFrame = {}) {
+  LessonRun lesson = RunLesson(MassAndWeightLesson, 3, keys, onFrame);
   page = lesson.page;
   return std::move(lesson.run);
 }
@@ -42,19 +34,10 @@ TEST(MassAndWeight, TextPageShowsTitleAndTwelveLines) {
   ASSERT_GE(run.waits.size(), 1u);
   const Screen& text = run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
-  struct Expected {
-    int col, row;
-    CpStr text;
-  };
-  for (const Expected& e : {
-           Expected{32, 1, "Mass and Weight"_cp},
-           Expected{12, 7, "    In Newton's  second  law of  motion,  F = m*a.  m"_cp},
-           Expected{11, 6, "╔"_cp},
-           Expected{65, 19, "╝"_cp},
-       }) {
-    EXPECT_EQ(Cells(text, e.col, e.row, e.text.size()), std::string(e.text.bytes()))
-        << "at column " << e.col << ", row " << e.row;
-  }
+  ExpectCells(text, {{32, 1, "Mass and Weight"_cp},
+                     {12, 7, "    In Newton's  second  law of  motion,  F = m*a.  m"_cp},
+                     {11, 6, "╔"_cp},
+                     {65, 19, "╝"_cp}});
   // No line runs into the inner box's right edge.
   for (int row = 7; row <= 18; ++row)
     EXPECT_EQ(Cells(text, 65, row, 1), std::string("║"_cp.bytes())) << row;
@@ -183,7 +166,7 @@ TEST(MassAndWeight, ToneSwitchesWithoutABreak) {
   }
   expected.push_back("N");
   EXPECT_EQ(GraphicsTones(run.log), expected);
-  EXPECT_EQ(lesson_run::CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
+  EXPECT_EQ(CountLines(run.log, R"("ev":"closegraph","images":0)"), 1);
 }
 
 TEST(MassAndWeight, PageTurnsByOne) {

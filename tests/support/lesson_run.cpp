@@ -1,5 +1,7 @@
 #include "tests/support/lesson_run.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <regex>
 #include <utility>
@@ -200,6 +202,13 @@ std::string Cells(const Screen& s, int col, int row, int length) {
   std::string text;
   for (int c = col; c < col + length; ++c) text += static_cast<char>(s.Cell(c - 1, row - 1).ch);
   return text;
+}
+
+void ExpectCells(const Screen& s, std::initializer_list<CellText> texts) {
+  for (const CellText& e : texts) {
+    EXPECT_EQ(Cells(s, e.col, e.row, static_cast<int>(e.text.size())), std::string(e.text.bytes()))
+        << "at column " << e.col << ", row " << e.row;
+  }
 }
 
 }  // namespace lesson_run

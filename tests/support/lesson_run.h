@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "device/cp437.h"
 #include "device/host/host.h"
 #include "device/host/screen.h"
 #include "tests/support/headless_run.h"
@@ -157,5 +158,13 @@ const device::TextCell& At(const Screen& s, int col, int row);
 
 // `length` CP437 characters of a text screen from column `col`, row `row` (1-based).
 std::string Cells(const Screen& s, int col, int row, int length);
+
+// A text expected at a cell (1-based column and row).
+struct CellText {
+  int col, row;
+  CpStr text;
+};
+// Expects each text at its cells, saying where one differs.
+void ExpectCells(const Screen& s, std::initializer_list<CellText> texts);
 
 }  // namespace lesson_run
