@@ -10,11 +10,7 @@
 
 namespace {
 
-using lesson_run::Cells;
-using lesson_run::Events;
-using lesson_run::ExtentIn;
-using lesson_run::LogEvent;
-using lesson_run::Px;
+using namespace lesson_run;
 
 // Text page keyed on, an early PgUp during the orbit, then PgDn on the graphics page.
 const HeadlessRun& OrbitRun() {

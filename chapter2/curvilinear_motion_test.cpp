@@ -11,10 +11,7 @@
 
 namespace {
 
-using lesson_run::Cells;
-using lesson_run::Events;
-using lesson_run::LogEvent;
-using lesson_run::Px;
+using namespace lesson_run;
 
 // Whether the colour lies within a pixel of the point (the rings are drawn by
 // the device's ellipse, so a computed point may be one pixel off its curve).

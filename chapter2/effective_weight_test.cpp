@@ -20,11 +20,7 @@ void DrawRideFrame(int frame);
 
 namespace {
 
-using lesson_run::Cells;
-using lesson_run::Events;
-using lesson_run::ExtentIn;
-using lesson_run::LogEvent;
-using lesson_run::Px;
+using namespace lesson_run;
 
 // Text page keyed on, an early PgDn during the ride, then PgUp on the graphics page.
 const HeadlessRun& RideRun() {

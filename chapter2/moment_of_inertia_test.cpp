@@ -16,14 +16,10 @@
 
 namespace {
 
-using lesson_run::Cells;
-using lesson_run::DifferingPixels;
-using lesson_run::GraphicsPageTrace;
-using lesson_run::HasLine;
-using lesson_run::LessonRun;
+using namespace lesson_run;
 
 LessonRun RunMomentOfInertia(const std::string& keys) {
-  return lesson_run::RunLesson(MomentOfInertiaLesson, 5, keys);
+  return RunLesson(MomentOfInertiaLesson, 5, keys);
 }
 
 TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngleZero) {

@@ -15,15 +15,9 @@
 
 namespace {
 
-using lesson_run::Cells;
-using lesson_run::DifferingPixels;
-using lesson_run::GraphicsPageTrace;
-using lesson_run::HasLine;
-using lesson_run::LessonRun;
+using namespace lesson_run;
 
-LessonRun RunRigidBody(const std::string& keys) {
-  return lesson_run::RunLesson(RigidBodyLesson, 4, keys);
-}
+LessonRun RunRigidBody(const std::string& keys) { return RunLesson(RigidBodyLesson, 4, keys); }
 
 TEST(RigidBodyLesson, EndsWithTheThrowerAndTheCatcherHoldingTheFrisbeeAtTheLanding) {
   const LessonRun lesson = RunRigidBody("PgDn PgDn");

@@ -22,15 +22,9 @@ TurnStep BoatTurnStep(std::int16_t i);
 
 namespace {
 
-using lesson_run::Cells;
-using lesson_run::DifferingPixels;
-using lesson_run::GraphicsPageTrace;
-using lesson_run::HasLine;
-using lesson_run::LessonRun;
+using namespace lesson_run;
 
-LessonRun RunTorque(const std::string& keys) {
-  return lesson_run::RunLesson(TorqueLesson, 6, keys);
-}
+LessonRun RunTorque(const std::string& keys) { return RunLesson(TorqueLesson, 6, keys); }
 
 TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftAtTheEnd) {
   const LessonRun lesson = RunTorque("PgDn PgDn");
