@@ -60,8 +60,9 @@ shot() {
   if [ -n "$text" ]; then
     local screen
     screen=$(find "$dir" -name '*.txt' | sort | tail -n 1)
-    [ -n "$screen" ] && grep -qF -- "$text" "$screen" ||
+    if [ -z "$screen" ] || ! grep -qF -- "$text" "$screen"; then
       fail "$name: the latest text screen does not show \"$text\" (keys: $keys)"
+    fi
   fi
   cp "$(printf '%s/%04d.png' "$dir" "$last")" "$out/$name.png"
   printf '| %s | ![%s](%s.png) |\n' "$caption" "$caption" "$name" >>"$index"
