@@ -11,7 +11,7 @@
 //   lesson_run::Cells(lesson.run.waits[0], col, row, length)   1-based text cells
 //
 // Everything is in namespace lesson_run, so a test's own helpers of the same
-// names do not clash.
+// names do not clash; a test that keeps none may say `using namespace lesson_run;`.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +73,8 @@ using Lesson = void (*)(std::int16_t& page);
 // every graphics frame.
 LessonRun RunLesson(Lesson lesson, std::int16_t page, const std::string& keys,
                     const FrameFn& onFrame = {});
+
+// ---- A host of the test's own ------------------------------------------
 
 // A host that does nothing but keep the events reported to it: for tests that
 // drive the device layer directly, without RunHeadless.
