@@ -1,0 +1,369 @@
+// What the program does with data files and typed input that are wrong in the
+// ways a teacher's editor or a student's fingers make them: each case is a
+// row of the bad-input table (docs/reliability.md). Rows the reader's, the
+// pages' and the prompts' own tests already hold are not repeated here.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/crt.h"
+#include "device/graph.h"
+#include "device/host/screen.h"
+#include "intro/introduction.h"
+#include "problems/problem_test_fixture.h"
+#include "shell/data_path.h"
+#include "shell/graphics_page.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using problem_test::At;
+using problem_test::ProblemPath;
+using problem_test::Row;
+using problem_test::RunProblem;
+using problem_test::StoredProblem;
+using problem_test::Text;
+using problem_test::WriteFile;
+
+fs::path ScratchDir(const std::string& name) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("kinetra_reliability_" + std::to_string(::getpid())) / name;
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Introduction page 1 from a file of these bytes; PgDn turns it.
+struct IntroRun {
+  HeadlessRun run;
+  std::int16_t page = 1;
+};
+
+IntroRun RunIntroPage(const std::string& bytes, const std::string& name) {
+  const fs::path dir = ScratchDir("intro_" + name);
+  WriteFile((dir / "intr1.tex").string(), bytes);
+  IntroRun result;
+  result.run = RunHeadless(
+      [&] {
+        InitDataPath();
+        IntroPage1(result.page);
+      },
+      {"PgDn", dir.string()});
+  return result;
+}
+
+// The text area of an introduction page: columns 9-76, trailing blanks removed.
+std::string IntroRow(const device::Screen& s, int row) {
+  std::string text = Text(s, 9, row, 68);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(BadInputIntroduction, OddFilesShowAsTheirLinesAndThePageStillTurns) {
+  const std::string hundredK(100 * 1024, 'x');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> rows;  // rows 5 on, of the text area
+  };
+  const Case cases[] = {
+      {"a file of only Ctrl-Z", "\x1a", {"", "", ""}},
+      {"a file of Ctrl-Z and text after it", std::string("\x1a") + "hidden\r\n", {"", ""}},
+      {"NUL bytes are characters of the line",
+       std::string("a\0b\r\n\0\r\nnext\r\n", 12),
+       {std::string("a\0b", 3), std::string(1, '\0'), "next"}},
+      {"a 100 kB line: its first 255 characters, wrapped, then the next line",
+       hundredK + "\r\nnext\r\n",
+       {std::string(68, 'x'), std::string(68, 'x'), std::string(68, 'x'), std::string(51, 'x'),
+        "next", ""}},
+      {"a 100 kB file without a line end",
+       hundredK,
+       {std::string(68, 'x'), std::string(68, 'x'), std::string(68, 'x'), std::string(51, 'x'),
+        ""}},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const IntroRun r = RunIntroPage(c.bytes, std::to_string(index++));
+    ASSERT_EQ(r.run.exitCode, 0) << c.what << r.run.errors;
+    EXPECT_EQ(r.page, 2) << c.what;
+    ASSERT_EQ(r.run.waits.size(), 1u) << c.what;
+    const device::Screen& s = r.run.waits[0];
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(IntroRow(s, 5 + static_cast<int>(i)), c.rows[i]) << c.what << ", row " << 5 + i;
+    // The box and the footer are whole.
+    EXPECT_EQ(Text(s, 30, 1, 12), "INTRODUCTION") << c.what;
+    EXPECT_EQ(At(s, 2, 24).ch, 200) << c.what;
+    EXPECT_EQ(At(s, 79, 24).ch, 188) << c.what;
+  }
+}
+
+// Problem 1 from a file of these bytes.
+problem_test::ProblemRun RunProblemFile(const std::string& bytes, const std::string& name,
+                                        const std::string& keys) {
+  const fs::path dir = ScratchDir("problem_" + name);
+  WriteFile(ProblemPath(dir, 1), bytes);
+  return RunProblem(dir, 1, keys);
+}
+
+const std::vector<std::string> kLines = {"q1", "q2", "ansA", "ansB", "ansC", "ansD", "e1", "e2"};
+
+TEST(BadInputProblems, AFileOfOnlyCtrlZIsAProblemOfNothingWithNoRightAnswer) {
+  // No counts: no question lines, no explanation lines, no answer is right.
+  // "Correct Answer" still leads to the (empty) explanation.
+  const auto r = RunProblemFile("\x1a", "ctrlz", "Enter Right Right Enter Space");
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+  EXPECT_EQ(r.next, 2);
+  ASSERT_EQ(r.run.waits.size(), 5u);
+  EXPECT_EQ(Row(r.run.waits[0], 11, 4), "");
+  EXPECT_EQ(Row(r.run.waits[0], 12, 16), "A:");
+  EXPECT_EQ(Row(r.run.waits[1], 6, 15), "Sorry, your answer is incorrect.");
+  const device::Screen& explanation = r.run.waits[4];
+  EXPECT_EQ(At(explanation, 8, 12).ch, 201);
+  EXPECT_EQ(At(explanation, 8, 13).ch, 200);
+}
+
+TEST(BadInputProblems, NulBytesSeparateTheCountsAndAreCharactersOfStoredLines) {
+  std::string bytes = std::string("2\0 2\0\0 1\r\n", 10) + StoredProblem("", kLines).substr(2);
+  // A NUL stored in the first question line restores to character 128.
+  bytes.insert(10 + 1, 1, '\0');
+  const auto r = RunProblemFile(bytes, "nul", "Enter Enter Space");
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+  ASSERT_EQ(r.run.waits.size(), 3u);
+  const device::Screen& s = r.run.waits[0];
+  EXPECT_EQ(Text(s, 11, 4, 3),
+            "q\x80"
+            "1");
+  EXPECT_EQ(Row(s, 11, 5), "q2");
+  EXPECT_EQ(Row(s, 12, 16), "A:      ansA");
+  EXPECT_EQ(Row(r.run.waits[1], 6, 15), "CONGRATULATIONS, your answer is correct");
+  EXPECT_EQ(Row(r.run.waits[2], 9, 13), "e1");
+  EXPECT_EQ(r.next, 2);
+}
+
+TEST(BadInputProblems, AHundredKilobyteStoredLineIsCutAndTheLinesAfterItStayInPlace) {
+  std::vector<std::string> lines = kLines;
+  lines[0] = std::string(100 * 1024, 'y');
+  const auto r = RunProblemFile(StoredProblem("2 2 1", lines), "long", "Enter Home");
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+  ASSERT_GE(r.run.waits.size(), 1u);
+  const device::Screen& s = r.run.waits[0];
+  // 255 characters from column 11: three rows of 70, then 45.
+  EXPECT_EQ(Row(s, 11, 7), std::string(45, 'y'));
+  EXPECT_EQ(Row(s, 11, 8), "q2");
+  EXPECT_EQ(Row(s, 12, 16), "A:      ansA");
+  EXPECT_EQ(Row(s, 12, 19), "D:      ansD");
+}
+
+TEST(BadInputProblems, CountsFarBeyondTheLinesOrBelowZeroEndInTheNextProblem) {
+  // Answer A, then: the explanation when A is right (Enter), else "Correct
+  // Answer"; any key then goes on to problem 2.
+  struct Case {
+    const char* counts;
+    bool aIsRight;
+  };
+  const Case cases[] = {
+      {"32767 32767 1", true}, {"6 32767 2", false},       {"32767 0 1", true},
+      {"-5 -1 1", true},       {"-32768 -32768 2", false}, {"0 -32768 1", true},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto r =
+        RunProblemFile(StoredProblem(c.counts, kLines), "counts",
+                       c.aIsRight ? "Enter Enter Space" : "Enter Right Right Enter Space");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.run.exitCode, 0) << c.counts << r.run.errors;
+    EXPECT_EQ(r.next, 2) << c.counts;
+    // Even 32767 lines of question and explanation go by in moments.
+    EXPECT_LT(seconds, 10.0) << c.counts;
+    ASSERT_FALSE(r.run.waits.empty()) << c.counts;
+    const device::Screen& last = r.run.waits.back();
+    EXPECT_EQ(Text(last, 1, 24, 4), "PgUp") << c.counts;
+    EXPECT_GE(last.cursorRow, 0);
+    EXPECT_LT(last.cursorRow, 25);
+  }
+}
+
+TEST(BadInputProblems, AnAnswerKeyOutsideOneToFourMakesEveryAnswerWrong) {
+  for (const char* counts : {"2 2 0", "2 2 9", "2 2 -1", "2 2 5"}) {
+    for (const char* answer : {"Enter", "Right Enter", "Left Left Enter", "Left Enter"}) {
+      // Wrong: the button bar; "Correct Answer" still shows the explanation.
+      const auto r = RunProblemFile(StoredProblem(counts, kLines), "key",
+                                    std::string(answer) + " Right Right Enter Space");
+      ASSERT_EQ(r.run.exitCode, 0) << counts << answer << r.run.errors;
+      ASSERT_GE(r.run.waits.size(), 3u);
+      bool sorry = false, explained = false;
+      for (const device::Screen& s : r.run.waits) {
+        sorry = sorry || Row(s, 6, 15) == "Sorry, your answer is incorrect.";
+        explained = explained || Row(s, 9, 13) == "e1";
+      }
+      EXPECT_TRUE(sorry) << counts << " " << answer;
+      EXPECT_TRUE(explained) << counts << " " << answer;
+      EXPECT_EQ(r.next, 2) << counts << " " << answer;
+    }
+  }
+}
+
+// ---- the driver-directory prompt ---------------------------------------------
+
+std::string ScreenText(const device::Screen& s) {
+  std::string text;
+  for (int row = 0; row < device::kTextRows; ++row) {
+    for (int col = 0; col < device::kTextCols; ++col)
+      text += static_cast<char>(s.Cell(col, row).ch);
+    text += '\n';
+  }
+  return text;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(BadInputDriverPrompt, ADirectoryOf300CharactersIsCutTo255AndAskedForAgain) {
+  const std::string data = KINETRA_DATA_DIR;
+  const fs::path empty = ScratchDir("no_driver");
+  CpString typed;
+  bool graphics = false;
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        InitDataPath();
+        OpenGraphics();
+        typed = DataPath;
+        graphics = device::TheScreen().mode == device::DisplayMode::Graphics;
+        CloseGraph();
+      },
+      {"type:/" + std::string(299, 'd') + " Enter type:" + data + " Enter", empty.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(graphics);
+  EXPECT_EQ(typed.bytes(), data + "/");
+  // The long line echoed as far as it was kept: 255 characters in all.
+  ASSERT_GE(run.waits.size(), 2u);
+  const device::Screen& s = run.waits.back();
+  int echoed = 0;
+  for (int row = 0; row < device::kTextRows; ++row) {
+    std::string line;
+    for (int col = 0; col < device::kTextCols; ++col)
+      line += static_cast<char>(s.Cell(col, row).ch);
+    if (line.find_first_not_of("/d ") == std::string::npos)
+      echoed += static_cast<int>(line.find_last_not_of(' ') + 1);
+  }
+  EXPECT_EQ(echoed, 255);
+  EXPECT_EQ(Count(ScreenText(s), "Graphics error: "), 2);
+}
+
+// Runs the check as the unprivileged user "nobody" when this test runs as
+// root (root reads every directory): in a child process, which reports by its
+// exit code.
+template <typename Check>
+void AsUnprivilegedUser(Check check) {
+  if (::geteuid() == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(77);
+  }
+  std::_Exit(check() ? 0 : 1);
+}
+
+TEST(BadInputDriverPrompt, ADirectoryThatExistsButCannotBeReadIsAskedForAgain) {
+  const fs::path locked = ScratchDir("locked");
+  fs::copy_file(fs::path(KINETRA_DATA_DIR) / "VGA16.DRV", locked / "VGA16.DRV",
+                fs::copy_options::overwrite_existing);
+  WriteFile((locked / "intr1.tex").string(), "line\r\n");
+  ::chmod(locked.c_str(), 0);
+  const std::string data = KINETRA_DATA_DIR;
+  const std::string lockedPath = locked.string();
+  // At the prompt: the driver cannot be found there, so the prompt repeats.
+  EXPECT_EXIT(AsUnprivilegedUser([&] {
+                CpString typed;
+                const HeadlessRun run = RunHeadless(
+                    [&] {
+                      DataPath = CpString::FromBytes("/no/such/place/");
+                      OpenGraphics();
+                      typed = DataPath;
+                      CloseGraph();
+                    },
+                    {"type:" + lockedPath + " Enter type:" + data + " Enter", data});
+                return run.exitCode == 0 && typed.bytes() == data + "/" &&
+                       Count(ScreenText(run.waits.back()), "Graphics error: ") == 2;
+              }),
+              testing::ExitedWithCode(0), "");
+  // As the data directory: its files cannot be opened, runtime error 2.
+  EXPECT_EXIT(AsUnprivilegedUser([&] {
+                std::int16_t page = 1;
+                const HeadlessRun run = RunHeadless(
+                    [&] {
+                      DataPath = CpString::FromBytes(lockedPath + "/");
+                      IntroPage1(page);
+                    },
+                    {"PgDn", data});
+                return run.exitCode == 2 && run.errors.find("Runtime error 2") != std::string::npos;
+              }),
+              testing::ExitedWithCode(0), "");
+  ::chmod(locked.c_str(), 0755);
+}
+
+// ---- the whole program through the runner -----------------------------------
+
+struct ProcessRun {
+  int exitCode = -1;
+  std::string errors;
+};
+
+// The runner on a copy of the data directory changed by `edit`, with keys
+// that go from the title screen to menu item `item`.
+ProcessRun RunProgramOn(const std::string& name, const std::function<void(const fs::path&)>& edit,
+                        const std::string& keys) {
+  const fs::path dir = ScratchDir("program_" + name);
+  const fs::path data = dir / "data";
+  fs::remove_all(data);
+  fs::copy(KINETRA_DATA_DIR, data, fs::copy_options::recursive);
+  edit(data);
+  const fs::path err = dir / "stderr";
+  const std::string command = std::string("'") + KINETRA_RUNNER + "' --data '" + data.string() +
+                              "' --key-script '" + keys + "' >/dev/null 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  ProcessRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err);
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.errors = text.str();
+  return run;
+}
+
+TEST(BadInputProgram, ABrokenDataFileEndsTheWholeProgramWithItsRuntimeError) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> edit;
+    const char* keys;  // from the title screen into the menu item that reads the file
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"a missing introduction file", [](const fs::path& d) { fs::remove(d / "intr2.tex"); },
+       "Space Enter PgDn", 2},
+      {"a missing problem file", [](const fs::path& d) { fs::remove(d / "text2A.tex"); },
+       "Space Down Down Down Enter Space", 2},
+      {"a malformed count",
+       [](const fs::path& d) { WriteFile((d / "text2A.tex").string(), "3 6x 2\r\n"); },
+       "Space Down Down Down Enter Space", 106},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun run = RunProgramOn("broken", c.edit, c.keys);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << run.errors;
+    EXPECT_EQ(run.errors.rfind("Runtime error " + std::to_string(c.exitCode) + "\n", 0), 0u)
+        << c.what << ": " << run.errors;
+  }
+}
+
+}  // namespace
