@@ -1,14 +1,17 @@
 // kinetra-window-delay: the window host in a Delay with nothing to present. Opens
 // the window, draws nothing, lets a first Delay settle, then prints the process's
-// CPU time over a second Delay of DELAY_MS (default 5000):
+// CPU time over a second Delay of DELAY_MS (default 5000), and how late each of
+// 100 Delay(20) steps after it returns against its due time (median, maximum):
 //
-//   {"delay_ms":5000,"wall_ms":5000.3,"cpu_ms":4.1}
+//   {"delay_ms":5000,"wall_ms":5000.3,"cpu_ms":4.1,"late_median_ms":0.1,"late_max_ms":0.9}
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "device/crt.h"
 #include "device/host/host.h"
@@ -41,14 +44,28 @@ int main(int argc, char** argv) {
   }
   device::InstallHost(&host);
   double cpu = 0, wall = 0;
+  std::vector<double> late;
   device::RunProgram([&] {
     Delay(300);
     const double cpu0 = ProcessCpuMs(), wall0 = WallMs();
     Delay(delayMs);
     cpu = ProcessCpuMs() - cpu0;
     wall = WallMs() - wall0;
+    // Each step is due 20 ms after the one before, counted from the long
+    // Delay's own due time.
+    const double due0 = wall0 + delayMs;
+    for (int k = 1; k <= 100; ++k) {
+      Delay(20);
+      late.push_back(WallMs() - (due0 + 20.0 * k));
+    }
   });
   device::InstallHost(nullptr);
-  std::printf("{\"delay_ms\":%u,\"wall_ms\":%.1f,\"cpu_ms\":%.2f}\n", delayMs, wall, cpu);
+  std::sort(late.begin(), late.end());
+  const double median = late.empty() ? 0 : late[late.size() / 2];
+  const double worst = late.empty() ? 0 : late.back();
+  std::printf(
+      "{\"delay_ms\":%u,\"wall_ms\":%.1f,\"cpu_ms\":%.2f,\"late_median_ms\":%.2f,"
+      "\"late_max_ms\":%.2f}\n",
+      delayMs, wall, cpu, median, worst);
   return 0;
 }

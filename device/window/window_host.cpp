@@ -10,7 +10,10 @@ namespace window {
 
 namespace {
 
-constexpr std::uint64_t kFrameMs = 16;       // present at least this often while waiting
+constexpr std::uint64_t kFrameMs = 16;  // present at least this often while waiting
+// The longest single sleep in a Delay: the system lets a sleep run late by a
+// thousandth of its length, so a long Delay sleeps in slices to stay on time.
+constexpr std::uint64_t kSleepSliceMs = 100;
 constexpr std::uint64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and off
 constexpr int kAudioRateHz = 48000;
 constexpr int kAudioFrames = 512;
@@ -222,7 +225,7 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
     const std::uint64_t now = NowMs();
     if (quit_ || now >= deadlineMs) return;
     // Wake for the frame only when one is waiting to be presented (or the
-    // cursor blinks); otherwise sleep to the deadline, events waking us early.
+    // cursor blinks); otherwise sleep towards the deadline, events waking us early.
     const device::Screen& screen = device::TheScreen();
     std::uint64_t untilFrame = deadlineMs - now;
     if (screen.version != presentedVersion_) {
@@ -230,7 +233,8 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
     } else if (screen.cursorShown) {
       untilFrame = kBlinkHalfMs - now % kBlinkHalfMs;
     }
-    const std::uint64_t wait = std::max<std::uint64_t>(1, std::min(deadlineMs - now, untilFrame));
+    const std::uint64_t wait =
+        std::clamp<std::uint64_t>(std::min(deadlineMs - now, untilFrame), 1, kSleepSliceMs);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) HandleEvent(event);
   }
