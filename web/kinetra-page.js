@@ -12,6 +12,7 @@
 
   const kToneLevel = 0.3;      // about a third of full scale, as on the desktop
   const kToneRampS = 0.001;    // starts and stops softened over a few milliseconds
+  const kTimerHz = 1193182;
   const kTypeAhead = 64;       // keys kept while the program is busy
   const kStderrLines = 4;
 
@@ -116,7 +117,9 @@
     if (!audio) return;
     const now = audio.currentTime;
     if (toneHz > 0) {
-      oscillator.frequency.setValueAtTime(toneHz, now);
+      // The PC timer divides its clock by a whole number: the frequency it really plays.
+      const divisor = Math.max(1, Math.round(kTimerHz / toneHz));
+      oscillator.frequency.setValueAtTime(kTimerHz / divisor, now);
       gain.gain.setTargetAtTime(kToneLevel, now, kToneRampS);
     } else {
       gain.gain.setTargetAtTime(0, now, kToneRampS);
