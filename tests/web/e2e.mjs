@@ -150,7 +150,7 @@ function menuItem(n) {
 async function lessonPicture(page) {
   const blue = await colourShare(page, kBlue);
   if (blue < 0.5) fail(`lesson picture: only ${(blue * 100).toFixed(1)}% of the page is its blue background`);
-  // The title bar's green caption and the two turning ellipses' red arrows.
+  // The angular-velocity arrows over the two turning ellipses are red.
   if ((await colourShare(page, kRed)) === 0 && (await colourShare(page, [255, 85, 85])) === 0)
     fail('lesson picture: no red on the page (the arrows are missing)');
 }
