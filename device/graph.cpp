@@ -5,6 +5,7 @@
 // primitive works out its clip rectangle from the viewport once, then writes
 // pixels or whole rows; the screen's version is bumped once a call.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -185,8 +186,15 @@ void Emit(Quadrant& q, int x, int y) {
 }
 
 const Quadrant& QuadrantOf(int rx, int ry) {
-  static Quadrant q;
-  if (q.rx == rx && q.ry == ry) return q;
+  // The last few radii stay kept: a picture often draws two ellipses in turn
+  // (the two edges of a ring, a wheel and its hub) every frame.
+  constexpr std::size_t kKept = 8;
+  static std::array<Quadrant, kKept> kept;
+  static std::size_t oldest = 0;
+  for (const Quadrant& k : kept)
+    if (k.rx == rx && k.ry == ry) return k;
+  Quadrant& q = kept[oldest];
+  oldest = (oldest + 1) % kKept;
   q.rx = rx;
   q.ry = ry;
   q.points.clear();
