@@ -76,10 +76,16 @@ long RoundDiv(long a, long b) { return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.clear();
-  char block[4096];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    bytes.insert(bytes.end(), block, block + in.gcount());
+  // Straight into the vector, a block at a time, to the end of the file.
+  constexpr std::size_t kBlock = 4096;
+  std::size_t used = 0;
+  bool more = true;
+  while (more) {
+    bytes.resize(used + kBlock);
+    more = static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data() + used), kBlock));
+    used += static_cast<std::size_t>(in.gcount());
+  }
+  bytes.resize(used);
   return !in.bad();
 }
 
@@ -106,7 +112,8 @@ bool ParseFont(const std::vector<std::uint8_t>& bytes, StrokedFont& font) {
     if (g.first + g.count > total) return false;
   }
   const std::uint8_t* p = bytes.data() + tableEnd + 2;
-  font.points.assign(p, p + 2 * static_cast<std::size_t>(total));
+  font.points.resize(2 * static_cast<std::size_t>(total));
+  std::memcpy(font.points.data(), p, font.points.size());
   return true;
 }
 
