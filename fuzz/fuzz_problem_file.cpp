@@ -5,14 +5,39 @@
 // the next problem number by the rules of the page, the screen intact.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "device/textfile.h"
 #include "fuzz/fuzz_support.h"
 #include "problems/problem_file.h"
 #include "problems/problems.h"
 #include "shell/data_path.h"
 
+namespace {
+
+// Counts of hundreds of lines take a good part of a second each under the
+// sanitizers (every line scrolls its window); the bad-input tests run the
+// extremes (32767, -32768) instead, and the fuzzer spends its time on counts
+// that fit a page several times over.
+bool CountsWithinReach(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (int count = 0; count < 3; ++count) {
+    std::size_t start = 0;
+    while (start < text.size() && IsNumberSeparator(text[start]) && text[start] != kEndOfText)
+      ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsNumberSeparator(text[end])) ++end;
+    const auto value = ParseWholeNumber(text.substr(start, end - start));
+    if (value && (*value > 100 || *value < -100)) return false;
+    text.remove_prefix(end);
+  }
+  return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size == 0 || !CountsWithinReach(data + 1, size - 1)) return 0;
   const std::int16_t n = static_cast<std::int16_t>((data[0] & 15) + 1);
   const int keysChoice = (data[0] >> 4) % 4;
   fuzz::WriteScratchFile(ProblemFileName(n), data + 1, size - 1);
