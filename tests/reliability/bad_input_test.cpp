@@ -275,29 +275,49 @@ void AsUnprivilegedUser(Check check) {
   std::_Exit(check() ? 0 : 1);
 }
 
+// Whether a child can become "nobody" (a container may not let root do it).
+bool CanRunUnprivileged() {
+  if (::geteuid() != 0) return true;
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(BadInputDriverPrompt, ADirectoryThatExistsButCannotBeReadIsAskedForAgain) {
+  if (!CanRunUnprivileged()) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  // Everything the child reads is under the scratch directory, open to all
+  // but the locked directory.
+  const fs::path base = ScratchDir("");
   const fs::path locked = ScratchDir("locked");
-  fs::copy_file(fs::path(KINETRA_DATA_DIR) / "VGA16.DRV", locked / "VGA16.DRV",
-                fs::copy_options::overwrite_existing);
+  const fs::path readable = ScratchDir("readable");
+  for (const fs::path& dir : {base, readable}) ::chmod(dir.c_str(), 0755);
+  for (const fs::path& dir : {locked, readable}) {
+    fs::copy_file(fs::path(KINETRA_DATA_DIR) / "VGA16.DRV", dir / "VGA16.DRV",
+                  fs::copy_options::overwrite_existing);
+    ::chmod((dir / "VGA16.DRV").c_str(), 0644);
+  }
   WriteFile((locked / "intr1.tex").string(), "line\r\n");
   ::chmod(locked.c_str(), 0);
-  const std::string data = KINETRA_DATA_DIR;
   const std::string lockedPath = locked.string();
+  const std::string readablePath = readable.string();
   // At the prompt: the driver cannot be found there, so the prompt repeats.
-  EXPECT_EXIT(AsUnprivilegedUser([&] {
-                CpString typed;
-                const HeadlessRun run = RunHeadless(
-                    [&] {
-                      DataPath = CpString::FromBytes("/no/such/place/");
-                      OpenGraphics();
-                      typed = DataPath;
-                      CloseGraph();
-                    },
-                    {"type:" + lockedPath + " Enter type:" + data + " Enter", data});
-                return run.exitCode == 0 && typed.bytes() == data + "/" &&
-                       Count(ScreenText(run.waits.back()), "Graphics error: ") == 2;
-              }),
-              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      AsUnprivilegedUser([&] {
+        CpString typed;
+        const HeadlessRun run = RunHeadless(
+            [&] {
+              DataPath = CpString::FromBytes("/no/such/place/");
+              OpenGraphics();
+              typed = DataPath;
+              CloseGraph();
+            },
+            {"type:" + lockedPath + " Enter type:" + readablePath + " Enter", readablePath});
+        return run.exitCode == 0 && typed.bytes() == readablePath + "/" &&
+               Count(ScreenText(run.waits.back()), "Graphics error: ") == 2;
+      }),
+      testing::ExitedWithCode(0), "");
   // As the data directory: its files cannot be opened, runtime error 2.
   EXPECT_EXIT(AsUnprivilegedUser([&] {
                 std::int16_t page = 1;
@@ -306,7 +326,7 @@ TEST(BadInputDriverPrompt, ADirectoryThatExistsButCannotBeReadIsAskedForAgain) {
                       DataPath = CpString::FromBytes(lockedPath + "/");
                       IntroPage1(page);
                     },
-                    {"PgDn", data});
+                    {"PgDn", readablePath});
                 return run.exitCode == 2 && run.errors.find("Runtime error 2") != std::string::npos;
               }),
               testing::ExitedWithCode(0), "");
@@ -321,7 +341,7 @@ struct ProcessRun {
 };
 
 // The runner on a copy of the data directory changed by `edit`, with keys
-// that go from the title screen to menu item `item`.
+// from the title screen on.
 ProcessRun RunProgramOn(const std::string& name, const std::function<void(const fs::path&)>& edit,
                         const std::string& keys) {
   const fs::path dir = ScratchDir("program_" + name);
