@@ -12,7 +12,7 @@ build=${KINETRA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-120}
 shift || true
 all=(fuzz_text_file fuzz_whole_number fuzz_problem_file fuzz_introduction fuzz_line_input
-     fuzz_key_script)
+     fuzz_key_script fuzz_font_file)
 targets=("${@:-${all[@]}}")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -37,8 +37,10 @@ for target in "${targets[@]}"; do
   artifacts="$build/artifacts/$target/"
   mkdir -p "$work" "$artifacts"
   log="$build/$target.log"
+  max_len=8192
+  [ "$target" = fuzz_font_file ] && max_len=16384  # the gothic font is 11 kB
   echo "== $target: ${seconds}s"
-  if "$build/$target" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
+  if "$build/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$root/fuzz/corpus/$target" \
        >"$log" 2>&1; then
     result=clean
