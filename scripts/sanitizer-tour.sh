@@ -88,9 +88,18 @@ tour_keys() {
     fi
     answer "$wrong"; button 5                     # Last Problem
     if [ "$n" -gt 1 ]; then
-      answer "$(wrong_of "$(key_of $((n - 1)))")"; button 2  # Next Problem
+      answer "$(wrong_of "$(key_of $((n - 1)))")"; button 2  # and Next Problem back
     else
       reenter_problems
+    fi
+    answer "$wrong"; button 4                     # To Menu
+    reenter_problems                              # problem 1 again
+    if [ "$n" -gt 1 ]; then answer "$(wrong_of "$(key_of 1)")"; button 6; k "type:$n" Enter; fi
+    answer "$wrong"; button 2                     # Next Problem
+    if [ "$n" -lt 16 ]; then
+      answer "$(wrong_of "$(key_of $((n + 1)))")"; button 5  # and Last Problem back
+    else
+      reenter_problems; answer "$(wrong_of "$(key_of 1)")"; button 6; k type:16 Enter
     fi
     answer "$right"; k Space                      # right, then the next problem
   done                                            # past 16: the menu
@@ -98,7 +107,6 @@ tour_keys() {
   first=$(key_of 1)
   reenter_problems; answer "$first"; k Home                  # Home after a right answer
   reenter_problems; answer "$first"; k Enter Home            # Home at the explanation
-  reenter_problems; answer "$(wrong_of "$first")"; button 4  # To Menu
   reenter_problems; answer "$(wrong_of "$first")"; button 6; k type:-5 Enter
   reenter_problems; answer "$(wrong_of "$first")"; button 6; k type:17 Enter
   k Down Enter                                                # Quit
