@@ -70,7 +70,7 @@ struct Utf8Literal {
 };
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Malformed input yields -1.
-consteval char32_t DecodeUtf8(const char* text, std::size_t& i) {
+constexpr char32_t DecodeUtf8(const char* text, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char b0 = byte(i);
   if (b0 < 0x80) return ++i, b0;
@@ -86,7 +86,7 @@ consteval char32_t DecodeUtf8(const char* text, std::size_t& i) {
 }
 
 template <Utf8Literal S>
-consteval std::size_t EncodedLength() {
+constexpr std::size_t EncodedLength() {
   std::size_t n = 0;
   for (std::size_t i = 0; i + 1 < sizeof(S.text);) {
     DecodeUtf8(S.text, i);
@@ -98,7 +98,7 @@ consteval std::size_t EncodedLength() {
 template <Utf8Literal S>
 struct Encoded {
   static constexpr std::size_t kLength = EncodedLength<S>();
-  static consteval std::array<char, kLength + 1> Make() {
+  static constexpr std::array<char, kLength + 1> Make() {
     std::array<char, kLength + 1> out{};
     std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < sizeof(S.text);) {

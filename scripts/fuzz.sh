@@ -16,16 +16,9 @@ all=(fuzz_text_file fuzz_whole_number fuzz_problem_file fuzz_introduction fuzz_l
 targets=("${@:-${all[@]}}")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
-# libFuzzer and the sanitizer runtimes come with Debian's clang; clang 14's
-# consteval support is too old for the program, so a newer one is preferred.
-cc="" cxx=""
-for v in 19 18 17 16 15; do
-  if command -v "clang++-$v" >/dev/null; then cc="clang-$v" cxx="clang++-$v"; break; fi
-done
-if [ -z "$cxx" ]; then
-  bash "$root/scripts/ensure-packages.sh" clang-16 libclang-rt-16-dev
-  cc=clang-16 cxx=clang++-16
-fi
+# libFuzzer and the sanitizer runtimes come with Debian's clang.
+bash "$root/scripts/ensure-packages.sh" clang libclang-rt-14-dev
+cc=clang cxx=clang++
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}"

@@ -6,12 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
-bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn clang-16 lld-16
+bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn
 # Debian's emscripten finds its JavaScript optimiser's parser among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Its own clang (14) rejects the compile-time CP437 literals (consteval in a
-# static member's initialiser); clang 16 takes them.
-export EM_LLVM_ADD_VERSION=16 EM_CLANG_ADD_VERSION=16
 # Exceptions stay on: Halt unwinds the program to its entry point.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKINETRA_WINDOW=OFF \
   -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
