@@ -63,12 +63,20 @@ bool WindowHost::Open(std::string& error) {
     error = kNoDisplay;
     return false;
   }
+  // Without a Wayland display, go straight to X11: no fallback drivers, and no
+  // messages from a Wayland library probing for a compositor that is not there.
+  if (!SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    const char* display = SDL_getenv("DISPLAY");
+    error = std::string("cannot open a window") +
+            (display ? std::string(" on display ") + display : "") + ": " + SDL_GetError();
     return false;
   }
   if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
-    error = kNoDisplay;
+    const char* display = SDL_getenv("DISPLAY");
+    error = std::string("cannot open a window: no display could be reached (DISPLAY=") +
+            (display ? display : "") + ")";
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
