@@ -7,6 +7,7 @@
 #include "device/crt.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
@@ -28,12 +29,6 @@ constexpr std::array<CpStr, 14> kTextLines = {
     ""_cp,
     "     On the next page,  I will show you  the direction of"_cp,
     " the angular velocity."_cp,
-};
-
-struct Caption {
-  int x;
-  int y;
-  CpStr text;
 };
 
 // Trailing blanks are part of each caption: they shift its centring.
@@ -96,7 +91,7 @@ void CurvilinearMotionLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  for (const Caption& caption : kCaptions) OutTextXY(caption.x, caption.y, caption.text);
+  DrawCaptions(kCaptions);
 
   TurnPage(AwaitPageTurn(), page);
   CloseGraph();

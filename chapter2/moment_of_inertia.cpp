@@ -10,6 +10,7 @@
 #include "device/crt.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/rounding.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
@@ -52,11 +53,6 @@ struct Rod {
 };
 
 void DrawRod(const Rod& rod, int colour) { DrawThickLine(rod.x1, rod.y1, rod.x2, rod.y2, colour); }
-
-struct Caption {
-  int x, y;
-  CpStr text;
-};
 
 constexpr std::array<Caption, 12> kInertiaCaptions = {{
     {480, 170, "  Thin rod of length L, mass m  with"_cp},
@@ -126,7 +122,7 @@ void MomentOfInertiaLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  for (const Caption& caption : kInertiaCaptions) OutTextXY(caption.x, caption.y, caption.text);
+  DrawCaptions(kInertiaCaptions);
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

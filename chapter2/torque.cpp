@@ -11,6 +11,7 @@
 #include "device/crt.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/figure.h"
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
@@ -99,11 +100,6 @@ void ShowTorqueText(std::int16_t& page) {
   for (CpStr line : kTorqueText) WriteLn(line);
   EndTextPage(tpeAnyKeyPrompt, "press any key for the next page"_cp, page);
 }
-
-struct Caption {
-  int x, y;
-  CpStr text;
-};
 
 constexpr std::array<Caption, 4> kTorqueCaptions = {{
     {308, 30, "When the helmsman  controls the rudder of the"_cp},
@@ -230,7 +226,7 @@ void TorqueLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  for (const Caption& caption : kTorqueCaptions) OutTextXY(caption.x, caption.y, caption.text);
+  DrawCaptions(kTorqueCaptions);
 
   const NavKey key = AwaitPageTurn();
   // The buffers go back before graphics mode is left.
