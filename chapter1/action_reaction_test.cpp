@@ -83,24 +83,17 @@ TEST(ActionReaction, TextPageStatesTheThirdLaw) {
   ASSERT_GE(lesson.run.waits.size(), 1u) << lesson.run.errors;
   const Screen& text = lesson.run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
-  struct Expected {
-    int col, row;
-    CpStr text;
-  };
-  for (const Expected& e : {
-           Expected{29, 1, "Action-Reaction Forces"_cp},
-           Expected{11, 9, "╔"_cp},
-           Expected{66, 17, "╝"_cp},
-           Expected{12, 10, "    Force  of  action  and  reaction  have  the   same║"_cp},
-           Expected{12, 12, "objects of influence.  "_cp},
-           Expected{12, 13, "    On the next page,  we give  a example of a diver. ║"_cp},
-           Expected{12, 16, "force that propels her into the air and into the pool.║"_cp},
-           Expected{12, 24, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
-       }) {
-    EXPECT_EQ(lesson_run::Cells(text, e.col, e.row, static_cast<int>(e.text.size())),
-              std::string(e.text.bytes()))
-        << "at column " << e.col << ", row " << e.row;
-  }
+  lesson_run::ExpectCells(
+      text, {
+                {29, 1, "Action-Reaction Forces"_cp},
+                {11, 9, "╔"_cp},
+                {66, 17, "╝"_cp},
+                {12, 10, "    Force  of  action  and  reaction  have  the   same║"_cp},
+                {12, 12, "objects of influence.  "_cp},
+                {12, 13, "    On the next page,  we give  a example of a diver. ║"_cp},
+                {12, 16, "force that propels her into the air and into the pool.║"_cp},
+                {12, 24, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
+            });
 }
 
 // Every frame shows the board and the one pose it drew: each earlier pose was

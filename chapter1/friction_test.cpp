@@ -64,25 +64,18 @@ TEST(Friction, TextPageShowsTitleAndLines) {
   ASSERT_GE(r.lesson.run.waits.size(), 1u);
   const Screen& text = r.lesson.run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
-  struct Expected {
-    int col, row;
-    CpStr text;
-  };
-  for (const Expected& e : {
-           Expected{32, 1, "Friction Problem"_cp},
-           Expected{11, 8, "╔"_cp},
-           Expected{66, 18, "╝"_cp},
-           Expected{12, 9, "    When an object moves, usually we can calculate the"_cp},
-           Expected{12, 14, "                                                      "_cp},
-           Expected{12, 15, "    When a block is on an inclined plane, the friction"_cp},
-           Expected{12, 16, "and whether  the object moves or stays at rest depends"_cp},
-           Expected{12, 17, "on the angle of inclination of the surface.           "_cp},
-           Expected{12, 24, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
-       }) {
-    EXPECT_EQ(lesson_run::Cells(text, e.col, e.row, static_cast<int>(e.text.size())),
-              std::string(e.text.bytes()))
-        << "at column " << e.col << ", row " << e.row;
-  }
+  lesson_run::ExpectCells(
+      text, {
+                {32, 1, "Friction Problem"_cp},
+                {11, 8, "╔"_cp},
+                {66, 18, "╝"_cp},
+                {12, 9, "    When an object moves, usually we can calculate the"_cp},
+                {12, 14, "                                                      "_cp},
+                {12, 15, "    When a block is on an inclined plane, the friction"_cp},
+                {12, 16, "and whether  the object moves or stays at rest depends"_cp},
+                {12, 17, "on the angle of inclination of the surface.           "_cp},
+                {12, 24, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
+            });
   // Rows 9 to 13 say something, and no line runs into the inner box's edge.
   for (int row = 9; row <= 13; ++row)
     EXPECT_NE(lesson_run::Cells(text, 12, row, 54), std::string(54, ' ')) << row;
