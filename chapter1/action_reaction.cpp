@@ -47,19 +47,7 @@ int LeapTravel(int i) { return i <= 8 ? 50 + 30 * i : 290; }
 int LeapTurn(int i) { return i <= 11 ? 15 * i : 165; }
 
 void ShowTextPage() {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(11, 9, 67, 17);
-  Window(1, 1, 80, 25);
-  GotoXY(29, 1);
-  Write("Action-Reaction Forces"_cp);
-
-  SetTextColors(Yellow, Blue);
-  Window(12, 10, 80, 24);
-  GotoXY(1, 1);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage("Action-Reaction Forces"_cp, {29, 11, 9, 67, 17, 12, 10}, kTextLines);
 }
 
 // Crouch, straighten and the leap, each held 100 ms with its tone and erased

@@ -159,19 +159,7 @@ void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
 }
 
 void ShowTextPage() {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(9, 5, 71, 21);
-  Window(1, 1, 80, 25);
-  GotoXY(23, 1);
-  Write(kTitle);
-
-  SetTextColors(Yellow, Blue);
-  Window(11, 5, 80, 24);
-  GotoXY(1, 2);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines);
   WriteLn();
   for (CpStr line : kClosingLines) WriteLn(line);
 }

@@ -49,19 +49,7 @@ void DrawSlopeBlock(std::int16_t dx, std::int16_t dy, std::int16_t k) {
 }
 
 void ShowTextPage() {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(11, 8, 67, 18);
-  Window(1, 1, 80, 25);
-  GotoXY(32, 1);
-  Write("Friction Problem"_cp);
-
-  SetTextColors(Yellow, Blue);
-  Window(12, 8, 80, 24);
-  GotoXY(1, 2);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage("Friction Problem"_cp, {32, 11, 8, 67, 18, 12, 9}, kTextLines);
 }
 
 // The two planes, their angle marks and the block at rest on the left one.

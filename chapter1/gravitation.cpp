@@ -66,19 +66,7 @@ void PlayOrbit(const ImageBuffer& earthImage, const ImageBuffer& moonImage) {
 }
 
 void ShowTextPage() {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(10, 6, 69, 20);
-  Window(1, 1, 80, 25);
-  GotoXY(29, 1);
-  Write("Universal Gravitation"_cp);
-
-  SetTextColors(Yellow, Blue);
-  Window(12, 6, 80, 24);
-  GotoXY(1, 2);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage("Universal Gravitation"_cp, {29, 10, 6, 69, 20, 12, 7}, kTextLines);
 }
 
 void ShowGraphicsPage(std::int16_t& page) {

@@ -2,6 +2,7 @@
 #include "chapter1/lesson.h"
 
 #include "device/crt.h"
+#include "device/graph.h"
 #include "shell/text_page.h"
 
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
@@ -38,4 +39,17 @@ NavKey AwaitPageTurn() {
 void TurnPage(NavKey key, std::int16_t& page) {
   if (key == navPgUp) --page;
   if (key == navPgDn) ++page;
+}
+
+void DrawLessonTextPage(CpStr title, const LessonTextLayout& layout, std::span<const CpStr> lines) {
+  SetTextColors(Yellow, Blue);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  DrawTextBox(2, 1, 80, 24);
+  DrawTextBox(layout.boxX1, layout.boxY1, layout.boxX2, layout.boxY2);
+  Window(1, 1, 80, 25);
+  GotoXY(layout.titleColumn, 1);
+  Write(title);
+  Window(layout.textColumn, layout.textRow, 80, 24);
+  for (CpStr line : lines) WriteLn(line);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "device/cp437.h"
 #include "shell/keys.h"
@@ -27,3 +28,16 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page);
 NavKey AwaitPageTurn();
 // Turns the page by the key AwaitPageTurn returned.
 void TurnPage(NavKey key, std::int16_t& page);
+
+// Where a lesson's text page puts its parts, in screen cells.
+struct LessonTextLayout {
+  int titleColumn;                 // the title, over the outer box's top edge
+  int boxX1, boxY1, boxX2, boxY2;  // the inner box, as DrawTextBox takes it
+  int textColumn, textRow;         // the first line's first cell
+};
+
+// The text page every lesson opens with, yellow on blue: the screen cleared,
+// the outer box (2, 1, 80, 24), the title, the inner box and the lines, one a
+// row. The text window (from the first line's cell to column 80, row 24) is
+// left active, so a lesson can write more lines after these.
+void DrawLessonTextPage(CpStr title, const LessonTextLayout& layout, std::span<const CpStr> lines);

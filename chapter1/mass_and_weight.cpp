@@ -68,21 +68,7 @@ void PlayJump(std::int16_t figureX, int patchX, std::span<const int> frames,
   }
 }
 
-void ShowTextPage() {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(11, 6, 66, 19);
-  Window(1, 1, 80, 25);
-  GotoXY(32, 1);
-  Write(kTitle);
-
-  SetTextColors(Yellow, Blue);
-  Window(12, 6, 80, 24);
-  GotoXY(1, 2);
-  for (CpStr line : kTextLines) WriteLn(line);
-}
+void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 19, 12, 7}, kTextLines); }
 
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();

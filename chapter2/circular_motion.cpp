@@ -35,19 +35,7 @@ constexpr int kOrbitRadius = 170;
 constexpr double kStepRadians = -3.1416 / 18;  // ten degrees a step
 
 void ShowTextPage(std::int16_t& page) {
-  ClrScr();
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  Window(1, 1, 80, 25);
-  GotoXY(27, 1);
-  Write("Uniform Circular Motion"_cp);
-  DrawTextBox(8, 6, 73, 19);
-  SetTextColors(Yellow, Blue);
-  Window(14, 7, 80, 24);
-  GotoXY(1, 1);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage("Uniform Circular Motion"_cp, {27, 8, 6, 73, 19, 14, 7}, kTextLines);
   EndTextPage(tpeFooterAnyKey, {}, page);
 }
 

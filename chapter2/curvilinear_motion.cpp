@@ -45,19 +45,7 @@ constexpr int kFrames = 101;  // frames 0 to 100
 constexpr int kStepDegrees = 12;
 
 void ShowTextPage(std::int16_t& page) {
-  ClrScr();
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  Window(1, 1, 80, 25);
-  GotoXY(31, 1);
-  Write("Curvilinear Motion"_cp);
-  DrawTextBox(10, 5, 70, 20);
-  SetTextColors(Yellow, Blue);
-  Window(11, 6, 80, 24);
-  GotoXY(1, 1);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage("Curvilinear Motion"_cp, {31, 10, 5, 70, 20, 11, 6}, kTextLines);
   EndTextPage(tpeAnyKeyPrompt, "push any key for the next page"_cp, page);
 }
 

@@ -48,18 +48,7 @@ constexpr double kRampRadians = 0.1745;   // the exit ramp, 10 degrees
 constexpr double kCarScale = 3.0;
 
 void ShowTextPage(std::int16_t& page) {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(11, 6, 69, 20);
-  Window(1, 1, 80, 25);
-  GotoXY(29, 1);
-  Write("Effective Weight"_cp);
-  SetTextColors(Yellow, Blue);
-  Window(12, 6, 80, 24);
-  GotoXY(1, 2);
-  for (CpStr line : kTextLines) WriteLn(line);
+  DrawLessonTextPage("Effective Weight"_cp, {29, 11, 6, 69, 20, 12, 7}, kTextLines);
   EndTextPage(tpeFooterAnyKey, {}, page);
 }
 

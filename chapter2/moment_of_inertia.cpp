@@ -33,17 +33,7 @@ constexpr std::array<CpStr, 11> kInertiaText = {
 };
 
 void ShowInertiaText(std::int16_t& page) {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  Window(1, 1, 80, 25);
-  GotoXY(31, 1);
-  Write("Moment of Inertia"_cp);
-  DrawTextBox(10, 7, 70, 19);
-  Window(11, 8, 80, 25);
-  GotoXY(1, 1);
-  for (CpStr line : kInertiaText) WriteLn(line);
+  DrawLessonTextPage("Moment of Inertia"_cp, {31, 10, 7, 70, 19, 11, 8}, kInertiaText);
   EndTextPage(tpeAnyKeyPrompt, "push any key for the next page"_cp, page);
 }
 

@@ -27,18 +27,8 @@ constexpr std::array<CpStr, 8> kRigidBodyText = {
 };
 
 void ShowRigidBodyText(std::int16_t& page) {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  DrawTextBox(11, 8, 67, 17);
-  Window(1, 1, 80, 25);
-  GotoXY(22, 1);
-  Write("Rigid Body and the Center of Gravity"_cp);
-  SetTextColors(Yellow, Blue);
-  Window(12, 8, 80, 24);
-  GotoXY(1, 2);
-  for (CpStr line : kRigidBodyText) WriteLn(line);
+  DrawLessonTextPage("Rigid Body and the Center of Gravity"_cp, {22, 11, 8, 67, 17, 12, 9},
+                     kRigidBodyText);
   EndTextPage(tpeFooterPageKey, {}, page);
 }
 

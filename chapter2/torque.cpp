@@ -87,17 +87,8 @@ constexpr std::array<CpStr, 15> kTorqueText = {
 };
 
 void ShowTorqueText(std::int16_t& page) {
-  SetTextColors(Yellow, Blue);
-  Window(1, 1, 80, 25);
-  ClrScr();
-  DrawTextBox(2, 1, 80, 24);
-  Window(1, 1, 80, 25);
-  GotoXY(12, 1);
-  Write("Torque and Newton's Second Law  for Rotational Motion"_cp);
-  DrawTextBox(9, 5, 71, 21);
-  Window(10, 6, 80, 24);
-  GotoXY(1, 1);
-  for (CpStr line : kTorqueText) WriteLn(line);
+  DrawLessonTextPage("Torque and Newton's Second Law  for Rotational Motion"_cp,
+                     {12, 9, 5, 71, 21, 10, 6}, kTorqueText);
   EndTextPage(tpeAnyKeyPrompt, "press any key for the next page"_cp, page);
 }
 
