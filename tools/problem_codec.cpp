@@ -25,44 +25,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// Decodes one UTF-8 sequence at text[i] and advances i; -1 when malformed.
-long NextCodePoint(const std::string& text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b0 = byte(i);
-  int extra = b0 < 0x80             ? 0
-              : (b0 & 0xE0) == 0xC0 ? 1
-              : (b0 & 0xF0) == 0xE0 ? 2
-              : (b0 & 0xF8) == 0xF0 ? 3
-                                    : -1;
-  if (extra < 0) {
-    ++i;
-    return -1;
-  }
-  long c = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
-      i += k;
-      return -1;
-    }
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  i += extra + 1;
-  return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string EncodeProblemSource(const std::string& source, std::string& error) {
@@ -81,8 +43,8 @@ std::string EncodeProblemSource(const std::string& source, std::string& error) {
       stored += line;
     } else {
       for (std::size_t i = 0; i < line.size();) {
-        const long c = NextCodePoint(line, i);
-        const int code = c < 0 ? -1 : cp437::FromUnicode(static_cast<char32_t>(c));
+        const char32_t c = cp437::NextCharacter(line, i);
+        const int code = c == cp437::kMalformed ? -1 : cp437::FromUnicode(c);
         if (code < 0) {
           error = where + "a character that CP437 lacks";
           return {};
@@ -111,7 +73,8 @@ std::string DecodeProblemFile(const std::string& stored) {
       source += lines[n];
     } else {
       for (char c : lines[n]) {
-        AppendUtf8(source, cp437::kUnicode[RestoreProblemChar(static_cast<std::uint8_t>(c))]);
+        cp437::AppendUtf8(source,
+                          cp437::kUnicode[RestoreProblemChar(static_cast<std::uint8_t>(c))]);
       }
     }
     source += '\n';

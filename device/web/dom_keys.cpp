@@ -59,35 +59,10 @@ DomKeyAction Key(std::uint8_t ch, std::uint8_t scan, bool keypad = false) {
   return action;
 }
 
-// The one character `key` names (UTF-8), or 0 when it names more or less than one.
-char32_t SingleCharacter(std::string_view key) {
-  if (key.empty()) return 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
-  char32_t c = 0;
-  std::size_t extra = 0;
-  if (bytes[0] < 0x80) {
-    c = bytes[0];
-  } else if ((bytes[0] & 0xE0) == 0xC0) {
-    c = bytes[0] & 0x1F, extra = 1;
-  } else if ((bytes[0] & 0xF0) == 0xE0) {
-    c = bytes[0] & 0x0F, extra = 2;
-  } else if ((bytes[0] & 0xF8) == 0xF0) {
-    c = bytes[0] & 0x07, extra = 3;
-  } else {
-    return 0;
-  }
-  if (key.size() != 1 + extra) return 0;
-  for (std::size_t i = 1; i <= extra; ++i) {
-    if ((bytes[i] & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (bytes[i] & 0x3F);
-  }
-  return c;
-}
-
 // The letter a key gives, lower case: from the layout when it makes a Latin
 // letter, else from the physical key (Alt can turn `key` into a symbol); 0 if none.
 char LetterOf(const DomKey& press) {
-  const char32_t c = SingleCharacter(press.key);
+  const char32_t c = cp437::SingleCharacter(press.key);
   if (c >= 'a' && c <= 'z') return static_cast<char>(c);
   if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   if (press.code.size() == 4 && press.code.starts_with("Key")) {
@@ -125,7 +100,7 @@ DomKeyAction MapDomKey(const DomKey& press) {
     if (alt && letter != 0) return Key(0, scan);  // extended Alt+letter
     if (ctrl) {
       if (letter != 0) return Key(static_cast<std::uint8_t>(letter - 'a' + 1), scan);
-      const char32_t c = SingleCharacter(press.key);
+      const char32_t c = cp437::SingleCharacter(press.key);
       if (c == '[') return Key(27, scan);
       if (c == '\\') return Key(28, scan);
       if (c == ']') return Key(29, scan);
@@ -133,7 +108,7 @@ DomKeyAction MapDomKey(const DomKey& press) {
     return {};
   }
   // A printable key: the character the layout makes, when CP437 has it.
-  const char32_t c = SingleCharacter(press.key);
+  const char32_t c = cp437::SingleCharacter(press.key);
   if (c == 0) return {};  // "Shift", "Dead", "ArrowUp" ...: named, not typed
   const int code = cp437::FromUnicode(c);
   if (code <= 0) return {};

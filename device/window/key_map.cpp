@@ -145,25 +145,8 @@ KeyAction MapKeyDown(const KeyPress& press) {
 }
 
 std::optional<device::HostKey> MapTextInput(const char* utf8, std::int32_t scancode) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-  char32_t c = 0;
-  int extra = 0;
-  if (bytes[0] < 0x80) {
-    c = bytes[0];
-  } else if ((bytes[0] & 0xE0) == 0xC0) {
-    c = bytes[0] & 0x1F, extra = 1;
-  } else if ((bytes[0] & 0xF0) == 0xE0) {
-    c = bytes[0] & 0x0F, extra = 2;
-  } else if ((bytes[0] & 0xF8) == 0xF0) {
-    c = bytes[0] & 0x07, extra = 3;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    if ((bytes[i] & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (bytes[i] & 0x3F);
-  }
-  if (c == 0 || bytes[1 + extra] != 0) return std::nullopt;  // one character only
+  const char32_t c = cp437::SingleCharacter(utf8);
+  if (c == 0) return std::nullopt;  // one character only
   const int code = cp437::FromUnicode(c);
   if (code <= 0) return std::nullopt;
   return device::HostKey{static_cast<std::uint8_t>(code), PcScanCode(scancode), false};
