@@ -456,7 +456,6 @@ GraphState& State() { return state; }
 void Plot(int x, int y, int colour) {
   if (!state.active) return;
   MakeCanvas().Put(x, y, Colour(colour));
-  Touch();
 }
 
 void HSpan(int x1, int x2, int y, int colour) {
@@ -464,8 +463,9 @@ void HSpan(int x1, int x2, int y, int colour) {
   const Canvas c = MakeCanvas();
   if (x1 > x2) std::swap(x1, x2);
   c.SpanAbs(x1 + c.ox, x2 + c.ox, y + c.oy, Colour(colour));
-  Touch();
 }
+
+void MarkScreenChanged() { Touch(); }
 
 void ResetGraphics() {
   state = GraphState{};

@@ -28,6 +28,9 @@ GraphState& State();
 void Plot(int x, int y, int colour);
 // A horizontal run from x1 to x2 (inclusive, any order) on viewport row y.
 void HSpan(int x1, int x2, int y, int colour);
+// Marks the screen changed, once a drawing call (Plot and HSpan do not), so the
+// hosts present it.
+void MarkScreenChanged();
 
 // The driver file: palette and the 8 x 8 glyphs of the default font.
 // Returns false when the file is missing or malformed.

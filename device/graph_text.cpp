@@ -225,6 +225,8 @@ void Place(int x, int y, int w, int h, int baseline, int& left, int& top) {
 
 void Draw(int x, int y, CpStr text) {
   const GraphState& s = State();
+  if (!s.active) return;
+  MarkScreenChanged();
   const int colour = s.colour;
   if (const StrokedFont* font = CurrentStrokedFont()) {
     const Factor& f = kFactors[ClampSize(s.size)];

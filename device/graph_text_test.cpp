@@ -279,6 +279,16 @@ TEST_F(GraphText, OutTextAdvancesThePositionOutTextXYLeavesIt) {
   }
 }
 
+// Text counts as one change of the screen for the hosts, in every font.
+TEST_F(GraphText, WritingTextMarksTheScreenChangedOnce) {
+  for (int font : {DefaultFont, TriplexFont, SansSerifFont}) {
+    SetTextStyle(font, HorizDir, 2);
+    const std::uint64_t before = TheScreen().version;
+    OutTextXY(100, 100, "Kinetra"_cp);
+    EXPECT_EQ(TheScreen().version, before + 1) << font;
+  }
+}
+
 TEST_F(GraphText, TextIsClippedToTheViewportInTheCurrentColour) {
   SetViewPort(100, 100, 199, 149, true);
   SetColor(Yellow);
