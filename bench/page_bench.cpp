@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "chapter1/chapter.h"
+#include "chapter1/chapter1.h"
 #include "chapter1/lessons.h"
 #include "chapter2/chapter2.h"
 #include "chapter2/lessons.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
 #include "device/graph.h"

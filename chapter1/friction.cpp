@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

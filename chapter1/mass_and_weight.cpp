@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

@@ -1,5 +1,5 @@
 // Chapter 1, page 1: Newton's three laws of motion, one box each.
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

@@ -1,6 +1,6 @@
 // Chapter 2: rotation motion and rigid body.
 #pragma once
 
-#include "chapter1/chapter.h"
+#include "chapter/chapter.h"
 
 extern const ChapterInfo kChapter2;

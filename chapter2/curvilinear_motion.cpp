@@ -2,7 +2,7 @@
 // velocity, shown by two rings spinning opposite ways with their Ω arrows.
 #include <array>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

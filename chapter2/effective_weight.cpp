@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

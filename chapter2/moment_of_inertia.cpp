@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

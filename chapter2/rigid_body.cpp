@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"

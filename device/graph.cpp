@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
 
@@ -518,6 +519,7 @@ void InitGraph(int& driver, int& mode, CpStr path) {
   device::gfx::ResetScreenForGraphics();
   device::gfx::ResetText();
   device::gfx::LoadStrokedFonts(prefix);
+  device::ClearPictureDescription();
   device::gfx::Touch();
   device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, grOk);
 }
@@ -553,6 +555,7 @@ void CloseGraph() {
   if (!state.active) return;
   device::gfx::ReportEvent(DeviceEvent::Kind::CloseGraph, ImagesTaken());
   state.active = false;
+  device::ClearPictureDescription();
   device::Screen& screen = TheScreen();
   screen.mode = DisplayMode::Text;
   screen.cells.fill(device::TextCell{});

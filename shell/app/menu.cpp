@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "chapter1/chapter.h"
+#include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
 #include "device/crt.h"
 #include "device/graph.h"

@@ -1,19 +1,9 @@
-// A chapter's title page and its page loop; the data of chapter 1.
-#include "chapter1/chapter.h"
+// A chapter's title page and its page loop.
+#include "chapter/chapter.h"
 
-#include "chapter1/lessons.h"
 #include "device/graph.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
-
-const ChapterInfo kChapter1{
-    "Chapter 1"_cp,
-    {"In this part, we will study Newton's laws"_cp,
-     "of motion, We also study concepts of weight"_cp,
-     "and mass, universal gravitation, friction,"_cp, "action and reaction."_cp},
-    "Press any key for page 1"_cp,
-    {NewtonsLawsLesson, FirstLawExampleLesson, MassAndWeightLesson, GravitationLesson,
-     FrictionLesson, ActionReactionLesson}};
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The lesson contract: how a text page ends and how a graphics page turns.
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 
 #include "device/crt.h"
 #include "device/graph.h"

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "chapter1/lesson.h"
+#include "chapter/lesson.h"
 
 struct ChapterInfo {
   CpStr heading;
@@ -11,8 +11,6 @@ struct ChapterInfo {
   CpStr prompt;
   std::array<LessonProc, 6> lessons;
 };
-
-extern const ChapterInfo kChapter1;
 
 // Shows the chapter's title page, then runs its lessons from page 1 until the
 // page number leaves 1 to 6.
