@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_BUILD_DIR:-$root/build}
 bash "$root/scripts/ensure-packages.sh" cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINETRA_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

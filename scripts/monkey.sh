@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--runner PATH] [--runs N] [--keys K] [--seed S] [--timeout-ms T]" >&2; exit 2 ;;
   esac
 done
-cmake -S "$root" -B "$build" >/dev/null
+cmake -S "$root" -B "$build" -DKINETRA_WERROR=ON >/dev/null
 cmake --build "$build" -j2 --target kinetra_monkey kinetra-headless >/dev/null
 "$build/tests/reliability/kinetra_monkey" --runner "$runner" --data "$root/data" \
   --runs 200 --keys 300 --seed 1 "${args[@]}"

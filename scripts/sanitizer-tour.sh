@@ -118,7 +118,7 @@ if $keys_only; then printf '%s\n' "${keys[@]}"; exit 0; fi
 
 if [ -z "$runner" ]; then
   flags="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKINETRA_TESTS=OFF -DKINETRA_WINDOW=OFF \
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKINETRA_WERROR=ON -DKINETRA_TESTS=OFF -DKINETRA_WINDOW=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build "$build" -j2 --target kinetra-headless >"$build/tour-build.log" 2>&1 ||

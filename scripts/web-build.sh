@@ -10,7 +10,7 @@ bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn
 # Debian's emscripten finds its JavaScript optimiser's parser among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Exceptions stay on: Halt unwinds the program to its entry point.
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKINETRA_WINDOW=OFF \
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKINETRA_WERROR=ON -DKINETRA_WINDOW=OFF \
   -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kinetra_web
 site=$build/site
