@@ -4,6 +4,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 build=${KINETRA_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --output-junit ctest-junit.xml || status=$?
+# ctest says only "Skipped"; say why.
+python3 "$root/scripts/skipped-reasons.py" "$build/ctest-junit.xml"
+[ "$status" -eq 0 ] || exit "$status"
 # The browser build in headless Chromium (skipped, and says so, without chromium).
 bash "$root/scripts/web-test.sh"

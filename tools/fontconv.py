@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Builds the program's glyph files in data/ from Debian font packages.
+"""Builds the program's glyph files from Debian font packages.
 
 Run once by hand; the results are committed and neither the build nor the
 program needs the packages:
 
     apt-get install console-setup-linux hershey-fonts-data
-    python3 tools/fontconv.py [--out data] [--preview DIR]
+    python3 tools/fontconv.py [--out data] [--text-out device] [--preview DIR]
+
+TEXT8X16.FNT goes to device/ (compiled into the program, so the text screen
+works before the data directory is known); the rest to data/.
 
 Outputs (all multi-byte integers little-endian):
 
@@ -598,11 +601,12 @@ def preview_stroked(path, table, height, xscale, sizes=(1, 2, 3, 4), text=None):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "data"))
+    ap.add_argument("--text-out", default=os.path.join(ROOT, "device"))
     ap.add_argument("--preview", help="directory for PNG pictures of every glyph")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
-    text, missing = write_text_font(args.out)
+    text, missing = write_text_font(args.text_out)
     print("TEXT8X16.FNT: missing codes", missing)
     drv, missing = write_driver(args.out)
     print("VGA16.DRV: missing codes", missing)
