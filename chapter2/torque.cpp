@@ -154,13 +154,14 @@ void TorqueLesson(std::int16_t& page) {
   ImageBuffer blankPatch(boatSize);
   ImageBuffer boatImage(boatSize);
   ImageBuffer midTurn(boatSize);
-  // The water patch comes from one row higher than the boat's rectangle: the
-  // top row of the page footer reaches into row 435, and a patch holding it
-  // would leave a dotted line of it wherever the boat is wiped.
-  GetImage(5, 229, 150, 434, blankPatch);
+  // Both patches stop one row short of the rectangle's bottom, row 435: the
+  // top row of the page footer reaches into it, and a patch holding that row
+  // would carry the footer's pixels along with the boat, or wipe them where
+  // it is put back at row 230.
+  GetImage(5, 230, 150, 434, blankPatch);
 
   DrawBoat({100, 120}, 40, 0, 0.0);
-  GetImage(5, 230, 150, 435, boatImage);
+  GetImage(5, 230, 150, 434, boatImage);
   Delay(100);
 
   // Straight run: each copy covers the last but a strip of water at its left.

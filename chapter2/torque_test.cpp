@@ -74,11 +74,19 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
   ASSERT_EQ(expected.waits.size(), 1u);
   const device::Screen& final = lesson.run.waits[1];
   std::string where;
-  // Screen row 456 is the footer's top row, inside the drawing area: the
-  // moving pictures of the straight run carry a piece of it along that row.
-  const auto footerTopRow = [](int, int y) { return y == 456; };
-  EXPECT_EQ(DifferingPixels(final, expected.waits[0], where, footerTopRow), 0)
-      << "first at " << where;
+  EXPECT_EQ(DifferingPixels(final, expected.waits[0], where), 0) << "first at " << where;
+
+  // The footer's top row (screen row 456) lies inside the drawing area, under
+  // the bottom of the boat's rectangle: neither the moving boat nor the water
+  // that wipes it may carry or erase its pixels.
+  constexpr int kFooterTopRow = 456;
+  int footerTop = 0;
+  for (int x = 0; x < 640; ++x) {
+    const int drawn = expected.waits[0].pixels[kFooterTopRow * 640 + x];
+    footerTop += drawn != LightBlue;
+    EXPECT_EQ(final.pixels[kFooterTopRow * 640 + x], drawn) << "footer's top row at x " << x;
+  }
+  EXPECT_GT(footerTop, 20);
 
   // The boat is really in the picture: its hull, cockpit and rudder.
   int hull = 0, cockpit = 0, rudder = 0;
