@@ -61,12 +61,13 @@ class TimingHost : public device::headless::HeadlessHost {
     HeadlessHost::SleepUntil(deadlineMs);
     mark_ = ThreadCpuNs();
   }
-  void WaitForInput(device::WaitKind kind, long waitNumber) override {
+  void WaitForInput(device::WaitKind kind, long waitNumber,
+                    const device::KeyOffer& offer) override {
     if (open_ && !brackets.back().waited) {
       EndFrame();
       brackets.back().waited = true;
     }
-    HeadlessHost::WaitForInput(kind, waitNumber);
+    HeadlessHost::WaitForInput(kind, waitNumber, offer);
     mark_ = ThreadCpuNs();
   }
   void Report(const device::DeviceEvent& event) override {

@@ -31,7 +31,7 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
 
 NavKey AwaitPageTurn() {
   for (;;) {
-    const KeyEvent key = ReadKeyEvent();
+    const KeyEvent key = ReadKeyEvent(kOfferPageTurn);
     if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
   }
 }

@@ -120,7 +120,8 @@ TEST(Console, ReadLnEchoesEditsWithBackspaceAcrossAWrapAndEndsTheLine) {
   EXPECT_EQ(run.waits[0].cursorCol, 2);
   EXPECT_EQ(Row(run.waits[1], 2, 1, 5), "f    ");  // after the wrap, before the Backspaces
   EXPECT_FALSE(device::TheScreen().cursorShown);
-  EXPECT_NE(std::find(run.log.begin(), run.log.end(), R"({"t":0,"ev":"wait","n":1,"mode":"text"})"),
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(),
+                      R"({"t":0,"ev":"wait","n":1,"mode":"text","keys":"Line"})"),
             run.log.end());
 }
 

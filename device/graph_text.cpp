@@ -5,14 +5,16 @@
 // font is a set of polylines in font units, scaled by the size's factor and
 // drawn one pixel wide in the current colour. Both clip to the viewport pixel
 // by pixel. Fonts are read when graphics mode starts; drawing allocates nothing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "device/graph_internal.h"
+#include "device/host/screen.h"
+#include "device/textfile.h"
 
 namespace device::gfx {
 namespace {
@@ -29,6 +31,26 @@ constexpr char kDriverMagic[] = "KNTRDRV1";
 constexpr std::size_t kMagicBytes = 8;
 constexpr std::size_t kPaletteBytes = 16 * 3;
 constexpr std::size_t kDefaultGlyphBytes = kGlyphCount * kCellPx;
+constexpr std::size_t kDriverBytes = kMagicBytes + kPaletteBytes + kDefaultGlyphBytes;
+
+// Glyphs whose rows the code page itself fixes: blanks and the block elements.
+struct FixedGlyph {
+  std::uint8_t code;
+  std::array<std::uint8_t, kCellPx> rows;
+};
+constexpr FixedGlyph kFixedGlyphs[] = {
+    {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    {' ', {0, 0, 0, 0, 0, 0, 0, 0}},
+    {255, {0, 0, 0, 0, 0, 0, 0, 0}},                          // no-break space
+    {219, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // full block
+    {220, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},              // lower half
+    {221, {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0}},  // left half
+    {222, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F}},  // right half
+    {223, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},              // upper half
+};
+// Box-drawing lines join the cells above and below, or left and right.
+constexpr std::uint8_t kVerticalLines[] = {179, 186};    // │ ║
+constexpr std::uint8_t kHorizontalLines[] = {196, 205};  // ─ ═
 
 std::array<std::uint8_t, kDefaultGlyphBytes> defaultGlyphs{};
 
@@ -39,6 +61,9 @@ constexpr std::size_t kFontHeaderBytes = kMagicBytes + 8;
 constexpr std::size_t kFontEntryBytes = 4;
 constexpr int kPenUp = -128;
 constexpr int kScaleOne = 1024;  // xScale is pixels a unit times this
+// Header, table, point count and at most 65535 points of two bytes.
+constexpr std::size_t kMaxFontBytes =
+    kFontHeaderBytes + kGlyphCount * kFontEntryBytes + 2 + 65535 * 2;
 
 struct GlyphEntry {
   std::uint16_t first = 0;  // index of the first point
@@ -73,20 +98,13 @@ int ClampSize(int size) { return size < kMinSize ? kMinSize : size > kMaxSize ? 
 // a / b rounded to the nearest integer, halves away from zero (b > 0).
 long RoundDiv(long a, long b) { return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)); }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // Straight into the vector, a block at a time, to the end of the file.
-  constexpr std::size_t kBlock = 4096;
-  std::size_t used = 0;
-  bool more = true;
-  while (more) {
-    bytes.resize(used + kBlock);
-    more = static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data() + used), kBlock));
-    used += static_cast<std::size_t>(in.gcount());
-  }
-  bytes.resize(used);
-  return !in.bad();
+// The whole of a regular file of at most maxBytes (anything else, a FIFO or a
+// device included, reads as missing).
+bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  const bool ok = ReadRegularFile(path, text, maxBytes);
+  bytes.assign(text.begin(), text.end());
+  return ok;
 }
 
 unsigned Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
@@ -245,11 +263,49 @@ void Draw(int x, int y, CpStr text) {
 
 }  // namespace
 
+namespace {
+
+// Whether the bytes are a driver file as tools/fontconv.py makes it: the magic,
+// the sixteen standard colours, and glyphs of the right shape where the code
+// page fixes it (blanks blank, blocks solid, lines through the cell, every
+// printable ASCII character with ink). A truncated, padded, shifted, garbled or
+// zeroed file fails.
+bool IsDriverFile(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() != kDriverBytes) return false;
+  if (std::memcmp(bytes.data(), kDriverMagic, kMagicBytes) != 0) return false;
+  const std::uint8_t* palette = bytes.data() + kMagicBytes;
+  for (std::size_t i = 0; i < kStandardColours.size(); ++i) {
+    const Rgb& c = kStandardColours[i];
+    if (palette[3 * i] != c.r || palette[3 * i + 1] != c.g || palette[3 * i + 2] != c.b)
+      return false;
+  }
+  const std::uint8_t* glyphs = palette + kPaletteBytes;
+  auto glyph = [glyphs](int code) { return glyphs + code * kCellPx; };
+  for (const FixedGlyph& fixed : kFixedGlyphs)
+    if (std::memcmp(glyph(fixed.code), fixed.rows.data(), kCellPx) != 0) return false;
+  for (std::uint8_t code : kVerticalLines) {
+    const std::uint8_t* rows = glyph(code);
+    if (rows[0] == 0) return false;
+    for (int r = 1; r < kCellPx; ++r)
+      if (rows[r] != rows[0]) return false;
+  }
+  for (std::uint8_t code : kHorizontalLines) {
+    const std::uint8_t* rows = glyph(code);
+    if (std::find(rows, rows + kCellPx, 0xFF) == rows + kCellPx) return false;
+  }
+  for (int code = '!'; code <= '~'; ++code) {
+    const std::uint8_t* rows = glyph(code);
+    if (std::all_of(rows, rows + kCellPx, [](std::uint8_t row) { return row == 0; })) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LoadDriver(const std::string& directoryPrefix) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(JoinPath(directoryPrefix, kDriverFileName), bytes)) return false;
-  if (bytes.size() != kMagicBytes + kPaletteBytes + kDefaultGlyphBytes) return false;
-  if (std::memcmp(bytes.data(), kDriverMagic, kMagicBytes) != 0) return false;
+  if (!ReadFile(JoinPath(directoryPrefix, kDriverFileName), kDriverBytes, bytes)) return false;
+  if (!IsDriverFile(bytes)) return false;
   std::memcpy(defaultGlyphs.data(), bytes.data() + kMagicBytes + kPaletteBytes, kDefaultGlyphBytes);
   return true;
 }
@@ -260,7 +316,8 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
   std::vector<std::uint8_t> bytes;
   for (int font = TriplexFont; font <= GothicFont; ++font) {
     StrokedFont& f = fonts[font];
-    f.loaded = ReadFile(JoinPath(directoryPrefix, kFontFiles[font]), bytes) && ParseFont(bytes, f);
+    f.loaded = ReadFile(JoinPath(directoryPrefix, kFontFiles[font]), kMaxFontBytes, bytes) &&
+               ParseFont(bytes, f);
   }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -357,14 +359,55 @@ TEST(GraphTextDriver, MissingOrMalformedDriverIsRefused) {
   fs::create_directories(dir);
   std::ifstream in(fs::path(KINETRA_DATA_DIR) / kDriverFileName, std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string badMagic = good;
-  badMagic[0] = 'X';
-  for (const std::string& bytes : {good.substr(0, good.size() - 1), badMagic, std::string()}) {
-    std::ofstream(dir / kDriverFileName, std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_FALSE(device::gfx::LoadDriver(dir.string())) << bytes.size();
+  ASSERT_EQ(good.size(), 2104u);
+  constexpr std::size_t kGlyphs = 8 + 48;  // after the magic and the palette
+  auto changed = [&good](std::size_t at, const std::string& bytes) {
+    std::string damaged = good;
+    damaged.replace(at, bytes.size(), bytes);
+    return damaged;
+  };
+  std::string garbage = good.substr(0, 8);
+  for (std::size_t i = 8; i < good.size(); ++i)
+    garbage += static_cast<char>((i * 2654435761u) >> 13);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"truncated by a byte", good.substr(0, good.size() - 1)},
+      {"a byte too long", good + '\0'},
+      {"5 MB", good + std::string(5 << 20, '\0')},
+      {"another magic", changed(0, "X")},
+      {"garbage after the magic", garbage},
+      {"a palette colour changed", changed(8 + 3 * 4, "\x55")},
+      {"the glyphs shifted by a byte",
+       good.substr(0, kGlyphs) + '\0' + good.substr(kGlyphs, good.size() - kGlyphs - 1)},
+      {"the glyphs zeroed", good.substr(0, kGlyphs) + std::string(2048, '\0')},
+      {"the space has ink", changed(kGlyphs + 8 * ' ' + 3, "\x18")},
+      {"the full block has a hole", changed(kGlyphs + 8 * 219 + 7, "\x7f")},
+      {"the lower half block is upside down",
+       changed(kGlyphs + 8 * 220, std::string(4, '\xff') + std::string(4, '\0'))},
+      {"a vertical line is broken", changed(kGlyphs + 8 * 179 + 4, std::string(1, '\0'))},
+      {"a horizontal line does not reach the edge", changed(kGlyphs + 8 * 196 + 4, "\x7e")},
+      {"the letter A is blank", changed(kGlyphs + 8 * 'A', std::string(8, '\0'))},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / kDriverFileName, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_FALSE(device::gfx::LoadDriver(dir.string())) << c.what;
   }
   // A refused file leaves the glyphs that were loaded before.
   EXPECT_NE(device::gfx::DefaultGlyph('A')[2], 0);
+  // The file as it stands passes: only the damage above is refused.
+  std::ofstream(dir / kDriverFileName, std::ios::binary | std::ios::trunc) << good;
+  EXPECT_TRUE(device::gfx::LoadDriver(dir.string()));
+  // A driver name that is a FIFO is refused at once instead of waiting for a writer.
+  fs::remove(dir / kDriverFileName);
+  ASSERT_EQ(::mkfifo((dir / kDriverFileName).c_str(), 0600), 0);
+  ::alarm(20);  // a hang is the fault: the alarm ends the test process
+  EXPECT_FALSE(device::gfx::LoadDriver(dir.string()));
+  ::alarm(0);
+  fs::remove_all(dir);
 }
 
 }  // namespace

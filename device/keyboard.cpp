@@ -145,9 +145,12 @@ void WaitForInput(device::WaitKind kind) {
   device::CheckQuit();
   if (!keyboard.queue.empty()) return;
   const long n = ++keyboard.waits;
-  host.Report({device::DeviceEvent::Kind::Wait, n, device::TheScreen().mode, {}});
+  const device::KeyOffer offer = device::OfferedKeys(kind);
+  const device::DeviceEvent wait(device::DeviceEvent::Kind::Wait, n, device::TheScreen().mode, {},
+                                 device::KeyOfferTokens(offer));
+  host.Report(wait);
   while (keyboard.queue.empty()) {
-    host.WaitForInput(kind, n);
+    host.WaitForInput(kind, n, offer);
     device::CheckQuit();
   }
   device::RestartDelayClock();

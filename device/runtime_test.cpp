@@ -22,7 +22,7 @@ struct FakeHost : device::Host {
     sleeps.push_back(deadline);
     now = std::max(now, deadline);
   }
-  void WaitForInput(device::WaitKind, long) override {
+  void WaitForInput(device::WaitKind, long, const device::KeyOffer&) override {
     now += 5000;  // the user takes a while
     device::PushKey(device::CharacterKey(' '));
   }

@@ -1,6 +1,11 @@
 #include "device/textfile.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "device/crt.h"
 
@@ -28,18 +33,37 @@ void SkipLineEnd(TextFile& file) {
 
 }  // namespace
 
+bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  // Opened without waiting, so a FIFO with no writer cannot hold the program;
+  // what it is is asked of the open file, not of the name.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<std::uintmax_t>(info.st_size) <= maxBytes;
+  char buffer[4096];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    // The file may have grown since it was looked at.
+    if (bytes.size() > maxBytes) ok = false;
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 void OpenTextFile(TextFile& file, const std::string& name) {
   file = TextFile{};
   file.name = name;
-  std::FILE* stream = std::fopen(name.c_str(), "rb");
-  if (stream == nullptr) RunError(kFileNotFound, name);
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) file.text.append(buffer, got);
-  const bool failed = std::ferror(stream) != 0;
-  std::fclose(stream);
-  // A directory opens on some systems but cannot be read.
-  if (failed) RunError(kFileNotFound, name);
+  if (!ReadRegularFile(name, file.text)) RunError(kFileNotFound, name);
   const std::size_t end = file.text.find(kEndOfText);
   if (end != std::string::npos) file.text.resize(end);
 }

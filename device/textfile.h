@@ -9,7 +9,8 @@
 //   characters before it are skipped; it ends at a blank or control character.
 //
 // Failures end the program through RunError: 2 for a file that cannot be opened
-// or read, 106 for a malformed number.
+// or read (a name that is no regular file, such as a directory, a FIFO or a
+// device, counts as missing), 106 for a malformed number.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,8 @@ struct TextFile {
   std::size_t pos = 0;
 };
 
-// Opens the file for reading; RunError(2, name) when it cannot be opened or read.
+// Opens the file for reading; RunError(2, name) when it cannot be opened or read
+// or is no regular file.
 void OpenTextFile(TextFile& file, const std::string& name);
 // Reads the next line (at most 255 characters) and moves past its line end.
 CpString ReadTextLine(TextFile& file);
@@ -41,6 +43,12 @@ void SkipTextLine(TextFile& file);
 // when the characters found are not a signed 16-bit number.
 std::int16_t ReadTextNumber(TextFile& file);
 void CloseTextFile(TextFile& file);
+
+// Reads the whole of a regular file into `bytes`. False when the name is
+// missing, is no regular file (a directory, a FIFO, a device: never waited on),
+// cannot be read, or holds more than maxBytes.
+bool ReadRegularFile(const std::string& name, std::string& bytes,
+                     std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // The value of one number token (optional sign, decimal digits) when it is a
 // signed 16-bit number; nothing for letters, a sign alone or a value out of range.

@@ -1,6 +1,7 @@
 #include "device/textfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -163,6 +164,50 @@ TEST(TextFileTest, FailuresEndTheProgramWithTheRuntimeError) {
         << c.what << ": " << run.errors;
     EXPECT_NE(run.errors.find(name), std::string::npos) << c.what << ": " << run.errors;
   }
+}
+
+// A name that is no regular file is refused at once, like a missing one: a
+// FIFO with no writer or an endless device would otherwise hold the program.
+TEST(TextFileTest, ANameThatIsNoRegularFileEndsTheProgramLikeAMissingOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(WriteFixture("")).parent_path();
+  const fs::path fifo = dir / "fifo.tex";
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path folder = dir / "folder.tex";
+  fs::create_directories(folder);
+  // A hang here is the fault: the alarm ends the test process instead.
+  ::alarm(20);
+  for (const std::string& name :
+       {fifo.string(), folder.string(), std::string("/dev/null"), std::string("/dev/zero")}) {
+    bool opened = false;
+    const HeadlessRun run = RunHeadless(
+        [&] {
+          TextFile file;
+          OpenTextFile(file, name);
+          opened = true;
+        },
+        {});
+    EXPECT_EQ(run.exitCode, 2) << name;
+    EXPECT_FALSE(opened) << name;
+    EXPECT_EQ(run.errors, "Runtime error 2\nFile: " + name + "\n") << name;
+  }
+  ::alarm(0);
+  fs::remove(fifo);
+  fs::remove(folder);
+}
+
+TEST(TextFileTest, ReadRegularFileTakesTheWholeFileUpToItsLimit) {
+  const std::string name = WriteFixture("0123456789");
+  std::string bytes = "stale";
+  EXPECT_TRUE(ReadRegularFile(name, bytes));
+  EXPECT_EQ(bytes, "0123456789");
+  EXPECT_TRUE(ReadRegularFile(name, bytes, 10));
+  EXPECT_EQ(bytes, "0123456789");
+  EXPECT_FALSE(ReadRegularFile(name, bytes, 9));
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(ReadRegularFile(name + ".missing", bytes));
+  EXPECT_FALSE(ReadRegularFile("/dev/zero", bytes, 100));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ int SelectAnswer() {
     WriteLabel(selection);
     KeyEvent key;
     do {
-      key = ReadKeyEvent();
+      key = ReadKeyEvent(kOfferChooser);
     } while (key.nav != navLeft && key.nav != navRight && key.nav != navEnter);
     if (key.nav == navLeft) selection = selection == 1 ? kAnswerCount : selection - 1;
     if (key.nav == navRight) selection = selection == kAnswerCount ? 1 : selection + 1;

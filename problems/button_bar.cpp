@@ -37,7 +37,7 @@ void WriteButton(int button) {
 
 std::int16_t ReadProblemNumber() {
   for (;;) {
-    const CpString line = ReadLn();
+    const CpString line = ReadTypedLine(kOfferNumber);
     std::string_view text = line.bytes();
     std::size_t start = 0;
     while (start < text.size() && IsNumberSeparator(text[start])) ++start;
@@ -61,7 +61,7 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
     WriteButton(selection);
     KeyEvent key;
     do {
-      key = ReadKeyEvent();
+      key = ReadKeyEvent(kOfferChooser);
     } while (key.nav != navLeft && key.nav != navRight && key.nav != navEnter);
     if (key.nav == navLeft) selection = selection == 1 ? kButtonCount : selection - 1;
     if (key.nav == navRight) selection = selection == kButtonCount ? 1 : selection + 1;

@@ -58,7 +58,7 @@ void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
   Window(2, 24, 80, 25);
   Write("Enter key for explanation, Home key for main menu,"_cp);
   WriteLn(" Other keys for next problem"_cp);
-  const KeyEvent key = ReadKeyEvent();
+  const KeyEvent key = ReadKeyEvent({.home = true, .enter = true, .any = true});
   if (key.nav == navHome) {
     n = kHomeProblem;
   } else if (key.nav == navEnter) {
@@ -86,7 +86,7 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
   Window(1, 24, 80, 25);
   Write("PgUp key for last problem, Home key for main menu,"_cp);
   WriteLn("  Other keys for next problem"_cp);
-  const KeyEvent key = ReadKeyEvent();
+  const KeyEvent key = ReadKeyEvent({.pgUp = true, .home = true, .any = true});
   if (key.nav == navHome) {
     n = kHomeProblem;
   } else if (key.nav == navPgUp) {

@@ -3,6 +3,7 @@
 #include "device/crt.h"
 #include "device/graph.h"
 #include "shell/data_path.h"
+#include "shell/keys.h"
 
 std::int16_t MaxX = 639;
 std::int16_t MaxY = 479;
@@ -34,7 +35,7 @@ void OpenGraphicsFrom(CpString& directory) {
     if (result != grFileNotFound) Halt(1);
     WriteLn(kFloppyPrompt);
     WriteLn(kPathPrompt);
-    directory = WithSeparator(ReadLn());
+    directory = WithSeparator(ReadTypedLine(kOfferLine));
     WriteLn();
   }
   MaxX = static_cast<std::int16_t>(GetMaxX());

@@ -39,11 +39,19 @@ KeyEvent DecodeKey(BiosKey key) {
 
 void FlushKeyboard() { FlushTypeAhead(); }
 
-KeyEvent ReadKeyEvent() {
+KeyEvent ReadKeyEvent(const device::KeyOffer& offer) {
   // Only a key pressed from now on counts: keys typed during an animation or a
   // redraw never act. Num Lock is held off so the keypad gives cursor keys.
   FlushKeyboard();
   SetNumLock(false);
+  const device::KeyOfferScope offered(offer);
   WaitForKey();
   return DecodeKey(ReadKey());
+}
+
+KeyEvent ReadKeyEvent() { return ReadKeyEvent(kOfferAnyKey); }
+
+CpString ReadTypedLine(const device::KeyOffer& offer) {
+  const device::KeyOfferScope offered(offer);
+  return ReadLn();
 }

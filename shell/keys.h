@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "device/crt.h"
+#include "device/key_offer.h"
 
 enum NavKey : std::uint8_t {
   navEsc = 0,
@@ -31,10 +32,23 @@ struct KeyEvent {
   bool isCommand = false;
 };
 
+// What the waits take, as a host offers them on screen.
+inline constexpr device::KeyOffer kOfferAnyKey{.any = true};
+inline constexpr device::KeyOffer kOfferMenu{.up = true, .down = true, .enter = true};
+inline constexpr device::KeyOffer kOfferPageTurn{.pgUp = true, .pgDn = true};
+inline constexpr device::KeyOffer kOfferChooser{.left = true, .right = true, .enter = true};
+inline constexpr device::KeyOffer kOfferNumber{.digits = true};
+inline constexpr device::KeyOffer kOfferLine{.line = true};
+
 // Decodes one key as the keyboard service delivers it.
 KeyEvent DecodeKey(BiosKey key);
 // Empties the type-ahead buffer, then blocks until a key is pressed, with Num
-// Lock forced off while it waits; returns that key decoded.
+// Lock forced off while it waits; returns that key decoded. `offer` names the
+// keys that act at this wait (any key, when not given).
+KeyEvent ReadKeyEvent(const device::KeyOffer& offer);
 KeyEvent ReadKeyEvent();
+// Reads a line typed at the cursor (the console's line input), offering the
+// keys of the kind of line it is, and announces what was typed.
+CpString ReadTypedLine(const device::KeyOffer& offer);
 // Discards every key waiting in the type-ahead buffer.
 void FlushKeyboard();

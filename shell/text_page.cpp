@@ -56,7 +56,7 @@ void DrawPageFooter() {
 void WaitPageKey(std::int16_t& page) {
   DrawPageFooter();
   for (;;) {
-    const KeyEvent key = ReadKeyEvent();
+    const KeyEvent key = ReadKeyEvent(kOfferPageTurn);
     if (key.nav == navPgUp) {
       --page;
       return;

@@ -70,7 +70,8 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       break;
     case DeviceEvent::Kind::Wait:
       line += "\"wait\",\"n\":" + value +
-              ",\"mode\":" + (event.mode == DisplayMode::Text ? "\"text\"" : "\"graphics\"");
+              ",\"mode\":" + (event.mode == DisplayMode::Text ? "\"text\"" : "\"graphics\"") +
+              ",\"keys\":" + JsonString(event.text);
       break;
     case DeviceEvent::Kind::Key:
       line += "\"key\",\"key\":" + JsonString(event.key);
@@ -83,6 +84,13 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       break;
     case DeviceEvent::Kind::Exit:
       line += "\"exit\",\"code\":" + value;
+      break;
+    case DeviceEvent::Kind::Say:
+      line += "\"say\",\"text\":" + JsonString(event.text);
+      break;
+    case DeviceEvent::Kind::Progress:
+      line += "\"progress\"";
+      if (!event.text.empty()) line += "," + event.text;
       break;
   }
   return line + "}";
@@ -150,8 +158,7 @@ void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
   }
 }
 
-void HeadlessHost::WaitForInput(WaitKind kind, long waitNumber) {
-  (void)kind;
+void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
   if (waitNumber != lastWait_) {
     lastWait_ = waitNumber;
     framesSinceWait_ = 0;

@@ -46,7 +46,7 @@ class HeadlessHost : public Host {
   std::uint64_t NowMs() override;
   void PumpEvents() override {}
   void SleepUntil(std::uint64_t deadlineMs) override;
-  void WaitForInput(WaitKind kind, long waitNumber) override;
+  void WaitForInput(WaitKind kind, long waitNumber, const KeyOffer& offer) override;
   void SetTone(unsigned hz) override { tone_ = hz; }
   void Report(const DeviceEvent& event) override;
 

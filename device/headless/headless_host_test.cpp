@@ -17,8 +17,8 @@ using device::DisplayMode;
 using device::headless::LogLine;
 
 DeviceEvent Event(DeviceEvent::Kind kind, long value = 0, DisplayMode mode = DisplayMode::Text,
-                  std::string key = {}) {
-  return {kind, value, mode, std::move(key)};
+                  std::string key = {}, std::string text = {}) {
+  return {kind, value, mode, std::move(key), std::move(text)};
 }
 
 TEST(HeadlessLog, OneJsonLineAnEvent) {
@@ -30,10 +30,10 @@ TEST(HeadlessLog, OneJsonLineAnEvent) {
       {Event(DeviceEvent::Kind::Sound, 500), R"({"t":7,"ev":"sound","hz":500})"},
       {Event(DeviceEvent::Kind::NoSound), R"({"t":7,"ev":"nosound"})"},
       {Event(DeviceEvent::Kind::Delay, 20), R"({"t":7,"ev":"delay","ms":20})"},
-      {Event(DeviceEvent::Kind::Wait, 3, DisplayMode::Text),
-       R"({"t":7,"ev":"wait","n":3,"mode":"text"})"},
-      {Event(DeviceEvent::Kind::Wait, 4, DisplayMode::Graphics),
-       R"({"t":7,"ev":"wait","n":4,"mode":"graphics"})"},
+      {Event(DeviceEvent::Kind::Wait, 3, DisplayMode::Text, {}, "Up Down Enter"),
+       R"({"t":7,"ev":"wait","n":3,"mode":"text","keys":"Up Down Enter"})"},
+      {Event(DeviceEvent::Kind::Wait, 4, DisplayMode::Graphics, {}, "PgUp PgDn"),
+       R"({"t":7,"ev":"wait","n":4,"mode":"graphics","keys":"PgUp PgDn"})"},
       {Event(DeviceEvent::Kind::Key, 0, DisplayMode::Text, "PgDn"),
        R"({"t":7,"ev":"key","key":"PgDn"})"},
       {Event(DeviceEvent::Kind::Key, 0, DisplayMode::Text, "\\"),
@@ -41,6 +41,11 @@ TEST(HeadlessLog, OneJsonLineAnEvent) {
       {Event(DeviceEvent::Kind::InitGraph, -3), R"({"t":7,"ev":"initgraph","result":-3})"},
       {Event(DeviceEvent::Kind::CloseGraph, 2), R"({"t":7,"ev":"closegraph","images":2})"},
       {Event(DeviceEvent::Kind::Exit, 0), R"({"t":7,"ev":"exit","code":0})"},
+      {Event(DeviceEvent::Kind::Say, 0, DisplayMode::Text, {}, "3 of 5, \"Problems\""),
+       R"({"t":7,"ev":"say","text":"3 of 5, \"Problems\""})"},
+      {Event(DeviceEvent::Kind::Progress, 0, DisplayMode::Text, {},
+             R"("kind":"problem","problem":3)"),
+       R"({"t":7,"ev":"progress","kind":"problem","problem":3})"},
   };
   for (const Case& c : cases) EXPECT_EQ(LogLine(7, c.event), c.line);
 }
@@ -60,11 +65,11 @@ TEST(HeadlessHost, EarlyKeysArriveAtTheNextDelayAndAWaitTakesTheNextOtherKey) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(seen, (std::vector<int>{0x51, 0, 1, 'x', 'y'}));
   EXPECT_EQ(run.log, (std::vector<std::string>{
-                         R"({"t":0,"ev":"wait","n":1,"mode":"text"})",
+                         R"({"t":0,"ev":"wait","n":1,"mode":"text","keys":"Any"})",
                          R"({"t":0,"ev":"key","key":"PgDn"})",
                          R"({"t":0,"ev":"delay","ms":30})",
                          R"({"t":30,"ev":"key","key":"x"})",
-                         R"({"t":30,"ev":"wait","n":2,"mode":"text"})",
+                         R"({"t":30,"ev":"wait","n":2,"mode":"text","keys":"Any"})",
                          R"({"t":30,"ev":"key","key":"y"})",
                          R"({"t":30,"ev":"exit","code":0})",
                      }));

@@ -29,7 +29,7 @@ expect("the first wait's snapshot" EXISTS ${WORK}/snaps/0001.png)
 file(STRINGS ${WORK}/run.log log)
 list(GET log -2 wait)
 list(GET log -1 exit)
-expect("the wait logged, got ${wait}" wait MATCHES "^{\"t\":[0-9]+,\"ev\":\"wait\",\"n\":1,\"mode\":\"(text|graphics)\"}$")
+expect("the wait logged, got ${wait}" wait MATCHES "^{\"t\":[0-9]+,\"ev\":\"wait\",\"n\":1,\"mode\":\"(text|graphics)\",\"keys\":\"Any\"}$")
 expect("the exit logged, got ${exit}" exit MATCHES "^{\"t\":[0-9]+,\"ev\":\"exit\",\"code\":3}$")
 
 # Frames: one PNG a delay, in a directory relative to where the runner started.

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "device/host/screen.h"
+#include "device/key_offer.h"
 
 namespace device {
-
-enum class WaitKind { Key, Line };
 
 // A key as the host delivers it. For keypad keys `keypad` is set and `ch` is
 // the digit (or '.'); the keyboard turns it into a cursor key when Num Lock is off.
@@ -23,10 +23,29 @@ struct HostKey {
 
 // Events the device layer reports, for the headless runner's log.
 struct DeviceEvent {
-  enum class Kind { Sound, NoSound, Delay, Wait, Key, InitGraph, CloseGraph, Exit } kind;
-  long value = 0;            // hz, ms, wait number, result, images, exit code
-  DisplayMode mode = DisplayMode::Text;  // for Wait
-  std::string key;           // for Key: the key's name
+  enum class Kind {
+    Sound,
+    NoSound,
+    Delay,
+    Wait,
+    Key,
+    InitGraph,
+    CloseGraph,
+    Exit,
+    Say,       // a brief announcement of what a key changed
+    Progress,  // a step of the student's progress
+  };
+  DeviceEvent(Kind kind = Kind::Exit, long value = 0, DisplayMode mode = DisplayMode::Text,
+              std::string key = {}, std::string text = {})
+      : kind(kind), value(value), mode(mode), key(std::move(key)), text(std::move(text)) {}
+
+  Kind kind;
+  long value;        // hz, ms, wait number, result, images, exit code
+  DisplayMode mode;  // for Wait
+  std::string key;   // for Key: the key's name
+  // For Wait: the keys it takes (KeyOfferTokens); for Say: the announcement
+  // (UTF-8); for Progress: the members of one JSON object, without braces.
+  std::string text;
 };
 
 class Host {
@@ -40,8 +59,9 @@ class Host {
   // Sleeps until NowMs() >= deadlineMs, pumping events and presenting meanwhile.
   virtual void SleepUntil(std::uint64_t deadlineMs) = 0;
   // The program waits for input (the n-th wait, counted from 1): block until
-  // the keyboard holds a key, pumping events and presenting meanwhile.
-  virtual void WaitForInput(WaitKind kind, long waitNumber) = 0;
+  // the keyboard holds a key, pumping events and presenting meanwhile. `offer`
+  // names the keys that act at this wait.
+  virtual void WaitForInput(WaitKind kind, long waitNumber, const KeyOffer& offer) = 0;
   // Speaker: 0 is silence.
   virtual void SetTone(unsigned hz) = 0;
   // Notification of a device event; most hosts ignore them.

@@ -121,7 +121,7 @@ void WebHost::SleepUntil(std::uint64_t deadlineMs) {
   }
 }
 
-void WebHost::WaitForInput(device::WaitKind, long waitNumber) {
+void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer&) {
   keyArrived_ = false;
   PresentIfDue(true);
   kinetra_waiting(static_cast<int>(waitNumber),

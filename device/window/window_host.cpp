@@ -248,7 +248,7 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
   }
 }
 
-void WindowHost::WaitForInput(device::WaitKind, long) {
+void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
   keyArrived_ = false;
   PresentIfDue(true);
   for (;;) {

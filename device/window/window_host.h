@@ -42,7 +42,7 @@ class WindowHost final : public device::Host {
   std::uint64_t NowMs() override;
   void PumpEvents() override;
   void SleepUntil(std::uint64_t deadlineMs) override;
-  void WaitForInput(device::WaitKind kind, long waitNumber) override;
+  void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
 
  private:

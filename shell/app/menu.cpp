@@ -91,7 +91,7 @@ void MainMenu() {
   for (;;) {
     DrawMainMenu();
     HighlightMenuItem(selection);
-    const KeyEvent key = ReadKeyEvent();
+    const KeyEvent key = ReadKeyEvent(kOfferMenu);
     if (key.nav == navEnter) {
       if (selection == kItemCount) return;
       RunItem(selection);

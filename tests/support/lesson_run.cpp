@@ -18,8 +18,8 @@ FrameSpy::~FrameSpy() { device::InstallHost(&inner_); }
 std::uint64_t FrameSpy::NowMs() { return inner_.NowMs(); }
 void FrameSpy::PumpEvents() { inner_.PumpEvents(); }
 void FrameSpy::SleepUntil(std::uint64_t deadlineMs) { inner_.SleepUntil(deadlineMs); }
-void FrameSpy::WaitForInput(device::WaitKind kind, long waitNumber) {
-  inner_.WaitForInput(kind, waitNumber);
+void FrameSpy::WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) {
+  inner_.WaitForInput(kind, waitNumber, offer);
 }
 void FrameSpy::SetTone(unsigned hz) { inner_.SetTone(hz); }
 void FrameSpy::Report(const device::DeviceEvent& event) {

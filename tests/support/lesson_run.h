@@ -48,7 +48,7 @@ class FrameSpy final : public device::Host {
   std::uint64_t NowMs() override;
   void PumpEvents() override;
   void SleepUntil(std::uint64_t deadlineMs) override;
-  void WaitForInput(device::WaitKind kind, long waitNumber) override;
+  void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
   void Report(const device::DeviceEvent& event) override;
 
@@ -83,7 +83,7 @@ class QuietHost final : public device::Host {
   std::uint64_t NowMs() override { return 0; }
   void PumpEvents() override {}
   void SleepUntil(std::uint64_t) override {}
-  void WaitForInput(device::WaitKind, long) override {}
+  void WaitForInput(device::WaitKind, long, const device::KeyOffer&) override {}
   void SetTone(unsigned) override {}
   void Report(const device::DeviceEvent& event) override { events.push_back(event); }
 
