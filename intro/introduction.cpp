@@ -13,6 +13,18 @@ namespace {
 constexpr CpStr kAuthorLine = "     About the author: I made this tutorial for students who are"_cp;
 constexpr int kNoLineReplaced = 0;
 
+// Writes one line of the text and moves to the start of the next row. A line
+// that fills its last row to the window's edge has already wrapped there, so it
+// takes no line end of its own: a line of exactly 68 characters (or 136, 204)
+// keeps the rows below it where they were.
+void WriteIntroLine(CpStr text) {
+  Write(text);
+  // Only a glyph moves the cursor on; a bell or a backspace at the end does not.
+  const bool endsWithGlyph =
+      !text.empty() && text[text.size() - 1] != 7 && text[text.size() - 1] != 8;
+  if (!endsWithGlyph || WhereX() != 1) WriteLn();
+}
+
 // One introduction page: box and heading, then the file's first lines from
 // column 9 of row 5 in a 68-column window, then the page footer. The line
 // numbered authorLine is read but the author line is shown in its place.
@@ -30,7 +42,7 @@ void ShowIntroPage(std::int16_t& page, const char* fileName, int lineCount, int 
   OpenTextFile(file, DataFileName(fileName));
   for (int line = 1; line <= lineCount; ++line) {
     const CpString text = ReadTextLine(file);
-    WriteLn(line == authorLine ? kAuthorLine : CpStr(text));
+    WriteIntroLine(line == authorLine ? kAuthorLine : CpStr(text));
   }
   CloseTextFile(file);
   WaitPageKey(page);

@@ -131,8 +131,25 @@ TEST(IntroductionTest, LongLinesWrapAndPushTheFollowingLinesDown) {
   const std::string line300 = std::string(255, 'd') + std::string(45, 'e');
   WriteFile(dir / "intr1.tex", line80 + "\r\nafter80\r\n");
   WriteFile(dir / "intr3.tex", line300 + "\r\nafter300\r\n");
+  // A line that fills its rows to the last column exactly adds no empty row.
+  const std::string line68(68, 'f'), line136 = std::string(68, 'g') + std::string(68, 'h');
+  WriteFile(dir / "intr2.tex", line68 + "\r\nafter68\r\n" + line136 + "\r\nafter136\r\n" +
+                                   std::string(67, 'i') + "\r\nafter67\r\n");
   const HeadlessRun run = RunIntroduction(dir, "PgDn PgDn PgDn");
   ASSERT_EQ(run.waits.size(), 3u);
+  const device::Screen& page2 = run.waits[1];
+  const std::string page2Rows[] = {line68,
+                                   "after68",
+                                   std::string(68, 'g'),
+                                   std::string(68, 'h'),
+                                   "after136",
+                                   std::string(67, 'i'),
+                                   "after67",
+                                   ""};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Row(page2, 5 + i), page2Rows[i]) << "row " << 5 + i;
+  // Only the 136-character line takes a second row: the author line is pushed
+  // from row 20 to row 21.
+  EXPECT_EQ(Text(page2, 9, 21, 10), "     About");
   const device::Screen& page1 = run.waits[0];
   EXPECT_EQ(Row(page1, 5), std::string(68, 'a'));
   EXPECT_EQ(Row(page1, 6), std::string(12, 'b'));
