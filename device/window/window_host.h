@@ -44,12 +44,14 @@ class WindowHost final : public device::Host {
   void SleepUntil(std::uint64_t deadlineMs) override;
   void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
+  // Full screen on the desktop's resolution, or back to the window (F11 and
+  // Alt+Enter do the same).
+  void ToggleFullscreen();
 
  private:
   void HandleEvent(const SDL_Event& event);
   // Presents when the screen (or the cursor's blink) changed and a frame is due.
   void PresentIfDue(bool force = false);
-  void ToggleFullscreen();
   static void AudioCallback(void* self, std::uint8_t* stream, int bytes);
 
   SDL_Window* window_ = nullptr;
