@@ -2,12 +2,15 @@
 // round a vertical loop and hangs upside down at its top.
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/figure.h"
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
@@ -28,8 +31,8 @@ namespace {
 constexpr std::array<CpStr, 13> kTextLines = {
     "    The Effective Weight of an object is the total force"_cp,
     "it exerts on a spring scale. When an object moves around"_cp,
-    "a horizontal circle,  as it does in some of the  carni-"_cp,
-    "val rides,  the effective weight is w = √(g² + (v²/r)²)."_cp,
+    "a horizontal circle,  as it does in some carnival rides,"_cp,
+    "the effective weight is mw = m√(g² + (v²/r)²)."_cp,
     "When  the object moves  around a vertical circle, at the"_cp,
     "top of the circle  the effective weight  is parallel to"_cp,
     "the gravitational weight.  If the velocity is large"_cp,
@@ -108,14 +111,17 @@ void PlayRide(ImageBuffer& underCar) {
   }
 }
 
-// g down, a and w up, each two pixels wide, all from y 57 at the still car.
+// At the top of the loop the car's acceleration a points down, toward the
+// loop's centre, and is larger than g; the effective gravity w = g - a points
+// up. Each arrow is two pixels wide and starts at row 57 by the still car: g
+// down 23 pixels, a down 50 (a column clear of g's head), w up 27.
 void DrawVectors() {
   SetColor(LightGreen);
   DrawDownArrow(320, 57, 320, 80);
   DrawDownArrow(319, 57, 319, 80);
   SetColor(LightRed);
-  DrawArrow(322, 57, 322, 7);
-  DrawArrow(323, 57, 323, 7);
+  DrawDownArrow(325, 57, 325, 107);
+  DrawDownArrow(324, 57, 324, 107);
   DrawArrow(316, 57, 316, 30);
   DrawArrow(317, 57, 317, 30);
 
@@ -123,18 +129,34 @@ void DrawVectors() {
   SetColor(LightGreen);
   DrawVectorLetter('g', 310, 70);
   SetColor(LightRed);
-  DrawVectorLetter('a', 330, 20);
+  DrawVectorLetter('a', 332, 90);
   DrawVectorLetter('w', 305, 40);
+}
+
+// The first caption line keeps a row of background below the bottom of the
+// loop (row 382).
+constexpr Caption kFirstLine = {318, 385,
+                                "At the top of the vertical circle, the effective weight of"_cp};
+constexpr Caption kFormulaLine = {223, 410, "the roller coaster is mw = m(g - a)"_cp};
+// The vector bars over the formula's w, g and a, on a row of their own above
+// the tops of the lower-case letters.
+constexpr int kVectorBarRow = 412;
+
+// The x of the middle of character k of a caption centred on its x.
+int CaptionLetterMiddle(const Caption& caption, std::size_t k) {
+  const int left = caption.x - TextWidth(caption.text) / 2;
+  return left + TextWidth(caption.text.substr(0, k)) + TextWidth(caption.text.substr(k, 1)) / 2;
 }
 
 void DrawCaption() {
   SetTextStyle(SansSerifFont, HorizDir, 2);
   SetColor(Yellow);
-  DrawVectorBar(376, 415, 5);
-  OutTextXY(318, 380, "At top of the vertical circle, the effective weight of"_cp);
-  OutTextXY(223, 410, "the roller coaster is mw = m(a+g)"_cp);
-  DrawVectorBar(277, 415, 5);
-  DrawVectorBar(350, 415, 5);
+  OutTextXY(kFirstLine.x, kFirstLine.y, kFirstLine.text);
+  OutTextXY(kFormulaLine.x, kFormulaLine.y, kFormulaLine.text);
+  const std::string_view formula = kFormulaLine.text.bytes();
+  const std::size_t mw = formula.find("mw");
+  for (std::size_t k : {mw + 1, formula.find('g', mw), formula.find('a', mw)})
+    DrawVectorBar(CaptionLetterMiddle(kFormulaLine, k), kVectorBarRow, 5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,8 +52,11 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
   ASSERT_EQ(RideRun().waits.size(), 3u);  // text page, then Enter and PgUp on the graphics page
   const device::Screen& text = RideRun().waits[0];
   EXPECT_EQ(Cells(text, 29, 1, 16), "Effective Weight");
-  EXPECT_EQ(Cells(text, 12, 10, 56),
-            "val rides,  the effective weight is w = \xFB(g\xFD + (v\xFD/r)\xFD).");
+  // The formula gives a force, the effective weight mw, not the effective
+  // gravity w; the paragraph ends on its line, and the next stays as it was.
+  ExpectCells(text, {{12, 9, "a horizontal circle,  as it does in some carnival rides,"_cp},
+                     {12, 10, "the effective weight is mw = m√(g² + (v²/r)²).          "_cp},
+                     {12, 11, "When  the object moves  around a vertical circle, at the"_cp}});
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
 }
@@ -118,28 +122,70 @@ TEST(EffectiveWeightLesson, FinalPictureHasTheCarUpsideDownAtTheTopWithItsVector
   EXPECT_EQ(right, 338);
   EXPECT_EQ(top, 41);  // the wheel tips
   EXPECT_EQ(bottom, 56);
-  // g down 23 pixels, a up 50 and w up 27, all from row 57, two pixels wide.
+  // At the top of the loop the acceleration a points down toward the loop's
+  // centre, 50 pixels, longer than g (down, 23): the effective gravity
+  // w = g - a points up, 27 pixels. All start at row 57, two pixels wide.
   struct Column {
     int x, top, bottom, colour;
+    bool down;
   };
   const Column columns[] = {
-      {319, 57, 80, LightGreen}, {320, 57, 80, LightGreen}, {322, 7, 57, LightRed},
-      {323, 7, 57, LightRed},    {316, 30, 57, LightRed},   {317, 30, 57, LightRed},
+      {319, 57, 80, LightGreen, true}, {320, 57, 80, LightGreen, true},
+      {324, 57, 107, LightRed, true},  {325, 57, 107, LightRed, true},
+      {316, 30, 57, LightRed, false},  {317, 30, 57, LightRed, false},
   };
   for (const Column& c : columns) {
     for (int y = c.top; y <= c.bottom; ++y) EXPECT_EQ(Px(s, c.x, y), c.colour) << c.x << "," << y;
-    // Nothing of the arrow's colour beyond its far end.
-    const int beyond = c.colour == LightGreen ? c.bottom + 1 : c.top - 1;
+    // Nothing of the arrow's colour beyond its tip.
+    const int beyond = c.down ? c.bottom + 1 : c.top - 1;
     EXPECT_NE(Px(s, c.x, beyond), c.colour) << c.x;
   }
+  // The heads: a's barbs 8 rows above its tip (pointing down), w's below its
+  // tip (pointing up); nothing red is left where a pointed up before.
+  EXPECT_EQ(Px(s, 322, 99), LightRed);
+  EXPECT_EQ(Px(s, 327, 99), LightRed);
+  EXPECT_EQ(Px(s, 314, 38), LightRed);
+  EXPECT_EQ(Px(s, 319, 38), LightRed);
+  EXPECT_EQ(CountIn(s, {300, 0, 340, 29}, {LightRed}), 0);
+  // The letters beside the tips: g left of its head, a right of its new one.
+  EXPECT_GT(CountIn(s, {306, 67, 313, 77}, {LightGreen}), 10);
+  EXPECT_GT(CountIn(s, {327, 87, 337, 97}, {LightRed}), 10);
   // The track survived the ride: the yellow top of the entry slope and exit ramp.
   EXPECT_EQ(Px(s, 19, 234), Yellow);
   EXPECT_EQ(Px(s, 592, 296), Yellow);
-  // The caption's two lines in yellow.
-  int yellowCaption = 0;
-  for (int y = 380; y < 437; ++y)
-    for (int x = 0; x < 638; ++x) yellowCaption += Px(s, x, y) == Yellow;
-  EXPECT_GT(yellowCaption, 0);
+  // The bottom of the loop (row 382) and the first caption line (from row
+  // 384) keep a row of background between them.
+  EXPECT_GT(CountIn(s, {300, 382, 340, 382}, {Yellow}), 20);
+  EXPECT_EQ(CountIn(s, {0, 383, 637, 383}, {Yellow, DarkGray}), 0);
+  EXPECT_GT(CountIn(s, {0, 384, 637, 384}, {Yellow}), 0);
+}
+
+TEST(EffectiveWeightLesson, VectorBarsStandClearAboveTheFormulasLetters) {
+  ASSERT_EQ(RideRun().waits.size(), 3u);
+  const device::Screen& s = RideRun().waits[2];
+  // The bars are the only 11-pixel runs on their row of the formula line
+  // "the roller coaster is mw = m(g - a)": over w, g and a, left to right.
+  constexpr int kBarRow = 412;
+  std::vector<Box> bars;
+  for (int x = 0; x < kViewW;) {
+    int end = x;
+    while (end < kViewW && Px(s, end, kBarRow) == Yellow) ++end;
+    if (end - x == 11) bars.push_back({x, kBarRow, end - 1, kBarRow});
+    x = end > x ? end : x + 1;
+  }
+  ASSERT_EQ(bars.size(), 3u);
+  const int inkWidths[] = {11, 8, 8};  // w, g, a
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const Box& bar = bars[i];
+    // Two rows of background between each bar and the letter under it...
+    EXPECT_EQ(CountIn(s, {bar.x1, kBarRow + 1, bar.x2, kBarRow + 2}, {Yellow}), 0) << i;
+    // ...whose ink (rows 415 to 424, where the lower-case letters stand) is
+    // centred under the bar.
+    const Box ink = ExtentIn(s, {bar.x1 - 2, 415, bar.x2 + 2, 424}, {Yellow});
+    EXPECT_EQ(ink.x2 - ink.x1 + 1, inkWidths[i]) << i;
+    EXPECT_LE(std::abs((ink.x1 + ink.x2) - (bar.x1 + bar.x2)), 3) << i;
+    EXPECT_EQ(ink.y1, 415) << i;
+  }
 }
 
 TEST(EffectiveWeightLesson, RideTonesFallUpTheLoopAndRiseDownIt) {
