@@ -15,17 +15,17 @@
 namespace {
 
 constexpr std::array<CpStr, 14> kTextLines = {
-    "     When a body moves  along a curved line,  it not only"_cp,
-    " changes the magnitude of its velocity,  but also changes"_cp,
-    " its direction.  The velocity  is always directed  along"_cp,
+    "     When a body moves  along a curved line,  the direc-"_cp,
+    " tion of its velocity always changes,  and its magnitude"_cp,
+    " may change too.  The velocity  is always directed  along"_cp,
     " the tangent of the curve.  Polar coordinates  are also"_cp,
     " used to represent the motion.  When  we describe it  in"_cp,
     " polar coordinates,  angular velocity Ω is the rate of"_cp,
     " change of the angle, and the angular acceleration is the"_cp,
     " rate of change of the angular velocity.  The vector Ω is"_cp,
-    " parallel to the axis of rotation.  It is directed upward"_cp,
-    " if the rotation is counterclockwise, and downward if the"_cp,
-    " rotation is clockwise."_cp,
+    " parallel to the axis of rotation.  Seen from above,  it"_cp,
+    " is directed upward if the rotation is counterclockwise,"_cp,
+    " and downward if it is clockwise."_cp,
     ""_cp,
     "     On the next page,  I will show you  the direction of"_cp,
     " the angular velocity."_cp,

@@ -62,7 +62,14 @@ TEST(CurvilinearMotionLesson, AnyKeyLeavesTheTextPageAndOnlyPageKeysTheGraphicsP
 TEST(CurvilinearMotionLesson, TextPageHasItsTitleLinesAndPrompt) {
   const device::Screen& s = SpinRun().waits.at(0);
   EXPECT_EQ(Cells(s, 31, 1, 18), "Curvilinear Motion");
-  EXPECT_EQ(Cells(s, 11, 6, 57), "     When a body moves  along a curved line,  it not only");
+  // The velocity always changes direction and may change magnitude; the
+  // direction of Ω is told as seen from above.
+  ExpectCells(s, {{11, 6, "     When a body moves  along a curved line,  the direc- "_cp},
+                  {11, 7, " tion of its velocity always changes,  and its magnitude "_cp},
+                  {11, 8, " may change too.  The velocity  is always directed  along"_cp},
+                  {11, 14, " parallel to the axis of rotation.  Seen from above,  it "_cp},
+                  {11, 15, " is directed upward if the rotation is counterclockwise, "_cp},
+                  {11, 16, " and downward if it is clockwise.                        "_cp}});
   EXPECT_EQ(Cells(s, 11, 18, 57), "     On the next page,  I will show you  the direction of");
   EXPECT_EQ(Cells(s, 24, 24, 30), "push any key for the next page");
   int omegas = 0;

@@ -45,17 +45,17 @@ struct Rod {
 void DrawRod(const Rod& rod, int colour) { DrawThickLine(rod.x1, rod.y1, rod.x2, rod.y2, colour); }
 
 constexpr std::array<Caption, 12> kInertiaCaptions = {{
-    {480, 170, "  Thin rod of length L, mass m  with"_cp},
-    {480, 180, "the rotation axis through its center"_cp},
+    {480, 170, "  Thin rod of length L, mass m  with a"_cp},
+    {480, 180, "perpendicular axis through its center"_cp},
     {480, 200, "   I = 1/12 mL²"_cp},
     {160, 170, "  Thin rod of length L, mass m with"_cp},
     {160, 180, "the rotation axis through one end  "_cp},
     {160, 200, "   I = 1/3 mL²"_cp},
-    {160, 390, "  Thin disk of radius R, mass m with"_cp},
-    {160, 400, "the rotation axis through its center"_cp},
+    {160, 390, "  Thin disk of radius R, mass m with a"_cp},
+    {160, 400, "perpendicular axis through its center"_cp},
     {160, 420, "I = 1/2 mR²"_cp},
-    {480, 390, "  Thin ring of radius R, mass m with"_cp},
-    {480, 400, "the rotation axis through its center"_cp},
+    {480, 390, "  Thin ring of radius R, mass m with a"_cp},
+    {480, 400, "perpendicular axis through its center"_cp},
     {480, 420, "I = mR²"_cp},
 }};
 

@@ -58,17 +58,17 @@ TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngle
         for (int x : {160, 480}) Line(x, 140, x, 100);
         SetColor(Yellow);
         SetTextStyle(DefaultFont, HorizDir, 1);
-        OutTextXY(480, 170, "  Thin rod of length L, mass m  with"_cp);
-        OutTextXY(480, 180, "the rotation axis through its center"_cp);
+        OutTextXY(480, 170, "  Thin rod of length L, mass m  with a"_cp);
+        OutTextXY(480, 180, "perpendicular axis through its center"_cp);
         OutTextXY(480, 200, "   I = 1/12 mL²"_cp);
         OutTextXY(160, 170, "  Thin rod of length L, mass m with"_cp);
         OutTextXY(160, 180, "the rotation axis through one end  "_cp);
         OutTextXY(160, 200, "   I = 1/3 mL²"_cp);
-        OutTextXY(160, 390, "  Thin disk of radius R, mass m with"_cp);
-        OutTextXY(160, 400, "the rotation axis through its center"_cp);
+        OutTextXY(160, 390, "  Thin disk of radius R, mass m with a"_cp);
+        OutTextXY(160, 400, "perpendicular axis through its center"_cp);
         OutTextXY(160, 420, "I = 1/2 mR²"_cp);
-        OutTextXY(480, 390, "  Thin ring of radius R, mass m with"_cp);
-        OutTextXY(480, 400, "the rotation axis through its center"_cp);
+        OutTextXY(480, 390, "  Thin ring of radius R, mass m with a"_cp);
+        OutTextXY(480, 400, "perpendicular axis through its center"_cp);
         OutTextXY(480, 420, "I = mR²"_cp);
         ReadKeyEvent();
         CloseGraph();
@@ -92,6 +92,16 @@ TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngle
   // rods left it whole (viewport (0, 220)-(637, 220) and (320, 0)-(320, 437)).
   for (int x = 0; x <= 637; ++x) ASSERT_EQ(final.pixels[241 * 640 + x + 1], Red) << x;
   for (int y = 0; y <= 437; ++y) ASSERT_EQ(final.pixels[(y + 21) * 640 + 321], Red) << y;
+
+  // Each quarter's captions (the axes perpendicular to the rod, the disk and
+  // the ring) stay inside the quarter, clear of the cross.
+  const Box quarters[] = {
+      {0, 160, 319, 219}, {321, 160, 637, 219}, {0, 380, 319, 437}, {321, 380, 637, 437}};
+  for (const Box& q : quarters) {
+    const Box text = ExtentIn(final, q, {Yellow});
+    EXPECT_GT(text.x1, q.x1 + 1) << q.x1 << "," << q.y1;
+    EXPECT_LT(text.x2, q.x2 - 1) << q.x1 << "," << q.y1;
+  }
 }
 
 TEST(MomentOfInertiaLesson, ThirtyOneFramesWarbleThroughThreeTones) {

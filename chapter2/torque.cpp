@@ -69,7 +69,7 @@ void SizeBoatOutline(Outline& outline, int lastIndex, int size) {
 }
 
 constexpr std::array<CpStr, 15> kTorqueText = {
-    "    Newton's second law  for rotational motion  is  τ = I*α."_cp,
+    "    Newton's second law  for rotational motion  is  τ = I*α,"_cp,
     "where I is the moment of inertia of the object, α is its"_cp,
     "angular acceleration and τ is the external torque applied"_cp,
     "to the object. Torque equals the magnitude F of the force"_cp,

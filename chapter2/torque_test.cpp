@@ -34,8 +34,10 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
 
   const device::Screen& text = lesson.run.waits[0];
   EXPECT_EQ(Cells(text, 12, 1, 53), "Torque and Newton's Second Law  for Rotational Motion");
+  // One sentence: the law, then "where I is ..." on the next line.
   EXPECT_EQ(Cells(text, 10, 6, 60),
-            "    Newton's second law  for rotational motion  is  \xE7 = I*\xE0.");
+            "    Newton's second law  for rotational motion  is  \xE7 = I*\xE0,");
+  EXPECT_EQ(Cells(text, 10, 7, 12), "where I is t");
   EXPECT_EQ(Cells(text, 10, 10, 60),
             "times  the  lever arm l,  \xE7 =F*l.  The lever arm  l  is  the");
   EXPECT_EQ(Cells(text, 10, 16, 60),
