@@ -1,7 +1,9 @@
 // Chapter 1, page 4: universal gravitation. The text page states the law and
 // the gravitational acceleration at the Earth's surface; the graphics page
-// takes the Earth once round its elliptical orbit of the Sun while the Moon
-// circles the Earth twelve times, then draws both orbits and the labels.
+// takes the Earth once round its elliptical orbit, with the Sun at a focus, as
+// Kepler's second law has it (equal areas in equal times: fast near the Sun,
+// slow far from it), while the Moon circles the Earth twelve times, then draws
+// both orbits and the labels.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
@@ -19,7 +22,7 @@ namespace {
 constexpr std::array kTextLines = {
     "    The law of  universal  gravitation  is one of  the"_cp,
     "fundamental laws of nature. For two objects of masses"_cp,
-    "m and m' whose centres are a distance r apart, the"_cp,
+    "m and m' whose centers are a distance r apart, the"_cp,
     "gravitational attraction between them has magnitude"_cp,
     "                    F = G*m*m'/r²"_cp,
     "where G is the gravitational constant.  Weight is the"_cp,
@@ -35,6 +38,35 @@ constexpr std::array kTextLines = {
 // Whole degrees to radians.
 constexpr double kDegree = 0.0174532778;
 
+// The Earth's orbit: an ellipse about (260, 200) with half-axes 200 and 160.
+// The Sun stands at its left focus, 120 pixels left of the centre, so the
+// Earth is nearest the Sun at the orbit's left end and farthest at its right
+// end, where it starts.
+constexpr int kOrbitX = 260;
+constexpr int kOrbitY = 200;
+constexpr double kOrbitA = 200;
+constexpr double kOrbitB = 160;
+constexpr int kFocalDistance = 120;  // the square root of 200² - 160²
+constexpr double kEccentricity = kFocalDistance / kOrbitA;
+constexpr int kSunX = kOrbitX - kFocalDistance;
+constexpr int kSunY = kOrbitY;
+
+// The angle t of the orbit's point (260 + 200 cos t, 200 + 160 sin t) that the
+// Earth has reached when the line from the Sun has swept the fraction
+// sweep / 2π of the ellipse's area since the right end: the root of Kepler's
+// equation t + e sin t = sweep (e the eccentricity, t measured from the right
+// end, the farthest point from the Sun), by Newton's method.
+double OrbitAngle(double sweep) {
+  double t = sweep;
+  for (int n = 0; n < 50; ++n) {
+    const double step =
+        (t + kEccentricity * std::sin(t) - sweep) / (1 + kEccentricity * std::cos(t));
+    t -= step;
+    if (std::fabs(step) < 1e-12) break;
+  }
+  return t;
+}
+
 // A filled circle in one colour, outline included.
 void DrawBody(int x, int y, int radius, int colour) {
   SetColor(colour);
@@ -48,13 +80,15 @@ void SaveImage(int x1, int y1, int x2, int y2, ImageBuffer& image) {
   GetImage(x1, y1, x2, y2, image);
 }
 
-// One degree of the Earth's orbit a step, twelve of the Moon's. The Earth image
-// carries 40 pixels of background round the Earth, so each copy wipes the last
-// Earth and Moon; the Moon is copied on top of it.
+// Each step the line from the Sun to the Earth sweeps one 360th of the orbit's
+// area; the Moon turns twelve degrees a step. The Earth image carries 40
+// pixels of background round the Earth, so each copy wipes the last Earth and
+// Moon; the Moon is copied on top of it.
 void PlayOrbit(const ImageBuffer& earthImage, const ImageBuffer& moonImage) {
   for (int i = 0; i <= 360; ++i) {
-    const int ex = RoundHalfAway(200 * std::cos(i * kDegree)) + 260;
-    const int ey = RoundHalfAway(160 * std::sin(i * kDegree)) + 200;
+    const double t = OrbitAngle(i * kDegree);
+    const int ex = RoundHalfAway(kOrbitA * std::cos(t)) + kOrbitX;
+    const int ey = RoundHalfAway(kOrbitB * std::sin(t)) + kOrbitY;
     const int mx = ex + RoundHalfAway(20 * std::cos(12 * i * kDegree));
     const int my = ey + RoundHalfAway(20 * std::sin(12 * i * kDegree));
     PutImage(ex - 40, ey - 40, earthImage, NormalPut);
@@ -76,7 +110,7 @@ void ShowGraphicsPage(std::int16_t& page) {
 
   ImageBuffer earthImage;
   ImageBuffer moonImage;
-  DrawBody(240, 200, 25, Red);
+  DrawBody(kSunX, kSunY, 25, Red);
   DrawBody(460, 200, 5, Green);
   SaveImage(420, 160, 500, 240, earthImage);
   DrawBody(480, 200, 2, Yellow);
@@ -86,17 +120,22 @@ void ShowGraphicsPage(std::int16_t& page) {
 
   SetColor(Red);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(240, 230, "The Sun"_cp);
+  OutTextXY(kSunX, kSunY + 30, "The Sun"_cp);
   SetColor(Green);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(410, 195, "The Earth"_cp);
-  Ellipse(260, 200, 0, 360, 200, 160);
+  Ellipse(kOrbitX, kOrbitY, 0, 360, 200, 160);
   SetColor(Yellow);
   OutTextXY(520, 195, "The Moon"_cp);
   Ellipse(460, 200, 0, 360, 20, 20);
   SetTextStyle(SansSerifFont, HorizDir, 1);
   OutTextXY(290, 370, "Gravitational forces keep the Earth in an orbit around"_cp);
   OutTextXY(300, 400, "the Sun, and the moon in an orbit around the Earth.   "_cp);
+  DescribePicture(
+      u8"The Earth goes once round the Sun on an ellipse with the Sun at one focus, slowly far "
+      u8"from the Sun and fastest as it passes close to it, sweeping equal areas in equal times, "
+      u8"while the Moon circles the Earth twelve times. Then both orbits are drawn and the Sun, "
+      u8"the Earth and the Moon are named.");
 
   const NavKey key = AwaitPageTurn();
   earthImage.Release();

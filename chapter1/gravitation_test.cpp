@@ -62,8 +62,30 @@ Spot Centre(const Screen& s, int colour) {
           static_cast<int>(std::lround(double(sy) / n))};
 }
 
-// The Sun and the ring of background round it that no copy may touch.
-constexpr Box kSun{213, 173, 267, 227};
+// The Sun: red, radius 25, at the left focus of the Earth's orbit, the ellipse
+// about (260, 200) with half-axes 200 and 160.
+constexpr Spot kSun{140, 200};
+constexpr int kSunRadius = 25;
+
+// Whether the Sun and a ring of background three pixels wide round it show in
+// `s` as they do in `before`: no copy of the Earth or the Moon touched them.
+bool SunIntact(const Screen& s, const Screen& before) {
+  constexpr int r = kSunRadius + 3;
+  for (int y = kSun.y - r; y <= kSun.y + r; ++y)
+    for (int x = kSun.x - r; x <= kSun.x + r; ++x)
+      if ((x - kSun.x) * (x - kSun.x) + (y - kSun.y) * (y - kSun.y) <= r * r &&
+          Px(s, x, y) != Px(before, x, y))
+        return false;
+  return true;
+}
+
+// Twice the area of the triangle the Sun, a and b span (positive clockwise on
+// the screen, where y grows downward).
+long TwiceSwept(Spot a, Spot b) {
+  return long(a.x - kSun.x) * (b.y - kSun.y) - long(b.x - kSun.x) * (a.y - kSun.y);
+}
+
+double Distance(Spot a, Spot b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
   struct Frame {
@@ -78,16 +100,15 @@ TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
     if (frames.empty()) first = s;
     lastFrame = s;
     frames.push_back({Count(s, {Green}), Count(s, {Yellow}), Centre(s, Green), Centre(s, Yellow),
-                      SameBlock(s, kSun.x1, kSun.y1, first, kSun.x1, kSun.y1, kSun.x2 - kSun.x1 + 1,
-                                kSun.y2 - kSun.y1 + 1)});
+                      SunIntact(s, first)});
   });
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(frames.size(), 361u);
 
-  // The Sun as drawn: red, radius 25 round (240, 200).
-  EXPECT_EQ(Centre(first, Red), (Spot{240, 200}));
-  EXPECT_EQ(Px(first, 240, 176), Red);
-  EXPECT_EQ(Px(first, 240, 172), Black);
+  // The Sun as drawn: red, radius 25 round its focus.
+  EXPECT_EQ(Centre(first, Red), kSun);
+  EXPECT_EQ(Px(first, kSun.x, kSun.y - 24), Red);
+  EXPECT_EQ(Px(first, kSun.x, kSun.y - 28), Black);
   const int earthSize = frames[0].earthPixels;
   const int moonSize = frames[0].moonPixels;
   ASSERT_GT(earthSize, 50);
@@ -99,17 +120,47 @@ TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
     EXPECT_EQ(frames[i].moonPixels, moonSize) << "step " << i;
     EXPECT_TRUE(frames[i].sunIntact) << "step " << i;
   }
-  // Clockwise on the screen, one degree a step; the Moon twelve degrees a step.
+  // From the orbit's right end, farthest from the Sun, clockwise on the screen
+  // to its left end, nearest the Sun, at half time, and back; the Moon twelve
+  // degrees a step, so on the Earth's right whenever a multiple of 30 steps
+  // have passed.
   struct Place {
     std::size_t step;
     Spot earth, moon;
   };
-  for (const Place& p : {Place{0, {460, 200}, {480, 200}}, Place{45, {401, 313}, {381, 313}},
-                         Place{90, {260, 360}, {280, 360}}, Place{180, {60, 200}, {80, 200}},
-                         Place{270, {260, 40}, {280, 40}}, Place{360, {460, 200}, {480, 200}}}) {
+  for (const Place& p : {Place{0, {460, 200}, {480, 200}}, Place{180, {60, 200}, {80, 200}},
+                         Place{360, {460, 200}, {480, 200}}}) {
     EXPECT_EQ(frames[p.step].earth, p.earth) << "step " << p.step;
     EXPECT_EQ(frames[p.step].moon, p.moon) << "step " << p.step;
   }
+  EXPECT_GT(frames[90].earth.y, 300) << "clockwise: below the Sun after a quarter";
+  EXPECT_LT(frames[270].earth.y, 100) << "above the Sun after three quarters";
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    EXPECT_NEAR(Distance(f.moon, f.earth), 20, 1) << "step " << i;
+  }
+
+  // Kepler's second law: the line from the Sun sweeps equal areas in equal
+  // times. Each twelfth of the orbit (30 steps) sweeps a twelfth of the
+  // ellipse's area, π·200·160/12, to within what rounding the centres to whole
+  // pixels allows.
+  const double twelfth = std::acos(-1.0) * 200 * 160 / 12;
+  for (std::size_t from = 0; from < 360; from += 30) {
+    long twice = 0;
+    for (std::size_t i = from; i < from + 30; ++i)
+      twice += TwiceSwept(frames[i].earth, frames[i + 1].earth);
+    EXPECT_NEAR(twice / 2.0, twelfth, twelfth * 0.015) << "steps " << from << " to " << from + 30;
+  }
+  // So the Earth moves fastest near the Sun, slowest far from it: its steps
+  // round the left end are more than three times as long as round the right.
+  double nearSteps = 0, farSteps = 0;
+  for (std::size_t i = 170; i < 190; ++i)
+    nearSteps += Distance(frames[i].earth, frames[i + 1].earth);
+  for (std::size_t i = 0; i < 10; ++i) {
+    farSteps += Distance(frames[i].earth, frames[i + 1].earth);
+    farSteps += Distance(frames[350 + i].earth, frames[351 + i].earth);
+  }
+  EXPECT_GT(nearSteps, 3 * farSteps);
   // The orbit ends exactly where it began.
   EXPECT_TRUE(SameBlock(lastFrame, 0, 0, first, 0, 0, kViewW, kViewH));
 
@@ -118,19 +169,33 @@ TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
   ASSERT_EQ(run.waits.size(), 2u);
   const Screen& last = run.waits[1];
   ASSERT_EQ(last.mode, device::DisplayMode::Graphics);
-  EXPECT_TRUE(SameBlock(last, kSun.x1, kSun.y1, first, kSun.x1, kSun.y1, kSun.x2 - kSun.x1 + 1,
-                        kSun.y2 - kSun.y1 + 1));
+  EXPECT_TRUE(SunIntact(last, first));
   EXPECT_TRUE(SameBlock(last, 455, 195, first, 455, 195, 11, 11)) << "the Earth";
   EXPECT_TRUE(SameBlock(last, 478, 198, first, 478, 198, 5, 5)) << "the Moon";
+  // The Sun's centre is a focus of the orbit drawn: the green ellipse's top,
+  // bottom and left end give its centre and half-axes (its right end is under
+  // the Earth), and the focus lies the square root of a² - b² left of the
+  // centre.
+  const Box orbit = Extent(last, {Green});
+  const Box topRun = ExtentIn(last, {0, orbit.y1, kViewW - 1, orbit.y1}, {Green});
+  const double centreX = (topRun.x1 + topRun.x2) / 2.0;
+  const double centreY = (orbit.y1 + orbit.y2) / 2.0;
+  const double a = centreX - orbit.x1;
+  const double b = (orbit.y2 - orbit.y1) / 2.0;
+  EXPECT_EQ(centreX, 260);
+  EXPECT_EQ(a, 200);
+  EXPECT_EQ(b, 160);
+  EXPECT_EQ(centreY, kSun.y);
+  EXPECT_EQ(centreX - std::sqrt(a * a - b * b), kSun.x);
   struct Dot {
     int x, y, colour;
   };
   for (const Dot& d : {Dot{60, 200, Green}, Dot{260, 40, Green}, Dot{260, 360, Green},
-                       Dot{160, 200, Black}, Dot{460, 180, Yellow}, Dot{460, 220, Yellow},
+                       Dot{200, 200, Black}, Dot{460, 180, Yellow}, Dot{460, 220, Yellow},
                        Dot{440, 200, Yellow}, Dot{450, 185, Black}}) {
     EXPECT_EQ(Px(last, d.x, d.y), d.colour) << "at (" << d.x << ", " << d.y << ")";
   }
-  EXPECT_GT(CountIn(last, {190, 230, 290, 260}, {Red}), 100) << "The Sun";
+  EXPECT_GT(CountIn(last, {90, 230, 190, 260}, {Red}), 100) << "The Sun, under the Sun";
   EXPECT_GT(CountIn(last, {370, 195, 450, 202}, {Green}), 50) << "The Earth";
   EXPECT_GT(CountIn(last, {488, 195, 552, 202}, {Yellow}), 50) << "The Moon";
   EXPECT_GT(CountIn(last, {0, 370, kViewW - 1, 395}, {Yellow}), 200) << "caption line 1";
