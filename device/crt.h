@@ -77,8 +77,13 @@ void NoSound();
 
 // Ends the program with that exit code, unwinding to the entry point.
 [[noreturn]] void Halt(int code);
-// The runtime's error report: "Runtime error N" on the text screen, the same
-// and a line naming the file on stderr, then Halt(code).
+// Ends the program with that exit code after an error whose message is on the
+// screen: the message also goes to standard error (followed by `detail`, a line
+// of its own, when given) and to the host, which keeps it where the user sees
+// it (the window holds its last screen, the headless runner logs it).
+[[noreturn]] void HaltWithError(int code, CpStr message, std::string_view detail = {});
+// The runtime's error report: "Runtime error N" on the text screen, then
+// HaltWithError with a line naming the file.
 [[noreturn]] void RunError(int code, std::string_view fileName);
 // The directory the program started in (the current directory).
 std::string GetDir();

@@ -201,6 +201,17 @@ void PushKey(const HostKey& key) {
   keyboard.queue.push_back({Translate(key), key});
 }
 
+void HoldFinalScreen() {
+  Host& host = TheHost();
+  host.PumpEvents();
+  // Only a key pressed from now on ends it; keys typed before do not.
+  keyboard.queue.clear();
+  constexpr KeyOffer kAnyKey{.any = true};
+  // Not one of the program's waits: numbered 0, not counted, not reported.
+  while (keyboard.queue.empty() && !QuitRequested()) host.WaitForInput(WaitKind::Key, 0, kAnyKey);
+  keyboard.queue.clear();
+}
+
 BiosKey TakeKey(WaitKind kind) {
   WaitForInput(kind);
   const QueuedKey taken = keyboard.queue.front();

@@ -52,6 +52,8 @@ Host& TheHost() {
 
 void RequestQuit() { runtime.quitRequested = true; }
 
+bool QuitRequested() { return runtime.quitRequested; }
+
 void CheckQuit() {
   if (runtime.quitRequested) Halt(0);
 }
@@ -116,11 +118,20 @@ void NoSound() {
 
 void Halt(int code) { throw ProgramHalt{code}; }
 
+void HaltWithError(int code, CpStr message, std::string_view detail) {
+  const std::string text = cp437::ToUtf8(message.bytes());
+  std::cerr << text << '\n';
+  if (!detail.empty()) std::cerr << detail << '\n';
+  std::cerr << std::flush;
+  device::TheHost().Report(
+      {device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text});
+  Halt(code);
+}
+
 void RunError(int code, std::string_view fileName) {
   const CpString message = CpString::FromBytes("Runtime error " + std::to_string(code));
   WriteLn(message);
-  std::cerr << message.bytes() << '\n' << "File: " << fileName << std::endl;
-  Halt(code);
+  HaltWithError(code, message, "File: " + std::string(fileName));
 }
 
 std::string GetDir() {

@@ -27,6 +27,10 @@ void ResetKeyboard();
 long WaitCount();
 // Takes the next key, waiting for one first (counted as a wait of that kind).
 BiosKey TakeKey(WaitKind kind);
+// After the program has ended with an error: keeps its last screen, with the
+// message on it, until a key is pressed or the window is closed, as the screen
+// stayed after the program ended on the PC. For hosts that a user watches.
+void HoldFinalScreen();
 
 // A key with a name of its own, as scripts and logs spell it.
 struct NamedKey {
@@ -48,6 +52,8 @@ std::string KeyName(const HostKey& key);
 Host* InstalledHost();
 // Halts with code 0 when the user asked to quit (the window was closed).
 void CheckQuit();
+// Whether the user asked to quit.
+bool QuitRequested();
 // Measures the next Delay from now (after the program waited for the user).
 void RestartDelayClock();
 

@@ -104,6 +104,53 @@ TEST(Runtime, RunErrorReportsOnScreenAndStderrThenEndsWithItsCode) {
   EXPECT_EQ(row, "Runtime error 106");
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 4);
+  ASSERT_GE(run.log.size(), 2u);
+  EXPECT_EQ(run.log[run.log.size() - 2], R"({"t":0,"ev":"error","text":"Runtime error 106"})");
+  EXPECT_EQ(run.log.back(), R"({"t":0,"ev":"exit","code":106})");
+}
+
+TEST(Runtime, HaltWithErrorSendsTheMessageToStderrAndTheHostAsUtf8) {
+  const HeadlessRun run = RunHeadless([] { HaltWithError(1, "Graphics error: µ ═"_cp); });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors, "Graphics error: µ ═\n");
+  ASSERT_GE(run.log.size(), 2u);
+  EXPECT_EQ(run.log[run.log.size() - 2], R"({"t":0,"ev":"error","text":"Graphics error: µ ═"})");
+}
+
+// A host whose user looks at the screen for a few waits, then presses a key or
+// closes the window.
+struct WatchingHost : FakeHost {
+  int idleWaits = 0;
+  bool closes = false;
+  int waits = 0;
+  void WaitForInput(device::WaitKind, long, const device::KeyOffer&) override {
+    if (++waits <= idleWaits) return;
+    if (closes) {
+      device::RequestQuit();
+    } else {
+      device::PushKey(device::CharacterKey('x'));
+    }
+  }
+};
+
+TEST(Runtime, TheFinalScreenIsHeldUntilAFreshKeyOrTheWindowIsClosed) {
+  for (const bool closes : {false, true}) {
+    WatchingHost host;
+    host.idleWaits = 3;
+    host.closes = closes;
+    EXPECT_EQ(RunOnFake(host, [] { RunError(2, "intr1.tex"); }), 2);
+    device::Host* previous = device::InstalledHost();
+    device::InstallHost(&host);
+    // A key typed before the end does not count: it could not have been meant.
+    device::PushKey(device::CharacterKey('a'));
+    device::HoldFinalScreen();
+    // Nothing is left for a program that is no longer there (after a close,
+    // KeyPressed would end the program that has already ended).
+    const bool keyLeft = !closes && KeyPressed();
+    device::InstallHost(previous);
+    EXPECT_EQ(host.waits, 4) << closes;
+    EXPECT_FALSE(keyLeft) << closes;
+  }
 }
 
 TEST(Runtime, AQuitRequestEndsTheProgramWithCodeZeroAtItsNextDelayOrWait) {

@@ -30,9 +30,9 @@ void OpenGraphicsFrom(CpString& directory) {
     InitGraph(driver, mode, directory);
     const int result = GraphResult();
     if (result == grOk) break;
-    Write("Graphics error: "_cp);
-    WriteLn(GraphErrorMsg(result));
-    if (result != grFileNotFound) Halt(1);
+    const CpString message = "Graphics error: "_cp + GraphErrorMsg(result);
+    WriteLn(message);
+    if (result != grFileNotFound) HaltWithError(1, message);
     WriteLn(kFloppyPrompt);
     WriteLn(kPathPrompt);
     directory = WithSeparator(ReadTypedLine(kOfferLine));

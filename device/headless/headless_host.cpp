@@ -88,6 +88,9 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
     case DeviceEvent::Kind::Say:
       line += "\"say\",\"text\":" + JsonString(event.text);
       break;
+    case DeviceEvent::Kind::Error:
+      line += "\"error\",\"text\":" + JsonString(event.text);
+      break;
     case DeviceEvent::Kind::Progress:
       line += "\"progress\"";
       if (!event.text.empty()) line += "," + event.text;

@@ -34,6 +34,7 @@ struct DeviceEvent {
     Exit,
     Say,       // a brief announcement of what a key changed
     Progress,  // a step of the student's progress
+    Error,     // the message of an error that ends the program
   };
   DeviceEvent(Kind kind = Kind::Exit, long value = 0, DisplayMode mode = DisplayMode::Text,
               std::string key = {}, std::string text = {})
@@ -44,7 +45,8 @@ struct DeviceEvent {
   DisplayMode mode;  // for Wait
   std::string key;   // for Key: the key's name
   // For Wait: the keys it takes (KeyOfferTokens); for Say: the announcement
-  // (UTF-8); for Progress: the members of one JSON object, without braces.
+  // (UTF-8); for Progress: the members of one JSON object, without braces;
+  // for Error: the message (UTF-8).
   std::string text;
 };
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "device/host/host.h"
+#include "device/runtime_internal.h"
 #include "device/window/window_host.h"
 #include "kinetra_version.h"
 #include "shell/app/program.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     if (options.fullscreen) host.ToggleFullscreen();  // the window opens windowed
     device::InstallHost(&host);
     code = device::RunProgram(KinetraProgram);
+    // An error's message stays on the screen until the user has seen it.
+    if (code != 0) device::HoldFinalScreen();
     device::InstallHost(nullptr);
   }
   return code;

@@ -338,7 +338,15 @@ TEST(BadInputDriverPrompt, ADirectoryThatExistsButCannotBeReadIsAskedForAgain) {
 struct ProcessRun {
   int exitCode = -1;
   std::string errors;
+  std::vector<std::string> log;
 };
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The runner on a copy of the data directory changed by `edit`, with keys
 // from the title screen on.
@@ -350,39 +358,78 @@ ProcessRun RunProgramOn(const std::string& name, const std::function<void(const 
   fs::copy(KINETRA_DATA_DIR, data, fs::copy_options::recursive);
   edit(data);
   const fs::path err = dir / "stderr";
+  const fs::path log = dir / "log";
   const std::string command = std::string("'") + KINETRA_RUNNER + "' --data '" + data.string() +
-                              "' --key-script '" + keys + "' >/dev/null 2>'" + err.string() + "'";
+                              "' --key-script '" + keys + "' --log '" + log.string() +
+                              "' >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   ProcessRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.errors = text.str();
+  run.errors = ReadWhole(err);
+  std::istringstream lines(ReadWhole(log));
+  for (std::string line; std::getline(lines, line);) run.log.push_back(line);
+  fs::remove_all(dir);
   return run;
 }
 
-TEST(BadInputProgram, ABrokenDataFileEndsTheWholeProgramWithItsRuntimeError) {
+// The log's event, without its time: {"ev":...}.
+std::string Untimed(const std::string& line) {
+  const std::size_t ev = line.find("\"ev\"");
+  return ev == std::string::npos ? line : "{" + line.substr(ev);
+}
+
+// Every message of an error that ends the program reaches standard error and
+// the runner's log, as its last event before the exit: the window's user reads
+// it on the screen, which stays; a user of the runner reads it here.
+TEST(BadInputProgram, ABrokenDataFileEndsTheWholeProgramWithItsMessageOnStderrAndInTheLog) {
+  const std::string invalidDriver = "Graphics error: Invalid device driver file (VGA16.DRV)";
+  auto writeDriver = [](const std::string& bytes) {
+    return [bytes](const fs::path& d) { WriteFile((d / "VGA16.DRV").string(), bytes); };
+  };
+  auto fifo = [](const char* file) {
+    return [file](const fs::path& d) {
+      fs::remove(d / file);
+      ::mkfifo((d / file).c_str(), 0600);
+    };
+  };
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> edit;
     const char* keys;  // from the title screen into the menu item that reads the file
     int exitCode;
+    std::string message;  // the first line on stderr, and the error event's text
   };
   const Case cases[] = {
       {"a missing introduction file", [](const fs::path& d) { fs::remove(d / "intr2.tex"); },
-       "Space Enter PgDn", 2},
+       "Space Enter PgDn", 2, "Runtime error 2"},
+      {"an introduction file that is a FIFO", fifo("intr1.tex"), "Space Enter", 2,
+       "Runtime error 2"},
       {"a missing problem file", [](const fs::path& d) { fs::remove(d / "text2A.tex"); },
-       "Space Down Down Down Enter Space", 2},
+       "Space Down Down Down Enter Space", 2, "Runtime error 2"},
+      {"a problem file that is a FIFO", fifo("text2A.tex"), "Space Down Down Down Enter Space", 2,
+       "Runtime error 2"},
       {"a malformed count",
        [](const fs::path& d) { WriteFile((d / "text2A.tex").string(), "3 6x 2\r\n"); },
-       "Space Down Down Down Enter Space", 106},
+       "Space Down Down Down Enter Space", 106, "Runtime error 106"},
+      {"an empty driver file", writeDriver(""), "", 1, invalidDriver},
+      {"a truncated driver file", writeDriver("KNTRDRV1" + std::string(100, '\0')), "", 1,
+       invalidDriver},
+      {"a driver file of garbage", writeDriver("KNTRDRV1" + std::string(2096, 'x')), "", 1,
+       invalidDriver},
+      {"a driver file of 5 MB", writeDriver("KNTRDRV1" + std::string(5 << 20, '\0')), "", 1,
+       invalidDriver},
   };
   for (const Case& c : cases) {
     const ProcessRun run = RunProgramOn("broken", c.edit, c.keys);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what << run.errors;
-    EXPECT_EQ(run.errors.rfind("Runtime error " + std::to_string(c.exitCode) + "\n", 0), 0u)
-        << c.what << ": " << run.errors;
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), c.message) << c.what;
+    ASSERT_GE(run.log.size(), 2u) << c.what;
+    EXPECT_EQ(Untimed(run.log[run.log.size() - 2]),
+              "{\"ev\":\"error\",\"text\":\"" + c.message + "\"}")
+        << c.what;
+    EXPECT_EQ(Untimed(run.log.back()),
+              "{\"ev\":\"exit\",\"code\":" + std::to_string(c.exitCode) + "}")
+        << c.what;
   }
 }
 
