@@ -6,6 +6,7 @@
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/figure.h"
@@ -82,6 +83,11 @@ void CircularMotionLesson(std::int16_t& page) {
   DrawDownArrow(299, 50, 299, 90);
   SetTextStyle(DefaultFont, HorizDir, 1);
   DrawVectorLetter('g', 305, 70);
+  DescribePicture(
+      u8"A satellite circles the Earth once counterclockwise at constant speed, in 37 "
+      u8"steps, always turning the same side toward the Earth. It stops at the top of its "
+      u8"circular orbit, where an arrow g points down to the Earth's center: gravity gives "
+      u8"it the centripetal acceleration.");
 
   const NavKey key = AwaitPageTurn();
   blankPatch.Release();

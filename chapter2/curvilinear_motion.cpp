@@ -5,6 +5,7 @@
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
@@ -80,6 +81,11 @@ void CurvilinearMotionLesson(std::int16_t& page) {
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
   DrawCaptions(kCaptions);
+  DescribePicture(
+      u8"Two flat rings, seen from above at a slant, spin side by side for about two "
+      u8"seconds: the left one counterclockwise, with its angular velocity Ω drawn as an "
+      u8"arrow pointing up along its axis, the right one clockwise, with its arrow pointing "
+      u8"down. Both arrows stand on the rings' centers.");
 
   TurnPage(AwaitPageTurn(), page);
   CloseGraph();

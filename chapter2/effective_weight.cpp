@@ -8,6 +8,7 @@
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
@@ -222,6 +223,12 @@ void EffectiveWeightLesson(std::int16_t& page) {
   DrawCoasterCar(UpPixel{320, 417}, kCarScale, 180.0);
   DrawVectors();
   DrawCaption();
+  DescribePicture(
+      u8"A roller-coaster car with a rider runs down a slope, around the inside of a "
+      u8"vertical loop and out along a ramp, then is shown upside down at the top of the "
+      u8"loop. There its acceleration a points down toward the loop's center and is larger "
+      u8"than gravity g, which also points down, so the effective gravity w = g − a points "
+      u8"up.");
 
   const NavKey key = AwaitPageTurn();
   underCar.Release();

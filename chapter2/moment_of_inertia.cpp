@@ -8,6 +8,7 @@
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
@@ -113,6 +114,11 @@ void MomentOfInertiaLesson(std::int16_t& page) {
   SetColor(Yellow);
   SetTextStyle(DefaultFont, HorizDir, 1);
   DrawCaptions(kInertiaCaptions);
+  DescribePicture(
+      u8"In four quarters, a thin rod about one end, a thin rod about its center, a thin "
+      u8"disk and a thin ring each make one full turn, clockwise as seen from above, about "
+      u8"a vertical axis perpendicular to them. Each is labeled with its moment of inertia: "
+      u8"1/3 mL², 1/12 mL², 1/2 mR² and mR².");
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

@@ -7,6 +7,7 @@
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/figure.h"
 #include "drawkit/spinning.h"
@@ -95,6 +96,10 @@ void RigidBodyLesson(std::int16_t& page) {
   OutTextXY(320, 20, "Motion of the frisbee includes rotation"_cp);
   OutTextXY(320, 50, "of the frisbee and projectile motion of"_cp);
   OutTextXY(320, 80, "its center of mass.                  "_cp);
+  DescribePicture(
+      u8"A thrower at the left rises from a crouch and throws a frisbee, which spins "
+      u8"clockwise while its center flies to the right along a parabola, rising and then "
+      u8"falling. A catcher at the right leaps up, catches it and drops back down.");
 
   const NavKey key = AwaitPageTurn();
   underFrisbee.Release();

@@ -9,6 +9,7 @@
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
@@ -219,6 +220,12 @@ void TorqueLesson(std::int16_t& page) {
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   DrawCaptions(kTorqueCaptions);
+  DescribePicture(
+      u8"A boat seen from above sails to the right, turns to port with its rudder "
+      u8"deflected until it heads 60 degrees left of its first course, then straightens "
+      u8"the rudder and sails off toward the top. It is shown again in mid-turn with the "
+      u8"force F on the rudder, the force's line of action and the lever arm L from the "
+      u8"boat's pivot to that line: the torque F times L turns the boat.");
 
   const NavKey key = AwaitPageTurn();
   // The buffers go back before graphics mode is left.
