@@ -171,13 +171,19 @@ CpString ReadLn() {
   MoveCursor(console.col, console.row);
   Changed();
   std::string line;
-  // The cursor is hidden again however the input ends (a Halt unwinds through here).
-  struct HideCursor {
-    ~HideCursor() {
+  // The keypad types digits into a line whatever the key reader left Num Lock
+  // at (it holds it off so that the keypad's arrows and page keys act as such).
+  // Afterwards Num Lock and the cursor are as they were, however the input ends
+  // (a Halt unwinds through here).
+  struct Restore {
+    bool numLock = NumLockOn();
+    ~Restore() {
+      SetNumLock(numLock);
       device::TheScreen().cursorShown = false;
       ++device::TheScreen().version;
     }
-  } hide;
+  } restore;
+  SetNumLock(true);
   for (;;) {
     const BiosKey key = device::TakeKey(device::WaitKind::Line);
     if (key.ch == 13) break;

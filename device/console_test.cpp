@@ -138,4 +138,23 @@ TEST(Console, ReadLnKeepsAtMost255CharactersOfMoreTyped) {
   EXPECT_EQ(WhereY(), 5);
 }
 
+TEST(Console, TheKeypadTypesDigitsIntoALineAndCursorKeysAfterIt) {
+  CpString line;
+  bool numLockAfter = true;
+  BiosKey after;
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        SetNumLock(false);  // as the key reader leaves it
+        line = ReadLn();
+        numLockAfter = NumLockOn();
+        after = ReadKey();
+      },
+      {"KP4 KP2 KP7 Backspace KP0 Enter KP8"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(line.bytes(), "420");
+  EXPECT_FALSE(numLockAfter);
+  EXPECT_EQ(after.ch, 0);  // keypad 8 is Up again
+  EXPECT_EQ(after.scan, 0x48);
+}
+
 }  // namespace

@@ -33,6 +33,21 @@ void WriteButton(int button) {
   Write(kButtonLabels[button - 1]);
 }
 
+// Covers the button hint exactly (columns 17 to 64 of row 24).
+constexpr CpStr kNumberPrompt = "         Please input the problem number:       "_cp;
+
+// The problem-number prompt in yellow on red over the button hint, the rest of
+// the row blue, the cursor after the prompt (column 65), where the number is
+// echoed as it is typed.
+void ShowNumberPrompt() {
+  SetTextColors(Yellow, Blue);
+  Window(65, 24, 80, 24);
+  ClrScr();
+  SetTextColors(Yellow, Red);
+  Window(17, 24, 80, 24);
+  Write(kNumberPrompt);
+}
+
 }  // namespace
 
 std::int16_t ReadProblemNumber() {
@@ -43,8 +58,12 @@ std::int16_t ReadProblemNumber() {
     while (start < text.size() && IsNumberSeparator(text[start])) ++start;
     std::size_t end = start;
     while (end < text.size() && !IsNumberSeparator(text[end])) ++end;
-    if (end == start) continue;  // an empty line
-    if (const auto number = ParseWholeNumber(text.substr(start, end - start))) return *number;
+    if (end > start) {
+      if (const auto number = ParseWholeNumber(text.substr(start, end - start))) return *number;
+    }
+    // The line end scrolled the prompt's one-row window away: the prompt is
+    // shown again and the next line is typed after it.
+    ShowNumberPrompt();
   }
 }
 
@@ -83,8 +102,7 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
       --n;
       break;
     case btnGoToProblem:
-      Window(17, 24, 80, 24);
-      Write("         Please input the problem number:       "_cp);
+      ShowNumberPrompt();
       n = ReadProblemNumber();
       break;
   }

@@ -31,6 +31,8 @@ TEST(ButtonBarTest, EachButtonDecidesTheNextProblem) {
       {"Last Problem on 1", 1, "Left Left Enter", 0, false},
       {"Right past the last button wraps to Try Again", 5,
        "Right Right Right Right Right Right Enter", 5, false},
+      {"the keypad's 4 and 6 are Left and Right, its digits type the number", 5,
+       "KP6 KP4 KP4 Enter KP1 KP2 Enter", 12, false},
       {"keys other than Left, Right and Enter change nothing", 5,
        "Up Down PgUp Esc Home a Right Enter", 6, false},
   };
@@ -98,6 +100,9 @@ TEST(ButtonBarTest, GoToProblemTakesTheTypedNumber) {
       {"Enter Enter type:9 Enter", 9},
       {"type:abc Enter type:5x Enter type:99999 Enter type:- Enter type:7 Enter", 7},
       {"type:1 Backspace type:2 Enter", 2},
+      {"KP5 Enter", 5},
+      {"KP1 KP6 Enter", 16},
+      {"KP1 Backspace KP9 Enter", 9},
   };
   for (const Case& c : cases) {
     const ProblemRun r = RunProblem(dir, 5, std::string("Enter Left Enter ") + c.typed);
@@ -122,11 +127,32 @@ TEST(ButtonBarTest, TheProblemNumberPrompt) {
   // The buttons stay while the number is typed.
   EXPECT_EQ(Text(prompt, 62, 25, 15), "Go To Problem #");
   EXPECT_EQ(Text(r.run.waits[4], 65, 24, 2), "ab");
-  // A line that is no number is cleared, and the next is typed in its place.
+  // A line that is no number: the prompt is shown again as it was, and the
+  // next line is typed after it.
   const device::Screen& again = r.run.waits[5];
-  EXPECT_EQ(Row(again, 17, 24), "");
+  EXPECT_EQ(again.cells, prompt.cells);
+  EXPECT_EQ(again.cursorCol + 1, 65);
   EXPECT_EQ(again.cursorRow + 1, 24);
-  EXPECT_EQ(Text(again, 62, 25, 15), "Go To Problem #");
+  EXPECT_EQ(Text(r.run.waits[6], 65, 24, 1), "8");
+}
+
+TEST(ButtonBarTest, ThePromptIsShownAgainAfterEveryLineThatIsNoNumber) {
+  const ProblemRun r = RunProblem(FixtureDir("prompt_again"), 5,
+                                  "Enter Left Enter Enter type:12x Enter Space Enter "
+                                  "type:abcdefghijklmnopqrstuvwxyz Enter type:3 Enter");
+  EXPECT_EQ(r.next, 3);
+  // Waits: the answer, the bar twice, then one a token typed at the prompt.
+  ASSERT_EQ(r.run.waits.size(), 12u);
+  const device::Screen& first = r.run.waits[3];
+  for (std::size_t wait : {4u, 6u, 8u, 10u}) {
+    const device::Screen& s = r.run.waits[wait];
+    EXPECT_EQ(s.cells, first.cells) << "wait " << wait;
+    EXPECT_EQ(s.cursorCol + 1, 65) << "wait " << wait;
+    EXPECT_EQ(s.cursorRow + 1, 24) << "wait " << wait;
+  }
+  // A line longer than the rest of the row (16 columns) wraps in the one-row
+  // window, scrolling the prompt away; it comes back whole all the same.
+  EXPECT_EQ(Text(r.run.waits[9], 17, 24, 10), "qrstuvwxyz");
 }
 
 }  // namespace

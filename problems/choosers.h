@@ -10,5 +10,6 @@ int SelectAnswer();
 // show next and showExplanation true for "Correct Answer" only.
 void ProblemButtonBar(std::int16_t& n, bool& showExplanation);
 // Reads lines typed at the cursor until one begins with a whole number in the
-// signed 16-bit range, and returns it; any other line is passed over.
+// signed 16-bit range, and returns it; after any other line (an empty one
+// included) the problem-number prompt is shown again for the next.
 std::int16_t ReadProblemNumber();
