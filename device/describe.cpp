@@ -1,12 +1,34 @@
 #include "device/describe.h"
 
+#include "device/host/host.h"
+#include "device/runtime_internal.h"
+
 namespace {
 std::u8string description;
+std::vector<CpString> drawnTexts;
 }  // namespace
 
 void DescribePicture(std::u8string_view text) { description.assign(text); }
 
+void Announce(std::u8string_view text) {
+  device::Host* host = device::InstalledHost();
+  if (host == nullptr) return;
+  host->Report({device::DeviceEvent::Kind::Say,
+                0,
+                device::TheScreen().mode,
+                {},
+                std::string(text.begin(), text.end())});
+}
+
 namespace device {
 const std::u8string& PictureDescription() { return description; }
-void ClearPictureDescription() { description.clear(); }
+
+void RecordDrawnText(CpStr text) { drawnTexts.emplace_back(text); }
+
+const std::vector<CpString>& DrawnTexts() { return drawnTexts; }
+
+void ClearPageWords() {
+  description.clear();
+  drawnTexts.clear();
+}
 }  // namespace device

@@ -1,17 +1,35 @@
 // Words for what a graphics page shows, for readers who cannot see the picture
 // (screen readers in the browser, the headless runner's log). A lesson says,
-// once its picture has finished moving, what it shows and how it moved.
+// once its picture has finished moving, what it shows and how it moved; the
+// texts the page draws are kept as they are drawn. Announcements say briefly
+// what a key changed (the highlighted menu item, the chosen answer).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "device/cp437.h"
 
 // One or two sentences of UTF-8 text; replaces the page's earlier description.
 // Entering or leaving graphics mode clears it.
 void DescribePicture(std::u8string_view text);
 
+// A brief UTF-8 announcement of what a key just changed, e.g. "4 of 5, Problems",
+// "Answer B", "Try Again", "correct". Hosts that speak or show it get it as a
+// device event of kind Say.
+void Announce(std::u8string_view text);
+
 namespace device {
 // The current graphics page's description (empty when none was given).
 const std::u8string& PictureDescription();
-void ClearPictureDescription();
+
+// Keeps a text drawn on the graphics page (OutText, OutTextXY do).
+void RecordDrawnText(CpStr text);
+// The texts drawn since graphics mode was entered, in drawing order, as drawn.
+const std::vector<CpString>& DrawnTexts();
+
+// Forgets the page's description and its drawn texts; entering and leaving
+// graphics mode do.
+void ClearPageWords();
 }  // namespace device

@@ -519,7 +519,7 @@ void InitGraph(int& driver, int& mode, CpStr path) {
   device::gfx::ResetScreenForGraphics();
   device::gfx::ResetText();
   device::gfx::LoadStrokedFonts(prefix);
-  device::ClearPictureDescription();
+  device::ClearPageWords();
   device::gfx::Touch();
   device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, grOk);
 }
@@ -555,7 +555,7 @@ void CloseGraph() {
   if (!state.active) return;
   device::gfx::ReportEvent(DeviceEvent::Kind::CloseGraph, ImagesTaken());
   state.active = false;
-  device::ClearPictureDescription();
+  device::ClearPageWords();
   device::Screen& screen = TheScreen();
   screen.mode = DisplayMode::Text;
   screen.cells.fill(device::TextCell{});

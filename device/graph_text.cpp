@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
 #include "device/textfile.h"
@@ -351,9 +352,13 @@ void SetTextJustify(int horizontal, int vertical) {
   if (vertical >= BottomText && vertical <= TopText) s.vJustify = vertical;
 }
 
-void OutTextXY(int x, int y, CpStr text) { device::gfx::Draw(x, y, text); }
+void OutTextXY(int x, int y, CpStr text) {
+  device::RecordDrawnText(text);
+  device::gfx::Draw(x, y, text);
+}
 
 void OutText(CpStr text) {
+  device::RecordDrawnText(text);
   device::gfx::GraphState& s = State();
   device::gfx::Draw(s.curX, s.curY, text);
   if (s.hJustify == LeftText) s.curX += TextWidth(text);

@@ -10,6 +10,7 @@
 
 #include "device/cp437.h"
 #include "device/crt.h"
+#include "device/text_view.h"
 
 namespace device::headless {
 namespace {
@@ -21,6 +22,8 @@ std::string JsonString(std::string_view text) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
+    } else if (c == '\n') {
+      out += "\\n";
     } else if (byte < 0x20) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
@@ -97,6 +100,11 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       break;
   }
   return line + "}";
+}
+
+std::string ViewLogLine(std::uint64_t t, long wait, std::string_view text) {
+  return "{\"t\":" + std::to_string(t) + ",\"ev\":\"view\",\"wait\":" + std::to_string(wait) +
+         ",\"text\":" + JsonString(text) + "}";
 }
 
 bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
@@ -182,7 +190,10 @@ void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
 }
 
 void HeadlessHost::Report(const DeviceEvent& event) {
-  if (config_.log) config_.log(LogLine(NowMs(), event));
+  if (!config_.log) return;
+  const std::uint64_t now = NowMs();
+  config_.log(LogLine(now, event));
+  if (event.kind == DeviceEvent::Kind::Wait) config_.log(ViewLogLine(now, event.value, TextView()));
 }
 
 }  // namespace device::headless

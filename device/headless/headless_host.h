@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "device/headless/key_script.h"
 #include "device/host/host.h"
@@ -30,6 +31,8 @@ struct HeadlessConfig {
 
 // One JSON log line for an event at time t (milliseconds).
 std::string LogLine(std::uint64_t t, const DeviceEvent& event);
+// The log line that follows wait n's: the screen as text (device::TextView).
+std::string ViewLogLine(std::uint64_t t, long wait, std::string_view text);
 
 // Writes DIR/NNNN.png, and in text mode NNNN.txt and NNNN.attr, for wait n.
 // Returns false (with a message on stderr) when a file cannot be written.

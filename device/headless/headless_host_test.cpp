@@ -66,10 +66,12 @@ TEST(HeadlessHost, EarlyKeysArriveAtTheNextDelayAndAWaitTakesTheNextOtherKey) {
   EXPECT_EQ(seen, (std::vector<int>{0x51, 0, 1, 'x', 'y'}));
   EXPECT_EQ(run.log, (std::vector<std::string>{
                          R"({"t":0,"ev":"wait","n":1,"mode":"text","keys":"Any"})",
+                         R"({"t":0,"ev":"view","wait":1,"text":""})",
                          R"({"t":0,"ev":"key","key":"PgDn"})",
                          R"({"t":0,"ev":"delay","ms":30})",
                          R"({"t":30,"ev":"key","key":"x"})",
                          R"({"t":30,"ev":"wait","n":2,"mode":"text","keys":"Any"})",
+                         R"({"t":30,"ev":"view","wait":2,"text":""})",
                          R"({"t":30,"ev":"key","key":"y"})",
                          R"({"t":30,"ev":"exit","code":0})",
                      }));

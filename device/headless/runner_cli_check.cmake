@@ -27,9 +27,11 @@ expect("exit code 3 when the script is used up, got ${rc}: ${err}" rc EQUAL 3)
 expect("the exhausted message, got: ${err}" err STREQUAL "headless: key script exhausted at wait 1\n")
 expect("the first wait's snapshot" EXISTS ${WORK}/snaps/0001.png)
 file(STRINGS ${WORK}/run.log log)
-list(GET log -2 wait)
+list(GET log -3 wait)
+list(GET log -2 view)
 list(GET log -1 exit)
 expect("the wait logged, got ${wait}" wait MATCHES "^{\"t\":[0-9]+,\"ev\":\"wait\",\"n\":1,\"mode\":\"(text|graphics)\",\"keys\":\"Any\"}$")
+expect("the title screen's view logged, got ${view}" view MATCHES "^{\"t\":[0-9]+,\"ev\":\"view\",\"wait\":1,\"text\":\".+\"}$")
 expect("the exit logged, got ${exit}" exit MATCHES "^{\"t\":[0-9]+,\"ev\":\"exit\",\"code\":3}$")
 
 # Frames: one PNG a delay, in a directory relative to where the runner started.

@@ -41,9 +41,9 @@ TEST(LessonRunLog, EventsCarryEveryFieldAndTracesStartAtInitGraph) {
     seen.push_back(s);
   }
   const std::vector<std::string> expected = {
-      "0 delay 5",          "5 initgraph 0",  "5 sound 440", "5 delay 20",         "25 nosound -1",
-      "25 wait 1 graphics", "25 key -1 [\"]", "25 delay 7",  "32 wait 2 graphics", "32 key -1 [\\]",
-      "32 closegraph 0",    "32 delay 3",     "35 exit 0"};
+      "0 delay 5",          "5 initgraph 0",  "5 sound 440",     "5 delay 20", "25 nosound -1",
+      "25 wait 1 graphics", "25 view -1",     "25 key -1 [\"]",  "25 delay 7", "32 wait 2 graphics",
+      "32 view -1",         "32 key -1 [\\]", "32 closegraph 0", "32 delay 3", "35 exit 0"};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(TotalDelayMs(Events(run.log)), 35);
   EXPECT_EQ(GraphicsTones(run.log), (std::vector<std::string>{"S440", "D20", "N", "D7", "D3"}));
