@@ -1,8 +1,9 @@
 // Chapter 1, page 2: the first law in a car. The text page tells of a passenger
 // in a car; the graphics page shows a car with an unsecured box on its roof,
 // first driving off from under the box, then stopping dead and throwing it
-// forward. The car and the box are saved screen images, each with a margin of
-// background, so every copy at a new place also wipes the trail it left.
+// forward. Each time the box falls as a dropped body does, from rest and faster
+// every step. The car and the box are saved screen images, each with a margin
+// of background, so every copy at a new place also wipes the trail it left.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
@@ -21,8 +23,8 @@ namespace {
 constexpr CpStr kTitle = "An Example of First Law of Motion"_cp;
 
 constexpr std::array kTextLines = {
-    "  When you travel in a car, you should find that Newton's"_cp,
-    "first law holds true there, too. When the car accelerates,"_cp,
+    "  When you travel in a car, you can find Newton's first"_cp,
+    "law at work, seen from the road. When the car accelerates,"_cp,
     "you feel as if you are falling back, or you feel your seat"_cp,
     "exert a force on you. This is because the car has"_cp,
     "accelerated while you tend to remain at rest. When the car"_cp,
@@ -101,6 +103,13 @@ void DrawCar(std::int16_t x, std::int16_t y, double scale) {
   FillOutline(frontWheel, kCarWheelLast, DarkGray);
 }
 
+// The rows a body falling from rest has dropped after `step` of the `steps`
+// steps in which it falls `rows` rows: uniform acceleration, the drop growing
+// with the square of the time.
+int FallenRows(int step, int steps, int rows) {
+  return RoundHalfAway(static_cast<double>(rows) * step * step / (steps * steps));
+}
+
 // Takes a rectangle of the screen into `image`.
 void SaveImage(int x1, int y1, int x2, int y2, ImageBuffer& image) {
   image = ImageBuffer(ImageSize(x1, y1, x2, y2));
@@ -119,10 +128,14 @@ void CaptureCarSprites(std::int16_t x, std::int16_t y, double scale, ImageBuffer
   SaveImage(x + 40, 440 - y, x + 80, 462 - y, boxImage);
 }
 
-// The car idles, then drives off to the right; the box stays where it was and
-// drops behind the car once the roof has left it.
+// The car idles, then drives off to the right; the box stays where it was and,
+// once the roof has left it (step 5), falls from rest: 50 rows in 25 steps,
+// faster each step, to the level of the wheels' lowest points.
 void PlayCarStart(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
                   const ImageBuffer& boxImage) {
+  constexpr int kFallFrom = 5;
+  constexpr int kFallSteps = 25;
+  constexpr int kFallRows = 50;
   const int carTop = 463 - y;
   const int boxLeft = x + 40;
   const int boxRest = 440 - y;
@@ -131,16 +144,21 @@ void PlayCarStart(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
     Delay(20);
     NoSound();
     PutImage(x - 20 + (i <= 0 ? 0 : 10 * i), carTop, carImage, NormalPut);
-    int boxTop = i < 5 ? boxRest : boxRest + 2 * (i - 5);
-    if (boxTop > boxRest + 50) boxTop = boxRest + 50;
+    const int boxTop =
+        i < kFallFrom ? boxRest : boxRest + FallenRows(i - kFallFrom, kFallSteps, kFallRows);
     PutImage(boxLeft, boxTop, boxImage, NormalPut);
   }
 }
 
 // Car and box travel together; the car stops dead and the box slides on over
-// the hood at half the speed, then falls in front of the car.
+// the hood at half the speed, then, once past the nose (step 45), falls in
+// front of the car, keeping its speed forward: 54 rows in 18 steps, from rest
+// downward and faster each step.
 void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
                  const ImageBuffer& boxImage) {
+  constexpr int kFallFrom = 45;
+  constexpr int kFallSteps = 18;
+  constexpr int kFallRows = 54;
   const int carTop = 463 - y;
   const int boxRest = 440 - y;
   for (int i = 1; i <= 63; ++i) {
@@ -149,7 +167,8 @@ void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
       PutImage(x + 40 + 10 * i, boxRest, boxImage, NormalPut);
       Sound(500);
     } else {
-      const int boxTop = i <= 45 ? boxRest : boxRest + 3 * (i - 45);
+      const int boxTop =
+          i <= kFallFrom ? boxRest : boxRest + FallenRows(i - kFallFrom, kFallSteps, kFallRows);
       PutImage(x + 190 + 5 * i, boxTop, boxImage, NormalPut);
       Sound(50);
     }
@@ -181,6 +200,11 @@ void ShowGraphicsPage(std::int16_t& page) {
   PlayCarStop(40, 200, carImage, boxImage);
   OutTextXY(295, 350, "    When a moving car stops suddenly, the box"_cp);
   OutTextXY(280, 390, "will move forwards.                      "_cp);
+  DescribePicture(
+      u8"A car drives off to the right from under the box on its roof; the box stays where it "
+      u8"was and falls, faster and faster, to the road behind the car. Below, car and box travel "
+      u8"together until the car stops dead; the box slides on over the hood and then falls, "
+      u8"faster and faster, in front of the car, still moving forward at the same speed.");
 
   const NavKey key = AwaitPageTurn();
   carImage.Release();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ TEST(FirstLawExample, TextPageShowsTitleTextAndPrompt) {
   const Screen& text = run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
   ExpectCells(text, {{23, 1, "An Example of First Law of Motion"_cp},
-                     {11, 6, "  When you travel in a car, you should find that Newton's"_cp},
+                     {11, 6, "  When you travel in a car, you can find Newton's first"_cp},
+                     {11, 7, "law at work, seen from the road. When the car accelerates,"_cp},
                      {11, 19, "  An environment  in which Newton's  first law holds true"_cp},
                      {11, 20, "is called an inertial coordinate system."_cp},
                      {24, 24, "push any key for the next page"_cp},
@@ -109,6 +111,62 @@ TEST(FirstLawExample, CarAndBoxMoveWithoutTrailOrOverlap) {
 
   // The PgUp typed during the animation was dropped; PgDn turned the page.
   EXPECT_EQ(page, 3);
+}
+
+// A body dropped from rest falls with uniform acceleration: its drop grows
+// with the square of the time, so each step it falls farther than the step
+// before. Both boxes fall so, from where they lost the roof to where they
+// landed before; the second keeps its speed forward as it falls.
+TEST(FirstLawExample, BoxesFallFasterEveryStep) {
+  // The box of the first stage and the box of the second, at each frame.
+  std::vector<Box> upper, lower;
+  auto boxes = [&](const Screen& s) {
+    upper.push_back(ExtentIn(s, {0, 0, kViewW - 1, 130}, {LightGreen}));
+    lower.push_back(ExtentIn(s, {0, 220, kViewW - 1, kViewH - 1}, {LightGreen}));
+  };
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("Space PgDn", page, boxes);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(upper.size(), 51u + 63u);
+  ASSERT_EQ(run.waits.size(), 2u);
+  boxes(run.waits[1]);
+  // The drive-off's step i (-20 to 30) moves car and box after its delay, so
+  // the next step's frame shows it (the last step's, the final picture); the
+  // stop's step i (1 to 63) moves them before its delay.
+  auto firstBox = [&](int i) { return upper[i <= 29 ? i + 21 : upper.size() - 1]; };
+  auto secondBox = [&](int i) { return lower[50 + i]; };
+
+  struct Fall {
+    const char* name;
+    std::function<Box(int)> box;
+    int from, steps, restTop, landedTop;
+    int window;  // steps over which the growth of the drop outweighs rounding
+  };
+  for (const Fall& fall : {Fall{"behind the car", firstBox, 5, 25, 32, 82, 5},
+                           Fall{"in front of the car", secondBox, 45, 18, 252, 306, 3}}) {
+    const int rows = fall.landedTop - fall.restTop;
+    auto top = [&](int n) { return fall.box(fall.from + n).y1; };
+    EXPECT_EQ(top(0), fall.restTop) << fall.name;
+    EXPECT_EQ(top(fall.steps), fall.landedTop) << fall.name;
+    // On the parabola of a fall from rest, to the pixel.
+    for (int n = 1; n <= fall.steps; ++n) {
+      const double expected = fall.restTop + double(rows) * n * n / (fall.steps * fall.steps);
+      EXPECT_NEAR(top(n), expected, 0.5) << fall.name << ", step " << n;
+      EXPECT_GE(top(n), top(n - 1)) << fall.name << ", step " << n;
+    }
+    // Faster and faster: each stretch of `window` steps falls farther than
+    // the stretch before, and the last more than five times the first.
+    for (int n = 2 * fall.window; n <= fall.steps; n += fall.window)
+      EXPECT_GT(top(n) - top(n - fall.window), top(n - fall.window) - top(n - 2 * fall.window))
+          << fall.name << ", steps " << n - fall.window << " to " << n;
+    EXPECT_GT(top(fall.steps) - top(fall.steps - fall.window), 5 * (top(fall.window) - top(0)))
+        << fall.name;
+  }
+  // The first box falls straight down; the second keeps moving forward five
+  // pixels a step, falling or not.
+  for (int i = 5; i <= 30; ++i) EXPECT_EQ(firstBox(i).x1, 100) << "step " << i;
+  for (int i = 32; i <= 63; ++i)
+    EXPECT_EQ(secondBox(i).x1 - secondBox(i - 1).x1, 5) << "step " << i;
 }
 
 TEST(FirstLawExample, TonesAndDelays) {
