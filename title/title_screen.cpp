@@ -6,8 +6,10 @@
 #include <span>
 
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/outline.h"
+#include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "title/title_picture.h"
@@ -145,14 +147,22 @@ void DrawPortrait() {
 
 namespace {
 
-// Drops one apple from the cell whose top is y - 25, `step` rows a frame, with
-// a falling tone; each frame saves the rectangle under the apple, draws it and
-// restores the rectangle after the frame's delay.
+// The rows an apple falling from rest has dropped after `frame` of the
+// `frames` frames in which it falls `rows` rows: uniform acceleration, the drop
+// growing with the square of the time.
+int FallenRows(int frame, int frames, int rows) {
+  return RoundHalfAway(static_cast<double>(rows) * frame * frame / (frames * frames));
+}
+
+// Drops one apple from rest in the cell whose top is y - 25 down to 21 times
+// `step` rows lower, faster every frame as a falling body does, with a falling
+// tone; each frame saves the rectangle under the apple, draws it and restores
+// the rectangle after the frame's delay.
 void FallApple(int x, int y, int step, ImageBuffer& frame) {
   LoadTitleShape(kApple);
-  int top = y - 25;
+  const int hangTop = y - 25;
   for (int i = 0; i < kFallFrames; ++i) {
-    top += step;
+    const int top = hangTop + FallenRows(i + 1, kFallFrames, kFallFrames * step);
     GetImage(x - 20, top, x + 20, top + 50, frame);
     DrawTitleShape({static_cast<std::int16_t>(x), static_cast<std::int16_t>(455 - top)},
                    kAppleLastIndex, kAppleFactor, Red);
@@ -201,6 +211,10 @@ void ShowTitleScreen() {
     FallApple(apple.fallX, apple.fallY, apple.fallStep, cells[0]);
   }
   DrawTitleTexts();
+  DescribePicture(
+      u8"An apple tree with five red apples stands beside a portrait; one after another the "
+      u8"apples come loose and fall, faster and faster, to the bottom of the screen. Then the "
+      u8"title Kinetra, the volume, the version and the makers' notice appear.");
   ReadKeyEvent();
   for (ImageBuffer& cell : cells) cell.Release();
   CloseGraph();

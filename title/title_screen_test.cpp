@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 #include "title/title_picture.h"
 
 namespace {
@@ -59,6 +61,64 @@ TEST_F(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
   const auto closes = Events(title, "closegraph");
   ASSERT_EQ(closes.size(), 1u);
   EXPECT_EQ(Field(closes[0], "images"), 0);
+}
+
+// Each apple falls as a body dropped from rest: its drop grows with the square
+// of the time, so every frame it falls farther than the frame before, from the
+// cell it hung in to 21 times its step lower in the last of its 21 frames.
+TEST_F(TitleScreen, ApplesFallFromRestFasterEveryFrame) {
+  struct Fall {
+    int x, hangTop, step;  // the apple's column, its cell's top, its step
+  };
+  constexpr Fall kFalls[] = {
+      {600, 225, 12}, {320, 235, 14}, {490, 265, 11}, {280, 215, 14}, {470, 205, 10}};
+  // The top row of red in the falling apple's column, below where it hung
+  // (so no apple still on the tree counts), or -1.
+  std::vector<int> inkTops;
+  int frame = 0;
+  const HeadlessRun run =
+      lesson_run::RunWithFrames([] { ShowTitleScreen(); }, {"Space"},
+                                [&](const device::Screen& s) {
+                                  if (frame++ == 0) return;  // the pause before the first fall
+                                  const Fall& fall = kFalls[(frame - 2) / 21];
+                                  int top = -1;
+                                  for (int y = fall.hangTop; y < 480 && top < 0; ++y)
+                                    for (int x = fall.x - 16; x <= fall.x + 16; ++x)
+                                      if (s.pixels[y * 640 + x] == Red) top = y;
+                                  inkTops.push_back(top);
+                                });
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(inkTops.size(), 5u * 21);
+  for (std::size_t a = 0; a < 5; ++a) {
+    const Fall& fall = kFalls[a];
+    const int rows = 21 * fall.step;
+    int lastDrop = 0, shown = 0;
+    int lastTop = fall.hangTop;
+    for (int n = 1; n <= 21; ++n) {
+      const int ink = inkTops[a * 21 + n - 1];
+      const int expectedTop = fall.hangTop + static_cast<int>(std::lround(rows * n * n / 441.0));
+      if (expectedTop + 14 > 479) {  // wholly below the screen
+        EXPECT_EQ(ink, -1) << "apple " << a + 1 << ", frame " << n;
+        continue;
+      }
+      ++shown;
+      // The apple's ink starts 14 rows below its rectangle's top.
+      const int top = ink - 14;
+      EXPECT_NEAR(top, fall.hangTop + rows * n * n / 441.0, 0.5)
+          << "apple " << a + 1 << ", frame " << n;
+      EXPECT_GE(top - lastTop, lastDrop) << "apple " << a + 1 << ", frame " << n;
+      lastDrop = top - lastTop;
+      lastTop = top;
+    }
+    // Seen falling for most of its frames, and at the end more than three
+    // times as fast as over its first three frames.
+    EXPECT_GE(shown, 15) << "apple " << a + 1;
+    const double firstThree = (inkTops[a * 21 + 2] - 14 - fall.hangTop) / 3.0;
+    EXPECT_GT(lastDrop, 3 * firstThree) << "apple " << a + 1;
+  }
+  // The last apple lands where it did when it fell at one speed: its last
+  // frame at rows 429 to 461.
+  EXPECT_EQ(inkTops[4 * 21 + 20], 429);
 }
 
 TEST_F(TitleScreen, FallingTonesAndTiming) {
