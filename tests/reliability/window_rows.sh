@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The window host under a missing display, a closed window and no sound.
 #
-#   window_rows.sh no-display|closed-mid-animation|no-audio KINETRA DATA [CLOSE_WINDOW]
+#   window_rows.sh no-display|closed-mid-animation|no-audio|error-screen KINETRA DATA [CLOSE_WINDOW]
 #
-# The last two run the program under Xvfb (no window manager); exit code 77
-# (skipped) when Xvfb is not installed.
+# All but the first run the program under Xvfb (no window manager); exit code
+# 77 (skipped) when Xvfb or xdotool is not installed.
 set -uo pipefail
 row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
@@ -100,12 +100,57 @@ case $row in
       kill -TERM "$pid"
       wait_end "$t0" 200
       [ "$code" -eq 0 ] || fail "SDL_AUDIODRIVER=$driver: exit code $code"
-      # At most the program's own note that it runs silent.
-      if grep -v 'running silent$' "$work/stderr" | grep -q .; then
+      # The renderer's line, and without a device exactly one line of its own.
+      if grep -v -e '^renderer: ' -e '^no audio device: running silent$' "$work/stderr" | grep -q .; then
         fail "SDL_AUDIODRIVER=$driver: wrote to stderr"
       fi
+      silent=$(grep -c '^no audio device: running silent$' "$work/stderr")
+      want=1; [ "$driver" = dummy ] && want=0
+      [ "$silent" -eq "$want" ] || fail "SDL_AUDIODRIVER=$driver: $silent 'running silent' lines (expected $want)"
       echo "SDL_AUDIODRIVER=$driver: ran silent, ended cleanly"
     done
+    ;;
+  error-screen)
+    command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+    start_xvfb
+    export SDL_AUDIODRIVER=dummy
+    # A copy of the data directory to break: a driver file cut short after its
+    # magic (the title screen's graphics page fails at once), then a missing
+    # introduction file (menu item 1, once the title animation is over).
+    cp -r "$data" "$work/data"
+    data="$work/data"
+    mv "$data/VGA16.DRV" "$work/VGA16.DRV"
+    printf 'KNTRDRV1' >"$data/VGA16.DRV"
+    # The screen with the message stays until a key or a close; the message is
+    # on stderr as well; the exit code is the error's.
+    expect_held() {  # message code how
+      sleep 1.5
+      kill -0 "$pid" 2>/dev/null || fail "$1: the window closed at once"
+      grep -qxF "$1" "$work/stderr" || fail "$1: not on stderr"
+      t0=$(now_ms)
+      if [ "$3" = key ]; then
+        xdotool key --window "$(xdotool search --name '^Kinetra$' | head -n 1)" space 2>/dev/null
+      else
+        "$close_window" Kinetra || fail "could not send the close message"
+      fi
+      wait_end "$t0" 1000
+      [ "$code" -eq "$2" ] || fail "$1: exit code $code after a $3 (expected $2)"
+      echo "$1: held until a $3, then exit code $code"
+    }
+    for how in key close; do
+      [ "$how" = close ] && [ -z "$close_window" ] && continue
+      start_program
+      expect_held "Graphics error: Invalid device driver file (VGA16.DRV)" 1 "$how"
+    done
+    mv "$work/VGA16.DRV" "$data/VGA16.DRV"
+    rm "$data/intr1.tex"
+    start_program
+    sleep 13  # the title screen's animation; keys pressed during it do not act
+    window=$(xdotool search --name '^Kinetra$' | head -n 1)
+    xdotool key --window "$window" space 2>/dev/null
+    sleep 1
+    xdotool key --window "$window" Return 2>/dev/null
+    expect_held "Runtime error 2" 2 key
     ;;
   *) echo "unknown row $row" >&2; exit 2 ;;
 esac
