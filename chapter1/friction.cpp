@@ -8,6 +8,7 @@
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "shell/graphics_page.h"
@@ -115,39 +116,45 @@ void DrawForceDiagrams() {
   OutTextXY(467, 139, "y"_cp);
   OutTextXY(495, 175, "n"_cp);
 
-  // Friction, up each plane.
+  // Friction, up each plane, named above the block's top edge where the
+  // letters stand on the background.
   SetColor(LightGreen);
   DrawArrow(180, 161, 202, 147);
-  OutTextXY(182, 140, "µ"_cp);
+  OutTextXY(182, 131, "µ"_cp);
   DrawArrow(480, 141, 500, 126);
-  OutTextXY(482, 120, "µ"_cp);
+  OutTextXY(482, 111, "µ"_cp);
   SetTextStyle(SmallFont, HorizDir, 4);
-  OutTextXY(190, 144, "s"_cp);
-  OutTextXY(490, 124, "k"_cp);
+  OutTextXY(190, 135, "s"_cp);
+  OutTextXY(490, 115, "k"_cp);
 }
 
-// The condition under each plane and what it means.
+// The condition under each plane and what it means: a block at rest stays so
+// while the most that static friction can give, µs·N, is at least the weight's
+// component down the plane, that is while tan α ≤ µs; a sliding block speeds up
+// when kinetic friction, µk·N, is less than that component (at equality it
+// slides on at a steady speed). Each subscript y stands right after its W, at
+// the foot of the letter.
 void DrawConditions() {
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(470, 280, "arctan (µ ) < ß"_cp);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(490, 300, "k"_cp);
-  OutTextXY(263, 380, "y"_cp);
-  OutTextXY(600, 380, "y"_cp);
+  OutTextXY(296, 372, "y"_cp);
+  OutTextXY(594, 372, "y"_cp);
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(158, 330, "If a block is at rest, and the"_cp);
-  OutTextXY(138, 360, "static friction force ≥ W "_cp);
+  OutTextXY(160, 360, "maximum static friction ≥ W "_cp);
   OutTextXY(140, 390, "the block remains at rest."_cp);
 
-  OutTextXY(160, 280, "α < arctan (µ )"_cp);
+  OutTextXY(160, 280, "α ≤ arctan (µ )"_cp);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(228, 300, "s"_cp);
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(497, 330, "If a block is moving, and the "_cp);
-  OutTextXY(475, 360, "kinetic friction force ≤ W "_cp);
+  OutTextXY(475, 360, "kinetic friction force < W "_cp);
   OutTextXY(477, 390, "then the block accelerates."_cp);
 }
 
@@ -163,6 +170,11 @@ void ShowGraphicsPage(std::int16_t& page) {
   DrawSlopeBlock(300, -20, 2);
   DrawForceDiagrams();
   DrawConditions();
+  DescribePicture(
+      u8"Two inclined planes: a block rests on the gentler left one, and a block slides down the "
+      u8"steeper right one from its top to near its foot. Both blocks are then shown with their "
+      u8"weight, its components along and into the plane and the friction up the plane, and "
+      u8"under each plane the condition for staying at rest or speeding up.");
 
   const NavKey key = AwaitPageTurn();
   background.Release();

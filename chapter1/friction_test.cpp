@@ -3,6 +3,7 @@
 // and the page turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -205,24 +206,25 @@ TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
            Label{"y"_cp, SmallFont, 3, 467, 139, LightRed, true},
            Label{"n"_cp, SmallFont, 3, 495, 175, LightRed, true},
            // µ in the small font at size 3, its subscripts at size 4.
-           Label{"µ"_cp, SmallFont, 3, 182, 140, LightGreen, true},
-           Label{"µ"_cp, SmallFont, 3, 482, 120, LightGreen, true},
-           Label{"s"_cp, SmallFont, 4, 190, 144, LightGreen, true},
-           Label{"k"_cp, SmallFont, 4, 490, 124, LightGreen, true},
-           Label{"k"_cp, SmallFont, 3, 490, 124, LightGreen, false},
+           Label{"µ"_cp, SmallFont, 3, 182, 131, LightGreen, true},
+           Label{"µ"_cp, SmallFont, 3, 482, 111, LightGreen, true},
+           Label{"s"_cp, SmallFont, 4, 190, 135, LightGreen, true},
+           Label{"k"_cp, SmallFont, 4, 490, 115, LightGreen, true},
+           Label{"k"_cp, SmallFont, 3, 490, 115, LightGreen, false},
            // The conditions, the subscripts and the explanations, centred on
            // their x with their blanks.
-           Label{"α < arctan (µ )"_cp, SansSerifFont, 2, 160, 280, Yellow, true},
+           Label{"α ≤ arctan (µ )"_cp, SansSerifFont, 2, 160, 280, Yellow, true},
            Label{"arctan (µ ) < ß"_cp, SansSerifFont, 2, 470, 280, Yellow, true},
            Label{"s"_cp, DefaultFont, 1, 228, 300, Yellow, true},
            Label{"k"_cp, DefaultFont, 1, 490, 300, Yellow, true},
-           Label{"static friction force ≥ W "_cp, SansSerifFont, 2, 138, 360, Yellow, true},
-           Label{"static friction force ≥ W"_cp, SansSerifFont, 2, 138, 360, Yellow, false},
-           Label{"kinetic friction force ≤ W "_cp, SansSerifFont, 2, 475, 360, Yellow, true},
+           Label{"maximum static friction ≥ W "_cp, SansSerifFont, 2, 160, 360, Yellow, true},
+           Label{"maximum static friction ≥ W"_cp, SansSerifFont, 2, 160, 360, Yellow, false},
+           Label{"kinetic friction force < W "_cp, SansSerifFont, 2, 475, 360, Yellow, true},
+           Label{"kinetic friction force ≤ W "_cp, SansSerifFont, 2, 475, 360, Yellow, false},
            Label{"If a block is moving, and the "_cp, SansSerifFont, 2, 497, 330, Yellow, true},
            Label{"then the block accelerates."_cp, SansSerifFont, 2, 477, 390, Yellow, true},
-           Label{"y"_cp, DefaultFont, 1, 263, 380, Yellow, true},
-           Label{"y"_cp, DefaultFont, 1, 600, 380, Yellow, true},
+           Label{"y"_cp, DefaultFont, 1, 296, 372, Yellow, true},
+           Label{"y"_cp, DefaultFont, 1, 594, 372, Yellow, true},
        }) {
     const std::vector<Point> glyph = GlyphPoints(l.text, l.font, l.size, l.x, l.y);
     ASSERT_FALSE(glyph.empty()) << l.text.bytes();
@@ -253,6 +255,62 @@ TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
   EXPECT_EQ(Px(last, 482, 184), Red);
   EXPECT_EQ(Px(last, 202, 147), LightGreen);
   EXPECT_EQ(Px(last, 500, 126), LightGreen);
+}
+
+// The ink box of glyph points.
+Box InkBox(const std::vector<Point>& points) {
+  Box b{lesson_run::kViewW, lesson_run::kViewH, -1, -1};
+  for (const Point& p : points) {
+    b.x1 = std::min(b.x1, p.x), b.y1 = std::min(b.y1, p.y);
+    b.x2 = std::max(b.x2, p.x), b.y2 = std::max(b.y2, p.y);
+  }
+  return b;
+}
+
+// Each subscript y follows its W at the foot of the letter, not a letter's
+// width away over the line below; the friction arrows' names stand clear of
+// the grey blocks.
+TEST(Friction, SubscriptsFollowTheirLettersAndFrictionNamesStayReadable) {
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_EQ(r.lesson.run.waits.size(), 2u);
+  const Screen& last = r.lesson.run.waits[1];
+  struct Subscript {
+    CpStr line;  // ends in its W (and the blank the page centres with it)
+    int lineX;
+    int subX, subY;
+    CpStr next;  // the line below
+    int nextX;
+  };
+  for (const Subscript& c : {Subscript{"maximum static friction ≥ W "_cp, 160, 296, 372,
+                                       "the block remains at rest."_cp, 140},
+                             Subscript{"kinetic friction force < W "_cp, 475, 594, 372,
+                                       "then the block accelerates."_cp, 477}}) {
+    const Box line = InkBox(GlyphPoints(c.line, SansSerifFont, 2, c.lineX, 360));
+    const Box sub = InkBox(GlyphPoints("y"_cp, DefaultFont, 1, c.subX, c.subY));
+    const Box next = InkBox(GlyphPoints(c.next, SansSerifFont, 2, c.nextX, 390));
+    // The W is the line's last ink; the y starts one or two columns after it,
+    // with its top at the W's foot, clear above the line below.
+    EXPECT_GE(sub.x1 - line.x2, 1) << c.line.bytes();
+    EXPECT_LE(sub.x1 - line.x2, 3) << c.line.bytes();
+    EXPECT_GE(sub.y1, line.y2 - 3) << c.line.bytes();
+    EXPECT_LE(sub.y1, line.y2 + 1) << c.line.bytes();
+    EXPECT_LT(sub.y2, next.y1) << c.line.bytes();
+  }
+  // µs and µk with their subscripts: all their ink in light green, on the
+  // background; no grey of a block inside their ink boxes.
+  struct Name {
+    CpStr text;
+    int size, x, y;
+  };
+  for (const Name& n : {Name{"µ"_cp, 3, 182, 131}, Name{"s"_cp, 4, 190, 135},
+                        Name{"µ"_cp, 3, 482, 111}, Name{"k"_cp, 4, 490, 115}}) {
+    const std::vector<Point> glyph = GlyphPoints(n.text, SmallFont, n.size, n.x, n.y);
+    const Box ink = InkBox(glyph);
+    EXPECT_EQ(CountIn(last, ink, {LightGray}), 0) << n.text.bytes() << " at " << n.x;
+    EXPECT_EQ(CountIn(last, {ink.x1 - 1, ink.y1 - 1, ink.x2 + 1, ink.y2 + 1}, {LightGreen}),
+              static_cast<int>(glyph.size()))
+        << n.text.bytes() << " at " << n.x;
+  }
 }
 
 TEST(Friction, OneToneAStepOfTheSlide) {
