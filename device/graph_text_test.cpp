@@ -329,7 +329,12 @@ std::string MakeDataDir(const std::string& name, const std::vector<std::string>&
 
 TEST_F(GraphText, AMissingOrBrokenFontFileLeavesTheDefaultFont) {
   const std::string dir = MakeDataDir("fonts", {"SANS.CHR"}, "TRIP.CHR");
+  // LITT.CHR missing, TRIP.CHR cut short, GOTH.CHR a FIFO that no one writes:
+  // read as missing, never waited on (the alarm ends a test that hangs).
+  ASSERT_EQ(::mkfifo((dir + "GOTH.CHR").c_str(), 0600), 0);
+  ::alarm(20);
   Enter(dir);
+  ::alarm(0);
   SetTextStyle(DefaultFont, HorizDir, 3);
   OutTextXY(50, 50, "Problems"_cp);
   const auto defaultPicture = TheScreen().pixels;
