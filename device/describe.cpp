@@ -20,6 +20,11 @@ void Announce(std::u8string_view text) {
                 std::string(text.begin(), text.end())});
 }
 
+void Announce(CpStr text) {
+  const std::string utf8 = cp437::ToUtf8(text.bytes());
+  Announce(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
 namespace device {
 const std::u8string& PictureDescription() { return description; }
 

@@ -19,6 +19,8 @@ void DescribePicture(std::u8string_view text);
 // "Answer B", "Try Again", "correct". Hosts that speak or show it get it as a
 // device event of kind Say.
 void Announce(std::u8string_view text);
+// The same for a text as the screen shows it (a button's label, a typed line).
+void Announce(CpStr text);
 
 namespace device {
 // The current graphics page's description (empty when none was given).

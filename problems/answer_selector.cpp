@@ -1,4 +1,5 @@
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "problems/choosers.h"
 #include "shell/keys.h"
@@ -17,6 +18,13 @@ void WriteLabel(int answer) {
   Write(kLabels[answer - 1]);
 }
 
+// "Answer B".
+void AnnounceAnswer(int answer) {
+  std::u8string text = u8"Answer ";
+  text += static_cast<char8_t>(u8'A' + answer - 1);
+  Announce(text);
+}
+
 }  // namespace
 
 int SelectAnswer() {
@@ -33,8 +41,9 @@ int SelectAnswer() {
     do {
       key = ReadKeyEvent(kOfferChooser);
     } while (key.nav != navLeft && key.nav != navRight && key.nav != navEnter);
+    if (key.nav == navEnter) return selection;
     if (key.nav == navLeft) selection = selection == 1 ? kAnswerCount : selection - 1;
     if (key.nav == navRight) selection = selection == kAnswerCount ? 1 : selection + 1;
-    if (key.nav == navEnter) return selection;
+    AnnounceAnswer(selection);
   }
 }

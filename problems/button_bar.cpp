@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "device/textfile.h"
 #include "problems/choosers.h"
@@ -82,9 +83,10 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
     do {
       key = ReadKeyEvent(kOfferChooser);
     } while (key.nav != navLeft && key.nav != navRight && key.nav != navEnter);
+    if (key.nav == navEnter) break;
     if (key.nav == navLeft) selection = selection == 1 ? kButtonCount : selection - 1;
     if (key.nav == navRight) selection = selection == kButtonCount ? 1 : selection + 1;
-    if (key.nav == navEnter) break;
+    Announce(kButtonLabels[selection - 1]);
   }
   switch (selection) {
     case btnTryAgain:

@@ -1,5 +1,7 @@
 #include "shell/keys.h"
 
+#include "device/describe.h"
+
 namespace {
 
 struct ScanNav {
@@ -53,5 +55,7 @@ KeyEvent ReadKeyEvent() { return ReadKeyEvent(kOfferAnyKey); }
 
 CpString ReadTypedLine(const device::KeyOffer& offer) {
   const device::KeyOfferScope offered(offer);
-  return ReadLn();
+  CpString line = ReadLn();
+  if (!line.empty()) Announce(line);
+  return line;
 }

@@ -5,6 +5,7 @@
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "intro/introduction.h"
 #include "problems/problems.h"
@@ -20,15 +21,28 @@ struct MenuItem {
   CpStr text;
   CpStr hint;  // the second piece of the hint line
   int hintColumn;
+  std::u8string_view name;  // as it is announced when highlighted
 };
 
 constexpr std::array<MenuItem, kItemCount> kItems = {{
-    {"1. INTRODUCTION"_cp, " Press [Return] to select \"1\""_cp, 3},
-    {"2. NEWTON'S LAWS OF MOTION"_cp, " Press [Return] to select \"2\""_cp, 3},
-    {"3. ROTATION MOTION AND RIGID BODY"_cp, " Press [Return] to select \"3\""_cp, 3},
-    {"4. PROBLEMS"_cp, " Press [Return] to select \"4\""_cp, 3},
-    {"5. QUIT"_cp, " Press [Return] to quit"_cp, 5},
+    {"1. INTRODUCTION"_cp, " Press [Return] to select \"1\""_cp, 3, u8"Introduction"},
+    {"2. NEWTON'S LAWS OF MOTION"_cp, " Press [Return] to select \"2\""_cp, 3,
+     u8"Newton's laws of motion"},
+    {"3. ROTATION MOTION AND RIGID BODY"_cp, " Press [Return] to select \"3\""_cp, 3,
+     u8"Rotation motion and rigid body"},
+    {"4. PROBLEMS"_cp, " Press [Return] to select \"4\""_cp, 3, u8"Problems"},
+    {"5. QUIT"_cp, " Press [Return] to quit"_cp, 5, u8"Quit"},
 }};
+
+// "4 of 5, Problems".
+void AnnounceMenuItem(int item) {
+  std::u8string text(1, static_cast<char8_t>(u8'0' + item));
+  text += u8" of ";
+  text += static_cast<char8_t>(u8'0' + kItemCount);
+  text += u8", ";
+  text += kItems[item - 1].name;
+  Announce(text);
+}
 
 constexpr CpStr kHintStart = "Use up and down arrow keys to select the menu."_cp;
 
@@ -97,8 +111,10 @@ void MainMenu() {
       RunItem(selection);
     } else if (key.nav == navUp) {
       selection = selection == 1 ? kItemCount : selection - 1;
+      AnnounceMenuItem(selection);
     } else if (key.nav == navDown) {
       selection = selection == kItemCount ? 1 : selection + 1;
+      AnnounceMenuItem(selection);
     }
   }
 }
