@@ -2,7 +2,8 @@
 # Builds the tutorial for the browser: compiles the program and its web host
 # with Emscripten into build-web-wasm/ (or $KINETRA_WEB_BUILD_DIR) and puts the
 # page together in its site/ folder: index.html, the page's script and style,
-# kinetra.js and kinetra.wasm (the data directory embedded at /data).
+# kinetra.js and kinetra.wasm (the data directory embedded at /data), the web
+# application's manifest, icon and service worker (the offline copy).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
@@ -18,4 +19,14 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$root"/web/* "$site"/
 cp "$build"/device/web/kinetra.js "$build"/device/web/kinetra.wasm "$site"/
+cp "$root"/packaging/kinetra.png "$site"/
+# The offline copy is kept by version: the build's version is its files' digest.
+# The page asks for its files as NAME?v=VERSION, and the service worker caches
+# exactly those.
+version=$(cd "$site" && cat $(ls | LC_ALL=C sort) | sha256sum | cut -c1-16)
+sed -i -E "s/(src|href)=\"([A-Za-z0-9_.-]+\.(js|css|webmanifest|png))\"/\1=\"\2?v=$version\"/g; s/@KINETRA_VERSION@/$version/g" \
+  "$site"/index.html
+files=$(cd "$site" && ls | LC_ALL=C sort | grep -v -x -e index.html -e sw.js |
+  sed "s/.*/'&?v=$version'/" | paste -sd, -)
+sed -i "s|@KINETRA_VERSION@|$version|g; s|/\* @KINETRA_FILES@ \*/|'kinetra.png',$files|" "$site"/sw.js
 echo "web: bundle in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"

@@ -1,20 +1,56 @@
-// The page side of the browser host: the canvas, the key queue, the speaker
-// and the end of the program. kinetra.js (the program) finds it as Module.page.
+// The page side of the browser host: the canvas, the key queue and the key
+// bar, the speaker, the screen's text for screen readers and the end of the
+// program. kinetra.js (the program) finds it as Module.page.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
+  const app = document.getElementById('app');
+  const controls = document.getElementById('controls');
+  const keybar = document.getElementById('keybar');
+  const soundButton = document.getElementById('sound');
+  const viewButton = document.getElementById('show-view');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const view = document.getElementById('view');
+  const viewText = document.getElementById('view-text');
+  const announcer = document.getElementById('announce');
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const endedDetail = document.getElementById('ended-detail');
   const restart = document.getElementById('restart');
+  const version = document.documentElement.dataset.version || '';
 
   const kToneLevel = 0.3;      // about a third of full scale, as on the desktop
   const kToneRampS = 0.001;    // starts and stops softened over a few milliseconds
   const kTimerHz = 1193182;
   const kTypeAhead = 64;       // keys kept while the program is busy
   const kStderrLines = 4;
+  const kScreenWidthPx = 640;  // the picture's width; below it the canvas is scaled down
+  const kAnnounceGapMs = 30;   // a repeated announcement is spoken again after this
+
+  // The key events the key bar's buttons give, as a keyboard would.
+  const kKeyEvents = {
+    Up: { code: 'ArrowUp', key: 'ArrowUp' },
+    Down: { code: 'ArrowDown', key: 'ArrowDown' },
+    Left: { code: 'ArrowLeft', key: 'ArrowLeft' },
+    Right: { code: 'ArrowRight', key: 'ArrowRight' },
+    PgUp: { code: 'PageUp', key: 'PageUp' },
+    PgDn: { code: 'PageDown', key: 'PageDown' },
+    Home: { code: 'Home', key: 'Home' },
+    Enter: { code: 'Enter', key: 'Enter' },
+    Any: { code: 'Space', key: ' ' },
+    Backspace: { code: 'Backspace', key: 'Backspace' },
+  };
+  for (let digit = 0; digit <= 9; digit++) kKeyEvents[String(digit)] = { code: 'Digit' + digit, key: String(digit) };
+
+  // What each button shows, and its name where the face is a symbol.
+  const kFaces = {
+    Up: ['\u2191', 'Up'], Down: ['\u2193', 'Down'], Left: ['\u2190', 'Left'], Right: ['\u2192', 'Right'],
+    PgUp: ['PgUp', 'PgUp, page up'], PgDn: ['PgDn', 'PgDn, page down'], Home: ['Home', 'Home'],
+    Enter: ['Enter', 'Enter'], Any: ['Continue', 'Continue'], Backspace: ['\u232b', 'Backspace'],
+  };
+  const kPadKeys = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Backspace'];
 
   let image = null;
   let audio = null;
@@ -22,19 +58,30 @@
   let gain = null;
   let toneHz = 0;
   let keyWaiter = null;
+  let sound = 'waiting';       // 'waiting' for the first key or tap, then 'on' or 'off'
+  let soundJustStarted = false;
+  let shownOffer = null;       // the tokens the key bar shows, as one string
+  let announceTimer = null;
   const stderrLines = [];
 
   // State the program reports; the end-to-end test reads it too.
   const page = {
     keys: [],
     frames: 0,
+    stats: { wakeups: 0, presents: 0 },
     firstFrameMs: null,  // performance.now() at the first frame shown
     wait: 0,             // the wait for input in progress (counted from 1), 0 when busy
     graphics: false,
+    offer: [],           // the key tokens the wait in progress takes
+    view: '',            // the screen's text at the last wait
+    announcements: [],   // every announcement made, in order
+    progressListeners: [],
     exitCode: null,
+    errorText: '',       // the program's message when an error ended it
     abort: null,
     tonesStarted: 0,     // Sound calls with a tone (not silence)
     audioState: () => (audio ? audio.state : 'none'),
+    sound: () => sound,
 
     present(rgba, width, height, graphics) {
       if (canvas.width !== width || canvas.height !== height) {
@@ -47,25 +94,61 @@
       context.putImageData(image, 0, 0);
       page.graphics = !!graphics;
       page.frames++;
+      page.stats.presents++;
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     },
 
+    // The program resumed after a sleep or a wait for a key.
+    woke() {
+      page.stats.wakeups++;
+    },
+
+    // Resolves when a key is queued, or after `ms` when it is not negative.
     waitForKey(ms) {
       return new Promise((resolve) => {
         if (page.keys.length) return resolve();
+        let timer = null;
         const done = () => {
-          clearTimeout(timer);
+          if (timer !== null) clearTimeout(timer);
           keyWaiter = null;
           resolve();
         };
-        const timer = setTimeout(done, ms);
+        if (ms >= 0) timer = setTimeout(done, ms);
         keyWaiter = done;
       });
     },
 
-    waiting(waitNumber, graphics) {
+    // A wait for input begins (waitNumber counted from 1) or ends (0). `keys`
+    // names the keys it takes; `text` is the screen's text.
+    waiting(waitNumber, graphics, keys, text) {
       page.wait = waitNumber;
       page.graphics = !!graphics;
+      document.body.classList.toggle('busy', waitNumber === 0);
+      if (waitNumber === 0) return;
+      page.offer = String(keys || '').split(' ').filter(Boolean);
+      showOffer(page.offer);
+      page.view = String(text || '');
+      if (viewText.textContent !== page.view) viewText.textContent = page.view;
+    },
+
+    announce(text) {
+      text = String(text);
+      page.announcements.push(text);
+      // Emptied first, so that a repeated announcement is spoken again.
+      announcer.textContent = '';
+      clearTimeout(announceTimer);
+      announceTimer = setTimeout(() => { announcer.textContent = text; }, kAnnounceGapMs);
+    },
+
+    progress(json) {
+      const step = JSON.parse(json);
+      for (const listener of page.progressListeners) {
+        try {
+          listener(step);
+        } catch (error) {
+          console.error(error);
+        }
+      }
     },
 
     setTone(hz) {
@@ -75,17 +158,23 @@
     },
 
     toggleFullscreen() {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else document.documentElement.requestFullscreen().catch(() => {});
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else if (document.documentElement.requestFullscreen)
+        document.documentElement.requestFullscreen().catch(() => {});
+    },
+
+    // The message of the error that ends the program.
+    error(text) {
+      page.errorText = String(text);
     },
 
     ended(code) {
       page.exitCode = code;
       page.wait = 0;
       page.setTone(0);
-      showEnd(code === 0 ? 'The tutorial has ended (exit code 0).'
-                         : 'The tutorial stopped with exit code ' + code + '.',
-              code === 0 ? '' : stderrLines.join('\n'));
+      showOffer([]);
+      if (code === 0) showEnd('The tutorial has ended.', '');
+      else showEnd('The tutorial stopped because of an error.', stderrLines.join('\n') || page.errorText);
     },
   };
 
@@ -96,34 +185,87 @@
     restart.focus();
   }
 
-  // Browsers start sound only after the user has pressed something.
-  function startAudio() {
-    if (!audio) {
-      const AudioContext = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContext) return;
-      audio = new AudioContext();
-      oscillator = audio.createOscillator();
-      oscillator.type = 'square';
-      gain = audio.createGain();
-      gain.gain.value = 0;
-      oscillator.connect(gain).connect(audio.destination);
-      oscillator.start();
-      applyTone();
-    }
-    if (audio.state === 'suspended') audio.resume();
+  // ---- keys --------------------------------------------------------------
+
+  function queueKey(event) {
+    if (page.exitCode !== null || page.abort !== null) return;
+    if (page.keys.length >= kTypeAhead) return;
+    page.keys.push(event);
+    if (keyWaiter) keyWaiter();
   }
 
-  function applyTone() {
-    if (!audio) return;
-    const now = audio.currentTime;
-    if (toneHz > 0) {
-      // The PC timer divides its clock by a whole number: the frequency it really plays.
-      const divisor = Math.max(1, Math.round(kTimerHz / toneHz));
-      oscillator.frequency.setValueAtTime(kTimerHz / divisor, now);
-      gain.gain.setTargetAtTime(kToneLevel, now, kToneRampS);
+  function pressToken(token) {
+    queueKey({ code: kKeyEvents[token].code, key: kKeyEvents[token].key, mods: 0 });
+  }
+
+  function keyButton(token) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.key = token;
+    const face = kFaces[token];
+    button.textContent = face ? face[0] : token;
+    if (face && face[0] !== face[1]) button.setAttribute('aria-label', face[1]);
+    if (token === 'Any') button.classList.add('wide');
+    button.addEventListener('click', () => pressToken(token));
+    return button;
+  }
+
+  // The line being typed at a prompt: its characters and Enter go to the
+  // program when it is sent.
+  function lineField() {
+    const form = document.createElement('form');
+    form.className = 'line';
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.setAttribute('aria-label', 'Text to type');
+    const send = document.createElement('button');
+    send.type = 'submit';
+    send.dataset.key = 'Enter';
+    send.textContent = 'Enter';
+    form.append(input, send);
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      for (const character of input.value) queueKey({ code: '', key: character, mods: 0 });
+      input.value = '';
+      pressToken('Enter');
+    });
+    return form;
+  }
+
+  // The key bar offers exactly the keys the wait takes.
+  function showOffer(tokens) {
+    const key = tokens.join(' ');
+    if (key === shownOffer) return;
+    shownOffer = key;
+    const focused = keybar.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+    const buttons = [];
+    const offered = new Set(tokens);
+    for (const token of ['Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'Any'])
+      if (offered.has(token)) buttons.push(keyButton(token));
+    if (offered.has('Line')) {
+      buttons.push(lineField());
     } else {
-      gain.gain.setTargetAtTime(0, now, kToneRampS);
+      if (offered.has('Digits')) {
+        const pad = document.createElement('div');
+        pad.className = 'pad';
+        pad.setAttribute('role', 'group');
+        pad.setAttribute('aria-label', 'Number pad');
+        for (const token of kPadKeys) pad.append(keyButton(token));
+        pad.append(keyButton('Enter'));  // a number ends with Enter
+        buttons.push(pad);
+      } else if (offered.has('Enter')) {
+        buttons.push(keyButton('Enter'));
+      }
     }
+    keybar.replaceChildren(...buttons);
+    keybar.hidden = buttons.length === 0;
+    if (focused !== null) {
+      const again = keybar.querySelector(`[data-key="${focused}"]`) || keybar.querySelector('button, input');
+      (again || canvas).focus();
+    }
+    layout();
   }
 
   function modifiers(event) {
@@ -135,32 +277,173 @@
     return bits;
   }
 
+  // A button or a text field that has the focus takes its own Enter and Space
+  // (and a text field every key); all other keys go to the program.
+  function ownsKey(event) {
+    const target = event.target;
+    if (!(target instanceof Element)) return false;
+    if (target.matches('input, textarea')) return true;
+    return target.matches('button') && (event.key === 'Enter' || event.key === ' ');
+  }
+
   window.addEventListener('keydown', (event) => {
-    startAudio();
+    firstGesture();
     if (page.exitCode !== null || page.abort !== null) return;  // the button takes Enter
     // The browser keeps its own keys: full screen, developer tools, the system's.
     if (event.metaKey || event.key === 'F11' || event.key === 'F12' || event.isComposing) return;
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return;  // moves the focus
+    if (ownsKey(event)) return;
     event.preventDefault();
-    if (page.keys.length >= kTypeAhead) return;
-    page.keys.push({ code: event.code, key: event.key, mods: modifiers(event) });
-    if (keyWaiter) keyWaiter();
+    queueKey({ code: event.code, key: event.key, mods: modifiers(event) });
   });
-  window.addEventListener('pointerdown', () => {
+
+  // A tap on the picture goes on where any key does; nothing else is read into it.
+  canvas.addEventListener('click', () => {
+    if (page.wait > 0 && page.offer.includes('Any')) pressToken('Any');
+  });
+
+  // ---- sound -------------------------------------------------------------
+
+  // Browsers start sound only after the user has pressed something.
+  function firstGesture() {
+    soundJustStarted = false;
+    if (sound !== 'waiting') return;
+    sound = 'on';
+    soundJustStarted = true;
     startAudio();
-    if (page.exitCode === null && page.abort === null) canvas.focus();
+    showSound();
+  }
+
+  function startAudio() {
+    if (!audio) {
+      const AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      audio = new AudioContext();
+      oscillator = audio.createOscillator();
+      oscillator.type = 'square';
+      gain = audio.createGain();
+      gain.gain.value = 0;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+    }
+    if (audio.state === 'suspended' && !document.hidden) audio.resume();
+    applyTone();
+  }
+
+  function showSound() {
+    soundButton.textContent = sound === 'waiting' ? 'Sound off: tap or press a key to turn it on'
+                                                  : sound === 'on' ? 'Sound on' : 'Sound off';
+    soundButton.setAttribute('aria-pressed', String(sound === 'on'));
+    soundButton.classList.toggle('waiting', sound === 'waiting');
+    layout();
+  }
+
+  function applyTone() {
+    if (!audio) return;
+    const now = audio.currentTime;
+    if (toneHz > 0 && sound === 'on') {
+      // The PC timer divides its clock by a whole number: the frequency it really plays.
+      const divisor = Math.max(1, Math.round(kTimerHz / toneHz));
+      oscillator.frequency.setValueAtTime(kTimerHz / divisor, now);
+      gain.gain.setTargetAtTime(kToneLevel, now, kToneRampS);
+    } else {
+      gain.gain.setTargetAtTime(0, now, kToneRampS);
+    }
+  }
+
+  soundButton.addEventListener('click', () => {
+    // The press that turned the sound on is not also a toggle.
+    if (soundJustStarted) {
+      soundJustStarted = false;
+      return;
+    }
+    sound = sound === 'on' ? 'off' : 'on';
+    if (sound === 'on') startAudio();
+    applyTone();
+    showSound();
   });
+
+  // ---- the page around the picture ---------------------------------------
+
+  viewButton.addEventListener('click', () => {
+    const shown = view.classList.toggle('sr-only') === false;
+    viewButton.setAttribute('aria-pressed', String(shown));
+    viewButton.textContent = shown ? 'Hide text' : 'Show text';
+    layout();
+  });
+
+  fullscreenButton.addEventListener('click', () => page.toggleFullscreen());
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenButton.setAttribute('aria-pressed', String(!!document.fullscreenElement));
+    layout();
+  });
+  if (!document.documentElement.requestFullscreen) fullscreenButton.hidden = true;
+
+  // The picture takes the room the controls leave, at 4:3 (the text screen's
+  // 640 x 400 too, as on a monitor of the time); scaled up it stays crisp,
+  // scaled down it is smoothed so that its text stays readable.
+  const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
+  function layout() {
+    const beside = besideQuery.matches;
+    app.classList.toggle('beside', beside);
+    const box = app.getBoundingClientRect();
+    const style = getComputedStyle(app);
+    const gap = parseFloat(style.rowGap) || 0;
+    let width = box.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    let height = box.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    const shownView = view.classList.contains('sr-only') ? null : view.getBoundingClientRect();
+    const controlsBox = controls.getBoundingClientRect();
+    if (beside) width -= controlsBox.width + gap + (shownView ? shownView.width + gap : 0);
+    else height -= controlsBox.height + gap + (shownView ? shownView.height + gap : 0);
+    const w = Math.max(64, Math.floor(Math.min(width, (height * 4) / 3)));
+    const h = Math.floor((w * 3) / 4);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.classList.toggle('smooth', w * (window.devicePixelRatio || 1) < kScreenWidthPx);
+  }
+  window.addEventListener('resize', layout);
+  besideQuery.addEventListener('change', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(controls);
+
+  // The program's frames are put on the canvas at the display's pace, when one changed.
+  function frame() {
+    if (page.exitCode === null && page.abort === null) {
+      if (window.Module._kinetra_frame) window.Module._kinetra_frame();
+      requestAnimationFrame(frame);
+    }
+  }
+
   // A hidden page's timers slow down; its tone stops rather than drone on.
   document.addEventListener('visibilitychange', () => {
     if (!audio) return;
     if (document.hidden) audio.suspend();
-    else audio.resume();
+    else if (sound === 'on') audio.resume();
   });
+  window.addEventListener('pointerdown', (event) => {
+    firstGesture();
+    // A click with the mouse leaves the keys to the program; a touch or a
+    // screen reader's press keeps its focus where it is.
+    if (event.pointerType === 'mouse' && page.exitCode === null && page.abort === null &&
+        !(event.target instanceof Element && event.target.matches('input')))
+      setTimeout(() => canvas.focus(), 0);
+  }, { capture: true });
   restart.addEventListener('click', () => location.reload());
+
+  // Installed as an application and started without the network: the
+  // service worker keeps the bundle of the version last visited.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('no offline copy:', error));
+    });
+  }
 
   window.kinetra = page;
   window.Module = {
     page,
     canvas,
+    // The bundle's files are fetched by version, so a new one never mixes with an old.
+    locateFile: (path, prefix) => prefix + path + (version && !version.startsWith('@') ? '?v=' + version : ''),
+    onRuntimeInitialized: () => requestAnimationFrame(frame),
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
@@ -174,5 +457,7 @@
     },
   };
 
+  showSound();
+  layout();
   canvas.focus();
 })();

@@ -12,8 +12,8 @@ int main() {
   web::WebHost host;
   device::InstallHost(&host);
   const int code = device::RunProgram(KinetraProgram);
-  host.PresentLastFrame();
-  device::InstallHost(nullptr);
+  // The program's last screen, then the page's end message.
   web::ReportProgramEnd(code);
+  device::InstallHost(nullptr);
   return code;
 }

@@ -2,12 +2,13 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include <string>
 
+#include "device/text_view.h"
 #include "device/web/dom_keys.h"
 
-// The page side (web/kinetra-page.js) keeps the key queue, the canvas and the
-// audio graph in `Module.page`; these calls reach it.
+// The page side (web/kinetra-page.js) keeps the key queue, the canvas, the key
+// bar, the screen's text and the audio graph in `Module.page`; these calls reach it.
 
 // Takes the oldest queued key event into the buffers; returns its modifier
 // bits, or -1 when the queue is empty.
@@ -19,8 +20,10 @@ EM_JS(int, kinetra_next_key, (char* code, int codeBytes, char* key, int keyBytes
   return event.mods;
 });
 
-// Resolves when a key is queued, or after `ms`.
+// Resolves when a key is queued, or after `ms` (never when it is negative).
 EM_ASYNC_JS(void, kinetra_wait_key, (int ms), { await Module.page.waitForKey(ms); });
+
+EM_JS(void, kinetra_woke, (), { Module.page.woke(); });
 
 EM_JS(void, kinetra_present, (const void* rgba, int width, int height, int graphics), {
   Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, graphics);
@@ -30,8 +33,16 @@ EM_JS(void, kinetra_set_tone, (unsigned hz), { Module.page.setTone(hz); });
 
 EM_JS(void, kinetra_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 
-EM_JS(void, kinetra_waiting, (int waitNumber, int graphics),
-      { Module.page.waiting(waitNumber, graphics); });
+EM_JS(void, kinetra_waiting, (int waitNumber, int graphics, const char* keys, const char* view), {
+  Module.page.waiting(waitNumber, graphics, keys ? UTF8ToString(keys) : "",
+                      view ? UTF8ToString(view) : "");
+});
+
+EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
+
+EM_JS(void, kinetra_progress, (const char* json), { Module.page.progress(UTF8ToString(json)); });
+
+EM_JS(void, kinetra_error, (const char* text), { Module.page.error(UTF8ToString(text)); });
 
 EM_JS(void, kinetra_ended, (int code), { Module.page.ended(code); });
 
@@ -39,13 +50,19 @@ namespace web {
 
 namespace {
 
-constexpr std::uint64_t kFrameMs = 16;       // present at least this often while waiting
 constexpr std::uint64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and off
-constexpr int kIdleWakeMs = 250;             // a key wait's wake-up when nothing blinks
+
+WebHost* presenter = nullptr;  // the host whose frames the page asks for
+
+bool Graphics() { return device::TheScreen().mode == device::DisplayMode::Graphics; }
 
 }  // namespace
 
-WebHost::WebHost() : startMs_(emscripten_get_now()) {}
+WebHost::WebHost() : startMs_(emscripten_get_now()) { presenter = this; }
+
+WebHost::~WebHost() {
+  if (presenter == this) presenter = nullptr;
+}
 
 std::uint64_t WebHost::NowMs() {
   return static_cast<std::uint64_t>(emscripten_get_now() - startMs_);
@@ -78,63 +95,75 @@ bool WebHost::TakePageKeys() {
   return arrived;
 }
 
-void WebHost::PresentIfDue(bool force) {
-  const std::uint64_t now = NowMs();
+bool WebHost::PresentIfChanged() {
   const device::Screen& screen = device::TheScreen();
-  const bool cursorOn = screen.cursorShown && (now / kBlinkHalfMs) % 2 == 0;
-  const bool changed = screen.version != presentedVersion_ || cursorOn != presentedCursor_;
-  if (!changed || (!force && now - lastPresentMs_ < kFrameMs)) return;
-  lastPresentMs_ = now;
+  const bool cursorOn = screen.cursorShown && ((NowMs() - blinkStartMs_) / kBlinkHalfMs) % 2 == 0;
+  if (presentedAny_ && screen.version == presentedVersion_ && cursorOn == presentedCursor_)
+    return false;
+  presentedAny_ = true;
   presentedVersion_ = screen.version;
   presentedCursor_ = cursorOn;
-
-  int height;
-  if (cursorOn == screen.cursorShown) {
-    height = device::RenderRgb(screen, rgb_);
-  } else {
-    device::Screen blinked = screen;  // rare: only while a line is typed
-    blinked.cursorShown = cursorOn;
-    height = device::RenderRgb(blinked, rgb_);
-  }
-  // ImageData is R, G, B, A in memory order.
-  const std::size_t count = static_cast<std::size_t>(height) * device::kScreenWidthPx;
-  for (std::size_t i = 0; i < count; ++i)
-    rgba_[i] = 0xFF000000u | (rgb_[i].b << 16) | (rgb_[i].g << 8) | rgb_[i].r;
+  const int height = RenderRgba(screen, cursorOn, rgba_);
   kinetra_present(rgba_.data(), device::kScreenWidthPx, height,
                   screen.mode == device::DisplayMode::Graphics);
+  return true;
 }
 
-void WebHost::PumpEvents() {
-  if (TakePageKeys()) keyArrived_ = true;
-  PresentIfDue();
-}
+// Frames are not drawn here: the page asks for them at the display's pace.
+void WebHost::PumpEvents() { TakePageKeys(); }
 
+// One sleep to the Delay's end: nothing else can happen before it, and the
+// page shows what was drawn meanwhile.
 void WebHost::SleepUntil(std::uint64_t deadlineMs) {
-  for (;;) {
-    PumpEvents();
-    const std::uint64_t now = NowMs();
-    if (now >= deadlineMs) return;
-    // Wake for the next frame, so a long delay still shows what was drawn.
-    const std::uint64_t untilFrame = kFrameMs - std::min(kFrameMs, now - lastPresentMs_);
-    const std::uint64_t wait = std::max<std::uint64_t>(1, std::min(deadlineMs - now, untilFrame));
-    emscripten_sleep(static_cast<unsigned>(wait));
+  PumpEvents();
+  for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
+    emscripten_sleep(static_cast<unsigned>(deadlineMs - now));
+    kinetra_woke();
+  }
+  PumpEvents();
+}
+
+void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer& offer) {
+  // The wait's screen is on the canvas before the page says it waits, the
+  // cursor of a typed line shown: its blink starts over.
+  blinkStartMs_ = NowMs();
+  PresentIfChanged();
+  const std::string keys = device::KeyOfferTokens(offer);
+  const std::string view = device::TextView();
+  kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str());
+  // A typed line's cursor blinks: the page redraws it, the program sleeps on.
+  while (!TakePageKeys()) {
+    kinetra_wait_key(-1);
+    kinetra_woke();
+  }
+  kinetra_waiting(0, Graphics(), nullptr, nullptr);
+}
+
+void WebHost::Report(const device::DeviceEvent& event) {
+  switch (event.kind) {
+    case device::DeviceEvent::Kind::Say:
+      kinetra_announce(event.text.c_str());
+      break;
+    case device::DeviceEvent::Kind::Progress:
+      kinetra_progress(("{" + event.text + "}").c_str());
+      break;
+    case device::DeviceEvent::Kind::Error:
+      kinetra_error(event.text.c_str());
+      break;
+    default:
+      break;
   }
 }
 
-void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer&) {
-  keyArrived_ = false;
-  PresentIfDue(true);
-  kinetra_waiting(static_cast<int>(waitNumber),
-                  device::TheScreen().mode == device::DisplayMode::Graphics);
-  for (;;) {
-    PumpEvents();
-    if (keyArrived_) break;
-    const bool blinking = device::TheScreen().cursorShown;
-    kinetra_wait_key(blinking ? static_cast<int>(kBlinkHalfMs) / 4 : kIdleWakeMs);
-  }
-  kinetra_waiting(0, device::TheScreen().mode == device::DisplayMode::Graphics);
+void ReportProgramEnd(int code) {
+  if (presenter) presenter->PresentIfChanged();
+  kinetra_ended(code);
 }
-
-void ReportProgramEnd(int code) { kinetra_ended(code); }
 
 }  // namespace web
+
+// Called by the page at each animation frame: shows the newest frame when it
+// changed. Returns 1 when it put one on the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE int kinetra_frame() {
+  return web::presenter != nullptr && web::presenter->PresentIfChanged() ? 1 : 0;
+}

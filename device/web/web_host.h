@@ -1,41 +1,43 @@
 // The browser host: the screen drawn into the page's canvas, keys from the
-// page's keyboard events, the speaker as a square wave through Web Audio. The
-// program's blocking waits yield to the browser (Asyncify), so it runs unchanged.
+// page's keyboard events and its key bar, the speaker as a square wave through
+// Web Audio. The program's blocking waits yield to the browser (Asyncify), so
+// it runs unchanged; while it sleeps, the page puts its newest frame on the
+// canvas from requestAnimationFrame.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "device/host/host.h"
+#include "device/web/frame.h"
 
 namespace web {
 
 class WebHost final : public device::Host {
  public:
   WebHost();
+  ~WebHost() override;
 
   std::uint64_t NowMs() override;
   void PumpEvents() override;
   void SleepUntil(std::uint64_t deadlineMs) override;
   void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
+  void Report(const device::DeviceEvent& event) override;
 
-  // Shows the screen as the program left it.
-  void PresentLastFrame() { PresentIfDue(true); }
+  // Puts the screen on the canvas when it (or the cursor's blink) changed
+  // since the frame shown last; true when it did.
+  bool PresentIfChanged();
 
  private:
   // Hands the page's queued keys to the keyboard; true when one arrived.
   bool TakePageKeys();
-  // Presents when the screen (or the cursor's blink) changed and a frame is due.
-  void PresentIfDue(bool force = false);
 
   double startMs_ = 0;
-  std::uint64_t lastPresentMs_ = 0;
-  std::uint64_t presentedVersion_ = ~0ull;
+  std::uint64_t blinkStartMs_ = 0;
+  std::uint64_t presentedVersion_ = 0;
+  bool presentedAny_ = false;
   bool presentedCursor_ = false;
-  bool keyArrived_ = false;
-  std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx> rgb_{};
-  std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx> rgba_{};
+  RgbaFrame rgba_{};
 };
 
 // Tells the page the program has ended with `code`.

@@ -1,13 +1,22 @@
 // End-to-end test of the browser build: headless Chromium loads the page from
-// a server on localhost, presses keys like a student and checks the canvas at
-// each wait for input. Where the headless runner is built, every screen is also
-// held against the runner's snapshot of the same wait.
+// a server on localhost and goes through the tutorial twice, once with the
+// keyboard like a student at a desk, once on a phone with touches only (the
+// key bar, a tap on the picture). At each wait for input it checks the canvas,
+// the key bar, the screen's text and the announcements. Where the headless
+// runner is built, every screen is held against the runner's snapshot of the
+// same wait, and the text, the keys offered and the announcements against its log.
+// It also runs axe-core on the main kinds of screen, starts the page offline
+// after a visit, sees a new version replace the old, and sees a missing data
+// file end the program.
 //
-//   node e2e.mjs   (KINETRA_WEB_SITE: the built site, default build-web-wasm/site;
+//   node e2e.mjs   (KINETRA_WEB_SITE: the built site, default $KINETRA_WEB_BUILD_DIR/site,
+//                   else build-web-wasm/site;
 //                   KINETRA_HEADLESS: the runner, default build/device/headless/kinetra-headless;
 //                   KINETRA_SHOTS: a directory to keep a screenshot of each wait)
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, mkdirSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, mkdirSync,
+         writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,14 +25,19 @@ import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
-const site = process.env.KINETRA_WEB_SITE || join(root, 'build-web-wasm/site');
+const site = process.env.KINETRA_WEB_SITE ||
+  join(process.env.KINETRA_WEB_BUILD_DIR || join(root, 'build-web-wasm'), 'site');
 const runner = process.env.KINETRA_HEADLESS || join(root, 'build/device/headless/kinetra-headless');
 const shots = process.env.KINETRA_SHOTS || '';
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const kMaxBundleBytes = 1.5e6;
 const kMaxFirstFrameMs = 1000;
+const kMinTargetPx = 44;  // the smallest touch target
 // The lesson's animation on chapter 2 page 1 runs this long on the program's clock.
 const kLessonAnimationMs = 2020;
+// How long a key wait is watched for wake-ups and presents that should not happen.
+const kIdleWatchMs = 600;
 
 // Colours as the canvas shows them.
 const kYellow = [255, 255, 85];
@@ -32,8 +46,8 @@ const kLightCyanBackground = [0, 170, 170];  // light cyan as a text background 
 const kBlack = [0, 0, 0];
 const kBlue = [0, 0, 170];
 
-// The road through the program: the key that leads to each wait, and what that
-// wait's screen must show. Keys are named as Playwright and the runner name them.
+// The keyboard road: the key that leads to each wait, and what that wait's
+// screen must show. Keys are named as Playwright and the runner name them.
 const kRoad = [
   { key: null, script: null, what: 'title screen', mode: 'graphics', check: titleScreen },
   { key: 'Space', script: 'Space', what: 'main menu', mode: 'text', check: menuItem(1) },
@@ -50,6 +64,51 @@ const kRoad = [
   { key: 'ArrowDown', script: 'Down', what: 'menu at Quit', mode: 'text', check: menuItem(5) },
 ];
 const kQuitKey = 'Enter';
+
+// The touch road, on a phone: what is tapped to reach each wait (a key bar
+// button by its key, or the picture), the runner's key for it, and what the
+// wait shows. `axe` marks the screens the accessibility engine checks.
+const kTouchRoad = [
+  { tap: null, what: 'title screen', mode: 'graphics', check: titleScreen, axe: true },
+  { tap: 'picture', script: 'Space', what: 'main menu', mode: 'text', check: menuItem(1), axe: true },
+  { tap: 'Down', script: 'Down', what: 'menu at chapter 1', mode: 'text', check: menuItem(2) },
+  { tap: 'Enter', script: 'Enter', what: 'chapter 1 title page', mode: 'graphics' },
+  { tap: 'Any', script: 'Space', what: 'lesson 1 text', mode: 'text', axe: true },
+  { tap: 'PgDn', script: 'PgDn', what: 'lesson 2 text', mode: 'text' },
+  { tap: 'Any', script: 'Space', what: "lesson 2's picture", mode: 'graphics', axe: true },
+  { tap: 'PgUp', script: 'PgUp', what: 'lesson 1 text again', mode: 'text' },
+  { tap: 'PgUp', script: 'PgUp', what: 'menu again', mode: 'text', check: menuItem(2) },
+  { tap: 'Down', script: 'Down', what: 'menu at item 3', mode: 'text', check: menuItem(3) },
+  { tap: 'Down', script: 'Down', what: 'menu at Problems', mode: 'text', check: menuItem(4) },
+  { tap: 'Enter', script: 'Enter', what: 'problems overview', mode: 'graphics' },
+  { tap: 'Any', script: 'Space', what: 'problem 1', mode: 'text', axe: true },
+  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered wrongly', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 1: Try Again', mode: 'text' },
+  { tap: 'Right', script: 'Right', what: 'problem 1: answer B chosen', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered rightly', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: "problem 1's explanation", mode: 'text' },
+  { tap: 'Any', script: 'Space', what: 'problem 2', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 2 answered wrongly', mode: 'text' },
+  { tap: 'Left', script: 'Left', what: 'problem 2: Go To Problem # chosen', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem number prompt', mode: 'text' },
+  { tap: '1', script: '1', what: 'problem number 1 typed', mode: 'text' },
+  { tap: '6', script: '6', what: 'problem number 16 typed', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 16', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 16 answered', mode: 'text' },
+  { tap: 'Home', script: 'Home', what: 'menu from the problems', mode: 'text', check: menuItem(4) },
+  { tap: 'Down', script: 'Down', what: 'menu at Quit', mode: 'text', check: menuItem(5) },
+];
+const kTouchQuit = 'Enter';
+
+// The buttons the key bar shows for a wait's key tokens, by their keys.
+function expectedButtons(tokens) {
+  const offered = new Set(tokens);
+  const buttons = ['Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'Any'].filter((t) => offered.has(t));
+  if (offered.has('Line')) buttons.push('Enter');
+  else if (offered.has('Digits')) buttons.push('1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Backspace', 'Enter');
+  else if (offered.has('Enter')) buttons.push('Enter');
+  return buttons;
+}
 
 function fail(message) {
   throw new Error(message);
@@ -69,16 +128,27 @@ function bundleBytes() {
   return total;
 }
 
-// The runner's snapshots along the same road, or null (with the reason) when
-// there is no runner.
-function referenceSnapshots() {
+// The runner along a road: its snapshots, and from its log each wait's keys,
+// text and the announcements made since the wait before it. null (with the
+// reason) when there is no runner.
+function reference(scriptTokens) {
   if (!existsSync(runner)) return { dir: null, why: `no headless runner at ${runner}` };
   const dir = mkdtempSync(join(tmpdir(), 'kinetra-web-ref-'));
-  const script = [...kRoad.map((step) => step.script).filter(Boolean), kQuitKey].join(' ');
-  const run = spawnSync(runner, ['--data', join(root, 'data'), '--key-script', script,
+  const run = spawnSync(runner, ['--data', join(root, 'data'), '--key-script', scriptTokens.join(' '),
                                  '--snap-dir', dir, '--log', join(dir, 'log.jsonl')]);
   if (run.status !== 0) fail(`headless runner exited with ${run.status}: ${run.stderr}`);
-  return { dir };
+  const log = readFileSync(join(dir, 'log.jsonl'), 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  const waits = new Map();
+  let says = [];
+  for (const line of log) {
+    if (line.ev === 'say') says.push(line.text);
+    if (line.ev === 'wait') {
+      waits.set(line.n, { mode: line.mode, keys: line.keys, view: null, says });
+      says = [];
+    }
+    if (line.ev === 'view' && waits.has(line.wait)) waits.get(line.wait).view = line.text;
+  }
+  return { dir, log, waits, finalSays: says };
 }
 
 // ---- reading the canvas (in the page) ----------------------------------------
@@ -121,8 +191,19 @@ async function differingPixels(page, png) {
     const a = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
     const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let n = 0;
-    for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
-    return { differing: n };
+    const cells = new Set();  // the text cells with a difference, and whether it is only in their last two lines
+    let underlineOnly = true;
+    for (let i = 0; i < a.length; i += 4) {
+      if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
+      n++;
+      const x = (i / 4) % bitmap.width;
+      const y = Math.floor(i / 4 / bitmap.width);
+      cells.add(`${x >> 3},${y >> 4}`);
+      if (y % 16 < 14) underlineOnly = false;
+    }
+    // The text cursor blinks in the browser; the runner's snapshot shows it on.
+    const cursorBlink = bitmap.height === 400 && n <= 16 && cells.size === 1 && underlineOnly;
+    return { differing: cursorBlink ? 0 : n, cursorBlink };
   }, readFileSync(png).toString('base64'));
 }
 
@@ -155,10 +236,227 @@ async function lessonPicture(page) {
     fail('lesson picture: no red on the page (the arrows are missing)');
 }
 
-// ---- the run -----------------------------------------------------------------
+// The key bar shows exactly the buttons for `tokens`, each a large enough target.
+async function checkKeyBar(page, tokens, label) {
+  const bar = await page.evaluate(() => [...document.querySelectorAll('#keybar button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return { key: b.dataset.key, width: r.width, height: r.height, name: b.getAttribute('aria-label') || b.textContent };
+  }));
+  const want = expectedButtons(tokens);
+  const got = bar.map((b) => b.key);
+  if (got.join(' ') !== want.join(' ')) fail(`${label}: the key bar offers [${got}] for the keys "${tokens.join(' ')}", expected [${want}]`);
+  for (const b of bar) {
+    if (b.width < kMinTargetPx || b.height < kMinTargetPx)
+      fail(`${label}: the key bar's ${b.key} is ${b.width}x${b.height} CSS pixels`);
+    if (!b.name.trim()) fail(`${label}: the key bar's ${b.key} has no name`);
+  }
+  if (tokens.includes('Any') && !bar.some((b) => b.key === 'Any' && b.name === 'Continue'))
+    fail(`${label}: no Continue button where any key goes on`);
+}
+
+// No serious or critical accessibility violation, as axe-core judges the page.
+async function checkAxe(page, label) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axePath });
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.length }));
+  });
+  const bad = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  if (bad.length) fail(`${label}: axe-core: ${bad.map((v) => `${v.impact} ${v.id} (${v.help}, ${v.nodes} nodes)`).join('; ')}`);
+  return violations.length;
+}
+
+// The page neither scrolls nor shows the picture outside the 4:3 shape.
+async function checkLayout(page, label) {
+  const box = await page.evaluate(() => {
+    const e = document.scrollingElement;
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { scrollW: e.scrollWidth, scrollH: e.scrollHeight, w: innerWidth, h: innerHeight,
+             cw: r.width, ch: r.height, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+             smooth: document.getElementById('screen').classList.contains('smooth') };
+  });
+  if (box.scrollW > box.w || box.scrollH > box.h)
+    fail(`${label}: the page scrolls (${box.scrollW}x${box.scrollH} in a ${box.w}x${box.h} viewport)`);
+  if (Math.abs(box.cw * 3 - box.ch * 4) > 4) fail(`${label}: the picture is ${box.cw}x${box.ch}, not 4:3`);
+  if (box.left < 0 || box.top < 0 || box.right > box.w + 0.5 || box.bottom > box.h + 0.5)
+    fail(`${label}: the picture at ${box.left},${box.top}-${box.right},${box.bottom} leaves the viewport`);
+  return box;
+}
+
+// ---- the roads -----------------------------------------------------------------
+
+// The checks at wait `wait`, once the page has reached it.
+async function atWait(page, wait, step, ref, label) {
+  const { width, height } = await canvasInfo(page);
+  const state = await page.evaluate(() => ({ graphics: window.kinetra.graphics, offer: window.kinetra.offer,
+                                             view: window.kinetra.view }));
+  const mode = state.graphics ? 'graphics' : 'text';
+  if (mode !== step.mode) fail(`${label}: ${mode} mode, expected ${step.mode}`);
+  if (width !== 640 || height !== (mode === 'graphics' ? 480 : 400)) fail(`${label}: canvas ${width}x${height}`);
+  if (step.check) await step.check(page);
+  await checkKeyBar(page, state.offer, label);
+  const shown = await page.textContent('#view-text');
+  if (shown !== state.view) fail(`${label}: the text view shows ${JSON.stringify(shown)}, the program gave ${JSON.stringify(state.view)}`);
+  if (!state.view.trim()) fail(`${label}: the text view is empty`);
+  if (!ref.dir) return '';
+  const png = join(ref.dir, `${String(wait).padStart(4, '0')}.png`);
+  const result = await differingPixels(page, png);
+  if (result.size) fail(`${label}: canvas ${result.size} of the runner's snapshot`);
+  if (result.differing > 0) fail(`${label}: ${result.differing} pixels differ from the runner's snapshot`);
+  const expected = ref.waits.get(wait);
+  if (state.offer.join(' ') !== expected.keys) fail(`${label}: keys offered "${state.offer.join(' ')}", the runner's "${expected.keys}"`);
+  if (expected.view === null) fail(`${label}: the runner logged no text for this wait`);
+  if (state.view !== expected.view)
+    fail(`${label}: the text view differs from the runner's:\n${JSON.stringify(state.view)}\n${JSON.stringify(expected.view)}`);
+  return ', same screen, keys and text as the headless runner';
+}
+
+// The announcements made since `from`, held against the runner's for the wait.
+async function checkSays(page, from, wait, step, ref, label) {
+  const says = await page.evaluate((from) => window.kinetra.announcements.slice(from), from);
+  if (ref.dir) {
+    const expected = ref.waits.get(wait).says;
+    if (JSON.stringify(says) !== JSON.stringify(expected))
+      fail(`${label}: announced ${JSON.stringify(says)}, the runner ${JSON.stringify(expected)}`);
+  }
+  if (step.say && !says.some((s) => step.say.test(s))) fail(`${label}: no announcement like ${step.say} in ${JSON.stringify(says)}`);
+  if (says.length) {
+    const live = await page.evaluate(() => {
+      const a = document.getElementById('announce');
+      return { text: a.textContent, role: a.getAttribute('role') };
+    });
+    if (live.role !== 'status') fail(`${label}: the announcements are not in a status region`);
+    await page.waitForFunction((text) => document.getElementById('announce').textContent === text, says[says.length - 1],
+                               { timeout: 2000 }).catch(() => fail(`${label}: "${says[says.length - 1]}" never reached the live region`));
+  }
+  return says;
+}
+
+async function waitFor(page, wait, timeout = 30000) {
+  await page.waitForFunction((n) => window.kinetra && window.kinetra.wait === n, wait, { timeout });
+}
+
+async function keyboardRoad(page, ref, firstWaitTones) {
+  for (let i = 0; i < kRoad.length; i++) {
+    const step = kRoad[i];
+    const wait = i + 1;
+    const label = `keyboard, wait ${wait} (${step.what})`;
+    const said = await page.evaluate(() => window.kinetra.announcements.length);
+    const started = Date.now();
+    if (step.key) await page.keyboard.press(step.key);
+    if (step.during) {
+      await page.waitForTimeout(step.minMs / 4);
+      if (await page.evaluate(() => window.kinetra.wait !== 0)) fail(`${label}: no animation to press ${step.during} in`);
+      await page.keyboard.press(step.during);
+    }
+    await waitFor(page, wait);
+    const tookMs = Date.now() - started;
+    const compared = await atWait(page, wait, step, ref, label);
+    await checkSays(page, said, wait, step, ref, label);
+    if (step.minMs && tookMs < step.minMs)
+      fail(`${label}: reached after ${tookMs} ms, before its ${step.minMs} ms animation could run`);
+    if (shots) await page.screenshot({ path: join(shots, `${String(wait).padStart(2, '0')}.png`) });
+    console.log(`web: ${label} after ${tookMs} ms${compared}`);
+    if (wait === 1) {
+      const tones = await page.evaluate(() => window.kinetra.tonesStarted);
+      if (tones === 0) fail('the title screen played no tone');
+      if (firstWaitTones !== null && tones !== firstWaitTones) fail(`the title screen played ${tones} tones, the runner ${firstWaitTones}`);
+      const sound = await page.evaluate(() => ({ state: window.kinetra.sound(), label: document.getElementById('sound').textContent }));
+      if (sound.state !== 'waiting' || sound.label !== 'Sound off: tap or press a key to turn it on')
+        fail(`before the first key the sound control says "${sound.label}" (${sound.state})`);
+      await idleAtWait(page, label);
+    }
+    if (wait === 2) {
+      const state = await page.evaluate(() => window.kinetra.audioState());
+      if (state !== 'running') fail(`sound after the first key: audio is ${state}`);
+      const label2 = await page.textContent('#sound');
+      if (label2 !== 'Sound on') fail(`after the first key the sound control says "${label2}"`);
+      await idleAtWait(page, label);
+    }
+  }
+}
+
+// At a key wait the program sleeps until a key comes and puts no frame on the
+// canvas that did not change.
+async function idleAtWait(page, label) {
+  const before = await page.evaluate(() => ({ ...window.kinetra.stats }));
+  await page.waitForTimeout(kIdleWatchMs);
+  const after = await page.evaluate(() => ({ ...window.kinetra.stats }));
+  if (after.wakeups !== before.wakeups || after.presents !== before.presents)
+    fail(`${label}: while waiting for a key the program woke ${after.wakeups - before.wakeups} times and presented ${after.presents - before.presents} frames in ${kIdleWatchMs} ms`);
+  if (!(before.presents > 0 && before.wakeups > 0)) fail(`${label}: page.stats ${JSON.stringify(before)}`);
+}
+
+async function touchRoad(browser, url, ref) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 1 });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    // Every key event the page sees is counted: a touch road has none.
+    await page.addInitScript(() => {
+      window.keyEventsSeen = 0;
+      for (const type of ['keydown', 'keyup', 'keypress']) window.addEventListener(type, () => window.keyEventsSeen++, true);
+    });
+    await page.goto(url);
+    let axeScreens = 0;
+    for (let i = 0; i < kTouchRoad.length; i++) {
+      const step = kTouchRoad[i];
+      const wait = i + 1;
+      const label = `touch, wait ${wait} (${step.what})`;
+      const said = await page.evaluate(() => window.kinetra ? window.kinetra.announcements.length : 0);
+      if (step.tap === 'picture') await page.tap('#screen');
+      else if (step.tap) await page.tap(`#keybar button[data-key="${step.tap}"]`);
+      await waitFor(page, wait);
+      const compared = await atWait(page, wait, step, ref, label);
+      await checkSays(page, said, wait, step, ref, label);
+      const box = await checkLayout(page, label);
+      if (box.cw >= 640 || !box.smooth) fail(`${label}: the picture is ${box.cw} CSS pixels wide, not scaled down smoothly`);
+      if (step.axe) {
+        await checkAxe(page, label);
+        axeScreens++;
+      }
+      if (shots) await page.screenshot({ path: join(shots, `touch-${String(wait).padStart(2, '0')}.png`) });
+      console.log(`web: ${label}${compared}${step.axe ? ', axe-core: no serious violation' : ''}`);
+      if (wait === 1) {
+        const sound = await page.textContent('#sound');
+        if (sound !== 'Sound off: tap or press a key to turn it on') fail(`${label}: the sound control says "${sound}"`);
+      }
+      if (wait === 2) {
+        const sound = await page.evaluate(() => ({ state: window.kinetra.audioState(), label: document.getElementById('sound').textContent }));
+        if (sound.state !== 'running' || sound.label !== 'Sound on') fail(`${label}: after the first tap the sound is ${sound.state}, "${sound.label}"`);
+        // The toggle: off and on again.
+        await page.tap('#sound');
+        if ((await page.textContent('#sound')) !== 'Sound off') fail(`${label}: the sound control does not turn the sound off`);
+        await page.tap('#sound');
+        if ((await page.textContent('#sound')) !== 'Sound on') fail(`${label}: the sound control does not turn the sound on again`);
+      }
+      if (wait === 3) {
+        // A tap on the picture where any key does not go on is not read as a key.
+        await page.tap('#screen');
+        await page.waitForTimeout(100);
+        if (await page.evaluate(() => window.kinetra.wait !== 3 || window.kinetra.keys.length !== 0))
+          fail(`${label}: a tap on the menu's picture acted as a key`);
+      }
+    }
+    await page.tap(`#keybar button[data-key="${kTouchQuit}"]`);
+    await page.waitForFunction(() => window.kinetra.exitCode !== null, null, { timeout: 10000 });
+    const code = await page.evaluate(() => window.kinetra.exitCode);
+    const endText = await page.textContent('#ended-text');
+    if (code !== 0) fail(`touch: exit code ${code} after Quit`);
+    if (endText !== 'The tutorial has ended.' || !(await page.isVisible('#restart'))) fail(`touch: after Quit the page says "${endText}"`);
+    const keyEvents = await page.evaluate(() => window.keyEventsSeen);
+    if (keyEvents !== 0) fail(`touch: the page saw ${keyEvents} key events`);
+    if (errors.length) fail(`touch: errors in the page: ${errors.join('; ')}`);
+    return `${kTouchRoad.length} waits, no key event, axe-core on ${axeScreens} screens`;
+  } finally {
+    await context.close();
+  }
+}
 
 // A data file missing: opening the introduction ends the program with a runtime
-// error, and the page says so with the exit code and the program's message.
+// error, and the page says so with the program's message.
 async function runtimeErrorRoad(browser, url) {
   const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
   try {
@@ -167,21 +465,77 @@ async function runtimeErrorRoad(browser, url) {
     await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null,
                                null, { timeout: 10000 });
     await page.evaluate(() => window.Module.FS.unlink('/data/intr1.tex'));
-    await page.waitForFunction(() => window.kinetra.wait === 1, null, { timeout: 30000 });
+    await waitFor(page, 1);
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.kinetra.wait === 2, null, { timeout: 10000 });
+    await waitFor(page, 2, 10000);
     await page.keyboard.press('Enter');  // 1. INTRODUCTION
     await page.waitForFunction(() => window.kinetra.exitCode !== null, null, { timeout: 10000 });
     const code = await page.evaluate(() => window.kinetra.exitCode);
     const text = await page.textContent('#ended-text');
     const detail = await page.textContent('#ended-detail');
     if (code !== 2) fail(`without intr1.tex: exit code ${code}, expected 2`);
-    if (!(await page.isVisible('#ended')) || !text.includes('exit code 2') || !detail.includes('Runtime error 2'))
+    if (!(await page.isVisible('#ended')) || text !== 'The tutorial stopped because of an error.' ||
+        !detail.includes('Runtime error 2'))
       fail(`without intr1.tex the page says "${text}" / "${detail}"`);
     if (shots) await page.screenshot({ path: join(shots, 'runtime-error.png') });
-    return `"${text}" ${JSON.stringify(detail)}`;
+    return `"${text}" ${JSON.stringify(detail)} (exit code ${code})`;
   } finally {
     await context.close();
+  }
+}
+
+// After one visit the page starts with the network gone; a new version on the
+// server replaces the old on the next visit, and the old copy is dropped.
+async function offlineRoad(browser) {
+  const copy = mkdtempSync(join(tmpdir(), 'kinetra-web-site-'));
+  cpSync(site, copy, { recursive: true });
+  const server = await serve(copy);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    const version = await page.evaluate(() => document.documentElement.dataset.version);
+    if (!/^[0-9a-f]{8,}$/.test(version)) fail(`offline: the page's version is "${version}"`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    await titleScreen(page);
+    await waitFor(page, 1);
+    await page.keyboard.press('Space');
+    await waitFor(page, 2, 10000);
+    await menuItem(1)(page);
+    const offlineLayout = await checkLayout(page, 'offline, 1024 x 768');
+
+    // A new version: the same files under another version.
+    const next = 'f'.repeat(16);
+    for (const name of ['index.html', 'sw.js']) {
+      const path = join(copy, name);
+      writeFileSync(path, readFileSync(path, 'utf8').replaceAll(version, next));
+    }
+    await context.setOffline(false);
+    await page.reload();
+    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    if ((await page.evaluate(() => document.documentElement.dataset.version)) !== next)
+      fail('offline: the next visit after a new version still shows the old one');
+    await page.waitForFunction(async (next) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === 'kinetra-' + next;
+    }, next, { timeout: 10000 }).catch(async () => fail(`offline: caches after the new version: ${await page.evaluate(() => caches.keys())}`));
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    if ((await page.evaluate(() => document.documentElement.dataset.version)) !== next)
+      fail('offline: without the network the page is not the new version');
+    await titleScreen(page);
+    return `started offline (picture ${offlineLayout.cw}x${offlineLayout.ch} at 1024 x 768), version ${version} replaced by the next`;
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(copy, { recursive: true, force: true });
   }
 }
 
@@ -195,8 +549,14 @@ async function main() {
   console.log(`web: bundle ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB) in ${site}`);
   if (bytes > kMaxBundleBytes) fail(`bundle is ${bytes} bytes, more than ${kMaxBundleBytes}`);
 
-  const reference = referenceSnapshots();
-  if (!reference.dir) console.log(`web: screens not compared with the headless runner: ${reference.why}`);
+  const keyRef = reference([...kRoad.map((step) => step.script).filter(Boolean), kQuitKey]);
+  const touchRef = reference([...kTouchRoad.map((step) => step.script).filter(Boolean), kTouchQuit]);
+  if (!keyRef.dir) console.log(`web: screens not compared with the headless runner: ${keyRef.why}`);
+  let firstWaitTones = null;
+  if (keyRef.dir) {
+    const firstWait = keyRef.log.findIndex((line) => line.ev === 'wait');
+    firstWaitTones = keyRef.log.slice(0, firstWait).filter((l) => l.ev === 'sound' && l.hz > 0).length;
+  }
 
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -210,7 +570,8 @@ async function main() {
   });
   const errors = [];
   try {
-    const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+    const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: 'block' });
+    const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(String(error)));
 
     await page.goto(url);
@@ -224,55 +585,17 @@ async function main() {
     if (firstFrameMs > kMaxFirstFrameMs) fail(`first frame after ${firstFrameMs.toFixed(0)} ms, more than ${kMaxFirstFrameMs}`);
     if (!(await page.evaluate(() => document.activeElement.id === 'screen')))
       fail('the screen does not have the focus after load');
-    // Runs alongside, in a page of its own.
-    const errorRoad = runtimeErrorRoad(browser, url);
-    errorRoad.catch(() => {});
+    const wide = await checkLayout(page, 'keyboard, 1024 x 800');
+    if (wide.smooth) fail('at 1024 x 800 the picture is smoothed, not scaled up crisply');
+    // These run alongside, each in a context of its own.
+    const others = {
+      'runtime error': runtimeErrorRoad(browser, url),
+      touch: touchRoad(browser, url, touchRef),
+      offline: offlineRoad(browser),
+    };
+    for (const road of Object.values(others)) road.catch(() => {});
 
-    for (let i = 0; i < kRoad.length; i++) {
-      const step = kRoad[i];
-      const wait = i + 1;
-      const started = Date.now();
-      if (step.key) await page.keyboard.press(step.key);
-      if (step.during) {
-        await page.waitForTimeout(step.minMs / 4);
-        if (await page.evaluate(() => window.kinetra.wait !== 0)) fail(`wait ${wait} (${step.what}): no animation to press ${step.during} in`);
-        await page.keyboard.press(step.during);
-      }
-      await page.waitForFunction((n) => window.kinetra.wait === n, wait, { timeout: 30000 });
-      const tookMs = Date.now() - started;
-      const { width, height } = await canvasInfo(page);
-      const mode = (await page.evaluate(() => window.kinetra.graphics)) ? 'graphics' : 'text';
-      if (mode !== step.mode) fail(`wait ${wait} (${step.what}): ${mode} mode, expected ${step.mode}`);
-      if (width !== 640 || height !== (mode === 'graphics' ? 480 : 400))
-        fail(`wait ${wait} (${step.what}): canvas ${width}x${height}`);
-      if (step.check) await step.check(page);
-      if (step.minMs && tookMs < step.minMs)
-        fail(`wait ${wait} (${step.what}): reached after ${tookMs} ms, before its ${step.minMs} ms animation could run`);
-      let compared = '';
-      if (reference.dir) {
-        const png = join(reference.dir, `${String(wait).padStart(4, '0')}.png`);
-        const result = await differingPixels(page, png);
-        if (result.size) fail(`wait ${wait} (${step.what}): canvas ${result.size} of the runner's snapshot`);
-        if (result.differing > 0) fail(`wait ${wait} (${step.what}): ${result.differing} pixels differ from the runner's snapshot`);
-        compared = ', same as the headless runner';
-      }
-      if (shots) await page.screenshot({ path: join(shots, `${String(wait).padStart(2, '0')}.png`) });
-      console.log(`web: wait ${wait}: ${step.what} (${mode}) after ${tookMs} ms${compared}`);
-      if (wait === 1) {
-        const tones = await page.evaluate(() => window.kinetra.tonesStarted);
-        if (tones === 0) fail('the title screen played no tone');
-        if (reference.dir) {
-          const log = readFileSync(join(reference.dir, 'log.jsonl'), 'utf8').split('\n');
-          const firstWait = log.findIndex((line) => line.includes('"ev":"wait"'));
-          const expected = log.slice(0, firstWait).filter((l) => /"ev":"sound","hz":[1-9]/.test(l)).length;
-          if (tones !== expected) fail(`the title screen played ${tones} tones, the runner ${expected}`);
-        }
-      }
-      if (wait === 2) {
-        const state = await page.evaluate(() => window.kinetra.audioState());
-        if (state !== 'running') fail(`sound after the first key: audio is ${state}`);
-      }
-    }
+    await keyboardRoad(page, keyRef, firstWaitTones);
 
     // Quit: the program ends, the page says so and offers to start again.
     await page.keyboard.press(kQuitKey);
@@ -280,23 +603,24 @@ async function main() {
     const code = await page.evaluate(() => window.kinetra.exitCode);
     if (code !== 0) fail(`exit code ${code} after Quit`);
     const endText = await page.textContent('#ended-text');
-    if (!(await page.isVisible('#ended')) || !endText.includes('exit code 0'))
-      fail(`after Quit the page says "${endText}"`);
+    const restartText = await page.textContent('#restart');
+    if (!(await page.isVisible('#ended')) || endText !== 'The tutorial has ended.' || restartText !== 'Start again')
+      fail(`after Quit the page says "${endText}" / "${restartText}"`);
     if ((await colourShare(page, kBlack)) < 0.999) fail('after Quit the screen is not black');
     if (shots) await page.screenshot({ path: join(shots, 'end.png') });
-    console.log(`web: Quit: "${endText}"`);
+    console.log(`web: Quit: "${endText} ${restartText}" (exit code ${code})`);
 
     await page.keyboard.press('Enter');  // the focused button: start again
     await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null &&
                                window.kinetra.exitCode === null, null, { timeout: 10000 });
     await titleScreen(page);
     console.log('web: started again: title screen');
-    console.log(`web: runtime error: ${await errorRoad}`);
+    for (const [name, road] of Object.entries(others)) console.log(`web: ${name}: ${await road}`);
     if (errors.length) fail(`errors in the page: ${errors.join('; ')}`);
   } finally {
     await browser.close();
     server.close();
-    if (reference.dir) rmSync(reference.dir, { recursive: true, force: true });
+    for (const ref of [keyRef, touchRef]) if (ref.dir) rmSync(ref.dir, { recursive: true, force: true });
   }
 }
 
