@@ -3,13 +3,14 @@
 // leaps off to the right, rising and then falling while she turns head first,
 // to a rising tone. Each pose is erased with a saved patch of plain background
 // that follows her. She is then shown again at take-off with the force she
-// exerts on the ground and the ground's reaction at her feet.
+// exerts on the board (the action) and the board's reaction on her.
 #include <array>
 #include <cstdint>
 
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/figure.h"
@@ -19,12 +20,12 @@
 namespace {
 
 constexpr std::array kTextLines = {
-    "    Force  of  action  and  reaction  have  the   same"_cp,
-    "magnitude,  but  opposite  directions   and  different"_cp,
-    "objects of influence."_cp,
-    "    On the next page,  we give  a example of a diver."_cp,
+    "    The  forces  of  action  and  reaction  have   the"_cp,
+    "same magnitude  and opposite directions,  and they act"_cp,
+    "on different objects."_cp,
+    "    On the next page,  we give  an example of a diver."_cp,
     "When  the diver jumps into a pool, she exerts a force"_cp,
-    "on  the ground and  the ground  gives  her  a reaction"_cp,
+    "on  the  board  and  the  board  gives  her a reaction"_cp,
     "force that propels her into the air and into the pool."_cp,
 };
 
@@ -96,21 +97,31 @@ void ShowGraphicsPage(std::int16_t& page) {
   DrawLeapingFigure({100, 321}, 1, 30.0);
   NoSound();
 
-  // At her feet: her push on the ground, down into the board, and the
-  // ground's reaction on her, up.
+  // Her push on the board, from her feet down into it, and the board's
+  // reaction on her, up along her legs; it stands just right of them, on the
+  // background, where it shows. Each is named beside it.
   SetColor(Yellow);
   DrawWideArrow(85, 211, 80, 261);
   SetColor(LightCyan);
-  DrawWideArrow(85, 211, 90, 161);
+  DrawWideArrow(97, 211, 102, 161);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetColor(Yellow);
+  OutTextXY(110, 250, "action"_cp);
+  SetColor(LightCyan);
+  OutTextXY(140, 165, "reaction"_cp);
 
   // One sentence over five lines, each centred on its x.
   SetTextStyle(SansSerifFont, HorizDir, 2);
   SetColor(Yellow);
-  OutTextXY(370, 130, "and the ground gives her a reaction"_cp);
+  OutTextXY(370, 130, "and the board gives her a reaction "_cp);
   OutTextXY(370, 70, "When the diver jumps into a pool,  "_cp);
-  OutTextXY(373, 100, " she exerts a force on the ground    "_cp);
+  OutTextXY(373, 100, " she exerts a force on the board     "_cp);
   OutTextXY(350, 160, "  force that propels her into the air"_cp);
   OutTextXY(350, 190, "  and into the pool.                "_cp);
+  DescribePicture(
+      u8"A diver on a board crouches, straightens and leaps off to the right, rising and then "
+      u8"falling head first. She is then shown at take-off with two arrows at her feet: her push "
+      u8"down on the board, the action, and the board's equal push up on her, the reaction.");
 
   const NavKey key = AwaitPageTurn();
   patch.Release();

@@ -88,9 +88,11 @@ TEST(ActionReaction, TextPageStatesTheThirdLaw) {
                 {29, 1, "Action-Reaction Forces"_cp},
                 {11, 9, "╔"_cp},
                 {66, 17, "╝"_cp},
-                {12, 10, "    Force  of  action  and  reaction  have  the   same║"_cp},
-                {12, 12, "objects of influence.  "_cp},
-                {12, 13, "    On the next page,  we give  a example of a diver. ║"_cp},
+                {12, 10, "    The  forces  of  action  and  reaction  have   the║"_cp},
+                {12, 11, "same magnitude  and opposite directions,  and they act║"_cp},
+                {12, 12, "on different objects.  "_cp},
+                {12, 13, "    On the next page,  we give  an example of a diver.║"_cp},
+                {12, 15, "on  the  board  and  the  board  gives  her a reaction║"_cp},
                 {12, 16, "force that propels her into the air and into the pool.║"_cp},
                 {12, 24, "Use PgUp key go to last page; use PgDn key go to next page"_cp},
             });
@@ -131,10 +133,10 @@ TEST(ActionReaction, FinalPictureIsTheTakeOffWithBothForces) {
   ASSERT_EQ(last.mode, device::DisplayMode::Graphics);
   EXPECT_EQ(last.palette[0], Blue);
 
-  // Apart from the arrows and the captions, the page is the board and the
-  // take-off pose alone: no trace of the leap.
-  const Box arrows{70, 155, 100, 265};
-  const Box captions{150, 60, 600, 230};
+  // Apart from the arrows with their names and the captions, the page is the
+  // board and the take-off pose alone: no trace of the leap.
+  const Box arrows{70, 155, 175, 280};
+  const Box captions{180, 60, 600, 230};
   const Screen takeOff = BoardWith([] { DrawLeapingFigure({100, 321}, 1, 30.0); });
   std::string where;
   EXPECT_EQ(lesson_run::DifferingPixels(
@@ -145,20 +147,38 @@ TEST(ActionReaction, FinalPictureIsTheTakeOffWithBothForces) {
   EXPECT_GT(CountIn(last, {40, 100, 140, 215}, {DarkGray}), 20) << "her hair";
   EXPECT_GT(CountIn(last, {40, 100, 140, 215}, {Brown}), 100) << "her leotard";
 
-  // Her push, yellow, from her feet down through the board; the ground's
-  // reaction, light cyan, from her feet up. Each is two pixels wide: along the
-  // shaft, clear of the board and the head, a row holds two pixels of its colour.
+  // Her push on the board, yellow, from her feet down through the board; the
+  // board's reaction on her, light cyan, up beside her legs from the board's
+  // top. Each is two pixels wide: along the shaft, clear of the board and the
+  // head, a row holds two pixels of its colour.
+  const Box shafts{70, 155, 103, 280};
   const Box down = lesson_run::ExtentIn(last, {70, 241, 100, 280}, {Yellow});
   EXPECT_EQ(down.y2, 261);
-  const Box up = lesson_run::ExtentIn(last, arrows, {LightCyan});
+  const Box up = lesson_run::ExtentIn(last, shafts, {LightCyan});
   EXPECT_EQ(up.y1, 161);
   EXPECT_EQ(up.y2, 211);
   EXPECT_EQ(Px(last, 80, 261), Yellow);
   EXPECT_EQ(Px(last, 79, 261), Yellow);
-  EXPECT_EQ(Px(last, 90, 161), LightCyan);
-  EXPECT_EQ(Px(last, 89, 161), LightCyan);
+  EXPECT_EQ(Px(last, 102, 161), LightCyan);
+  EXPECT_EQ(Px(last, 101, 161), LightCyan);
   for (int y = 241; y <= 250; ++y) EXPECT_EQ(CountIn(last, {70, y, 100, y}, {Yellow}), 2) << y;
-  for (int y = 172; y <= 211; ++y) EXPECT_EQ(CountIn(last, {70, y, 100, y}, {LightCyan}), 2) << y;
+  for (int y = 172; y <= 211; ++y)
+    EXPECT_EQ(CountIn(last, {shafts.x1, y, shafts.x2, y}, {LightCyan}), 2) << y;
+  // The reaction shows whole: above the board every pixel of it lies where
+  // the take-off pose left the background, none over her legs.
+  int overHer = 0, shown = 0;
+  for (int y = up.y1; y < kBoard.y1; ++y)
+    for (int x = shafts.x1; x <= shafts.x2; ++x)
+      if (Px(last, x, y) == LightCyan) {
+        ++shown;
+        overHer += Px(takeOff, x, y) != Black;
+      }
+  EXPECT_GT(shown, 100);
+  EXPECT_EQ(overHer, 0);
+  // Each arrow is named beside it in its colour: "action" right of the push
+  // below the board, "reaction" right of the reaction's tip.
+  EXPECT_GT(CountIn(last, {86, 250, 134, 257}, {Yellow}), 40) << "action";
+  EXPECT_GT(CountIn(last, {108, 165, 172, 172}, {LightCyan}), 60) << "reaction";
 
   // Five yellow caption lines, one sentence whose lines start flush: each is
   // centred on its x with its blanks.
