@@ -16,13 +16,17 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer=software|accelerated]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
     "Options:\n"
     "  --data DIR    read the tutorial's files from DIR\n"
     "  --fullscreen  start full screen (F11 or Alt+Enter switches back)\n"
+    "  --renderer=software|accelerated\n"
+    "                draw straight into the window, or through the GPU; by default\n"
+    "                the GPU where the display has one (OpenGL that renders on the\n"
+    "                CPU counts as none); the choice is logged at start-up\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -41,6 +45,7 @@ constexpr const char* kHelp =
 struct Options {
   bool fullscreen = false;
   std::string dataDir;  // empty: the start directory
+  window::RendererOption renderer = window::RendererOption::Automatic;
 };
 
 // Reads the options. Returns -1 to go on, else the exit code (after --help,
@@ -63,6 +68,14 @@ int ReadOptions(int argc, char** argv, Options& options) {
         return kUsageError;
       }
       options.dataDir = argv[++i];
+    } else if (arg.rfind("--renderer=", 0) == 0) {
+      const auto renderer = window::ParseRendererOption(arg.substr(11));
+      if (!renderer) {
+        std::fprintf(stderr, "kinetra: --renderer takes software, accelerated or auto, not '%s'\n",
+                     argv[i] + 11);
+        return kUsageError;
+      }
+      options.renderer = *renderer;
     } else if (arg.size() > 1 && arg[0] == '-') {
       std::fprintf(stderr, "kinetra: unknown option '%s' (kinetra --help lists them)\n", argv[i]);
       return kUsageError;
@@ -89,7 +102,7 @@ int main(int argc, char** argv) {
   {
     window::WindowHost host;
     std::string error;
-    if (!host.Open(error)) {
+    if (!host.Open(error, {options.renderer})) {
       std::fprintf(stderr, "kinetra: %s\n", error.c_str());
       return 1;
     }
