@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "device/crt.h"
+#include "device/describe.h"
+#include "device/key_offer.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -48,6 +50,38 @@ TEST(HeadlessLog, OneJsonLineAnEvent) {
        R"({"t":7,"ev":"progress","kind":"problem","problem":3})"},
   };
   for (const Case& c : cases) EXPECT_EQ(LogLine(7, c.event), c.line);
+}
+
+TEST(HeadlessLog, TheViewLineCarriesTheScreensTextAsOneJsonString) {
+  EXPECT_EQ(device::headless::ViewLogLine(7, 3, "MAIN  MENU\n  \"1\" \\ µ"),
+            R"({"t":7,"ev":"view","wait":3,"text":"MAIN  MENU\n  \"1\" \\ µ"})");
+}
+
+TEST(HeadlessHost, EveryWaitLineIsFollowedByTheScreensTextAndAnnouncementsAreLogged) {
+  const HeadlessRun run = RunHeadless(
+      [] {
+        WriteLn("  Problem  3   "_cp);
+        WriteLn();
+        Write("µ"_cp);
+        {
+          const device::KeyOfferScope chooser({.left = true, .right = true, .enter = true});
+          ReadKey();
+        }
+        Announce(u8"Answer B");
+        ReadLn();
+      },
+      {"Right Enter"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.log, (std::vector<std::string>{
+                         R"({"t":0,"ev":"wait","n":1,"mode":"text","keys":"Left Right Enter"})",
+                         R"({"t":0,"ev":"view","wait":1,"text":"  Problem  3\nµ"})",
+                         R"({"t":0,"ev":"key","key":"Right"})",
+                         R"({"t":0,"ev":"say","text":"Answer B"})",
+                         R"({"t":0,"ev":"wait","n":2,"mode":"text","keys":"Line"})",
+                         R"({"t":0,"ev":"view","wait":2,"text":"  Problem  3\nµ"})",
+                         R"({"t":0,"ev":"key","key":"Enter"})",
+                         R"({"t":0,"ev":"exit","code":0})",
+                     }));
 }
 
 TEST(HeadlessHost, EarlyKeysArriveAtTheNextDelayAndAWaitTakesTheNextOtherKey) {
