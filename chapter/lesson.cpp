@@ -3,9 +3,33 @@
 
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/progress.h"
 #include "shell/text_page.h"
 
+namespace {
+
+// The chapter and lesson whose pages are shown; chapter 0 outside a chapter.
+int lessonChapter = 0;
+int lessonNumber = 0;
+
+void ReportLessonPage(bool picture) {
+  if (lessonChapter != 0) ReportProgress(LessonPageShown{lessonChapter, lessonNumber, picture});
+}
+
+NavKey ReadPageTurnKey() {
+  for (;;) {
+    const KeyEvent key = ReadKeyEvent(kOfferPageTurn);
+    if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
+  }
+}
+
+}  // namespace
+
+void SetLessonChapter(int chapter) { lessonChapter = chapter; }
+
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
+  lessonNumber = page;
+  ReportLessonPage(false);
   switch (kind) {
     case tpeAnyKeyPrompt:
       // On the outer box's bottom border, in the page's own colours.
@@ -20,7 +44,7 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
       return true;
     case tpeFooterPageKey:
       DrawPageFooter();
-      AwaitPageTurn();
+      ReadPageTurnKey();
       return true;
     case tpeFooterTurn:
       WaitPageKey(page);
@@ -30,10 +54,8 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
 }
 
 NavKey AwaitPageTurn() {
-  for (;;) {
-    const KeyEvent key = ReadKeyEvent(kOfferPageTurn);
-    if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
-  }
+  ReportLessonPage(true);
+  return ReadPageTurnKey();
 }
 
 void TurnPage(NavKey key, std::int16_t& page) {

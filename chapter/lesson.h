@@ -29,6 +29,12 @@ NavKey AwaitPageTurn();
 // Turns the page by the key AwaitPageTurn returned.
 void TurnPage(NavKey key, std::int16_t& page);
 
+// The chapter whose lessons run (RunChapter sets its number, 0 when it ends).
+// Within a chapter a text page reports itself shown when EndTextPage waits on
+// it, and a picture when AwaitPageTurn waits on it, as that chapter's lesson
+// of the page number EndTextPage was given last.
+void SetLessonChapter(int chapter);
+
 // Where a lesson's text page puts its parts, in screen cells.
 struct LessonTextLayout {
   int titleColumn;                 // the title, over the outer box's top edge

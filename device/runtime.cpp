@@ -8,6 +8,7 @@
 #include "device/crt.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
+#include "device/progress.h"
 #include "device/runtime_internal.h"
 
 namespace {
@@ -64,6 +65,7 @@ int RunProgram(const std::function<void()>& body) {
   Host& host = TheHost();
   ResetConsole();
   ResetKeyboard();
+  ResetProgress();
   gfx::ResetGraphics();
   runtime.deadlineValid = false;
   runtime.deadline = 0;

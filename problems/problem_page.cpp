@@ -1,6 +1,6 @@
 #include "device/crt.h"
-#include "device/describe.h"
 #include "device/graph.h"
+#include "device/progress.h"
 #include "device/textfile.h"
 #include "problems/choosers.h"
 #include "problems/problem_file.h"
@@ -55,7 +55,6 @@ void ShowAnswers(TextFile& file) {
 // other key for the next problem.
 void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
   WriteLn("CONGRATULATIONS, your answer is correct"_cp);
-  Announce(u8"correct");
   SetTextColors(Yellow, Red);
   Window(2, 24, 80, 25);
   Write("Enter key for explanation, Home key for main menu,"_cp);
@@ -73,6 +72,7 @@ void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
 // The explanation box below the question, e rows inside, then the key that
 // decides the next problem.
 void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
+  ReportProgress(ExplanationShown{n});
   Window(1, 13, 80, 25);
   SetTextColors(Yellow, Blue);
   ClrScr();
@@ -110,7 +110,9 @@ void ShowProblem(std::int16_t& n) {
 
   ShowQuestion(file, n, q);
   ShowAnswers(file);
+  ReportProgress(ProblemShown{n});
   const int answer = SelectAnswer();
+  ReportProgress(ProblemAnswered{n, answer, k});
 
   Window(6, 14, 80, 25);
   SetTextColors(Yellow, Blue);
@@ -125,7 +127,6 @@ void ShowProblem(std::int16_t& n) {
     AfterCorrectAnswer(n, showExplanation);
   } else {
     WriteLn("Sorry, your answer is incorrect."_cp);
-    Announce(u8"incorrect");
     ProblemButtonBar(n, showExplanation);
   }
   if (showExplanation) ShowExplanation(file, n, e);

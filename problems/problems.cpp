@@ -1,6 +1,7 @@
 #include "problems/problems.h"
 
 #include "device/graph.h"
+#include "device/progress.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 
@@ -15,7 +16,7 @@ void ShowProblemsOverview() {
   OutTextXY(80, 40, "Problems"_cp);
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(Red);
-  OutTextXY(80, 220, "Problems 1-3: Second Law of Motions     "_cp);
+  OutTextXY(80, 220, "Problems 1-3: Second Law of Motion      "_cp);
   OutTextXY(80, 260, "Problems 4-8: Gravitation and Friction  "_cp);
   OutTextXY(80, 300, "Problems 9-13: Circular Motion          "_cp);
   OutTextXY(80, 340, "Problems 14-16: Rigid Body Problem      "_cp);
@@ -26,12 +27,26 @@ void ShowProblemsOverview() {
   CloseGraph();
 }
 
+// How the set ended, by the number it ended with: Home leaves 21 and To Menu
+// 20; on from the last problem 17, back from the first 0.
+ProblemSetExit ProblemSetExitOf(std::int16_t n) {
+  if (n == 20 || n == 21) return ProblemSetExit::Menu;
+  if (n == ProblemCount + 1) return ProblemSetExit::PastEnd;
+  if (n == 0) return ProblemSetExit::BeforeStart;
+  return ProblemSetExit::Number;
+}
+
 }  // namespace
 
 void ShowProblems() {
   ShowProblemsOverview();
   std::int16_t n = 1;
+  std::int16_t last = n;
   do {
-    if (n >= 1 && n <= ProblemCount) ShowProblem(n);
+    if (n >= 1 && n <= ProblemCount) {
+      last = n;
+      ShowProblem(n);
+    }
   } while (n >= 1 && n <= ProblemCount);
+  ReportProgress(ProblemSetLeft{last, ProblemSetExitOf(n)});
 }

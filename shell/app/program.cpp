@@ -2,6 +2,7 @@
 
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/progress.h"
 #include "shell/app/menu.h"
 #include "shell/data_path.h"
 #include "shell/text_page.h"
@@ -11,6 +12,7 @@ void KinetraProgram() {
   InitDataPath();
   ShowTitleScreen();
   MainMenu();
+  ReportProgress(ProgramQuit{});
   // Cleared in the colours still in force (the hint line's), so it turns black.
   Window(1, 1, 80, 25);
   ClrScr();

@@ -1,0 +1,68 @@
+// What a student has done, as the program tells it to its host: the lesson
+// pages shown, the problems answered, the explanations opened, the problem set
+// left. A learning platform records them (the browser page passes them on);
+// the headless runner logs them. Each report is one event of kind Progress
+// whose text is a JSON object's members, e.g.
+//   "kind":"answer","problem":3,"answer":2,"correct":4,"right":false,"first":true
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A lesson's text page or picture is on the screen, waiting for its key.
+struct LessonPageShown {
+  int chapter;  // 1 or 2
+  int lesson;   // 1 to 6
+  bool picture;
+};
+// A problem's answers are on the screen; the student is choosing.
+struct ProblemShown {
+  int problem;  // 1 to 16
+};
+// The student gave an answer.
+struct ProblemAnswered {
+  int problem;
+  int answer;   // 1 = A ... 4 = D
+  int correct;  // the problem's right answer, 1 to 4
+};
+// The explanation of a problem is on the screen.
+struct ExplanationShown {
+  int problem;
+};
+// How the problem set ended, as the number it ended with tells: 20 or 21 the
+// menu, 17 past the end, 0 before the start, any other a typed number (a
+// typed 0, 17, 20 or 21 reads as the key that leaves the same number).
+enum class ProblemSetExit : std::uint8_t {
+  Menu,         // Home (21), or the To Menu button (20)
+  PastEnd,      // on from the last problem (17)
+  BeforeStart,  // back from the first problem (0)
+  Number,       // a typed problem number outside 1 to 16
+};
+struct ProblemSetLeft {
+  int problem;  // the problem shown last
+  ProblemSetExit how;
+};
+// The student chose Quit on the main menu.
+struct ProgramQuit {};
+
+// "kind":"lesson","chapter":1,"lesson":2,"page":"text"|"picture"
+void ReportProgress(const LessonPageShown& shown);
+// "kind":"problem","problem":3
+void ReportProgress(const ProblemShown& shown);
+// "kind":"answer","problem":3,"answer":2,"correct":4,"right":false,"first":true
+// first: no answer to this problem was given before since the program started.
+void ReportProgress(const ProblemAnswered& answered);
+// "kind":"explanation","problem":3
+void ReportProgress(const ExplanationShown& shown);
+// "kind":"left","problem":16,"how":"menu"|"end"|"start"|"number"
+void ReportProgress(const ProblemSetLeft& left);
+// "kind":"quit"
+void ReportProgress(const ProgramQuit& quit);
+
+namespace device {
+// Forgets which problems have been answered; every program run starts afresh.
+void ResetProgress();
+// The "how" of a ProblemSetLeft report.
+std::string_view ProblemSetExitName(ProblemSetExit how);
+}  // namespace device
