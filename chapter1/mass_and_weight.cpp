@@ -9,6 +9,7 @@
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/figure.h"
 #include "shell/graphics_page.h"
@@ -107,6 +108,10 @@ void ShowGraphicsPage(std::int16_t& page) {
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(330, 50, "The girl on the surface of the moon will weigh less than"_cp);
   OutTextXY(250, 100, "what she weighs on the surface of the Earth"_cp);
+  DescribePicture(
+      u8"The same girl makes the same jump twice: on the surface of the Earth, at the left, she "
+      u8"rises only a little, and on the surface of the Moon, at the right, she rises seven times "
+      u8"as high before she comes down. Both times she lands and stands on the ground.");
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();
