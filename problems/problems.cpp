@@ -16,7 +16,7 @@ void ShowProblemsOverview() {
   OutTextXY(80, 40, "Problems"_cp);
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(Red);
-  OutTextXY(80, 220, "Problems 1-3: Second Law of Motions     "_cp);
+  OutTextXY(80, 220, "Problems 1-3: Second Law of Motion      "_cp);
   OutTextXY(80, 260, "Problems 4-8: Gravitation and Friction  "_cp);
   OutTextXY(80, 300, "Problems 9-13: Circular Motion          "_cp);
   OutTextXY(80, 340, "Problems 14-16: Rigid Body Problem      "_cp);
