@@ -65,6 +65,14 @@ TEST(ProblemSetTest, TheOverviewPage) {
   EXPECT_GT(count(Blue, 440, 479, 160), 100);
   EXPECT_EQ(count(Red, 0, 479, 0, 79), 0);
   EXPECT_EQ(count(Blue, 0, 439), 0);
+  // The first group's title, as the page's text view gives it.
+  bool named = false;
+  for (const std::string& line : run.log)
+    named |=
+        line.find(
+            R"("ev":"view","wait":1,"text":"Problems\nProblems 1-3: Second Law of Motion\n)") !=
+        std::string::npos;
+  EXPECT_TRUE(named);
   // Esc went on to problem 1, in text mode.
   EXPECT_EQ(Headings(run)[1], "Problem  1");
 }
