@@ -128,7 +128,10 @@
       page.offer = String(keys || '').split(' ').filter(Boolean);
       showOffer(page.offer);
       page.view = String(text || '');
-      if (viewText.textContent !== page.view) viewText.textContent = page.view;
+      if (viewText.textContent !== page.view) {
+        viewText.textContent = page.view;
+        if (!view.classList.contains('sr-only')) layout();
+      }
     },
 
     announce(text) {
@@ -381,24 +384,38 @@
 
   // The picture takes the room the controls leave, at 4:3 (the text screen's
   // 640 x 400 too, as on a monitor of the time); scaled up it stays crisp,
-  // scaled down it is smoothed so that its text stays readable.
+  // scaled down it is smoothed so that its text stays readable. The screen's
+  // text, when shown, goes under the picture or, where that leaves the picture
+  // larger, beside it.
   const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
+  const kViewWidthPx = 380;
   function layout() {
-    const beside = besideQuery.matches;
-    app.classList.toggle('beside', beside);
-    const box = app.getBoundingClientRect();
     const style = getComputedStyle(app);
     const gap = parseFloat(style.rowGap) || 0;
-    let width = box.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    let height = box.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    const shownView = view.classList.contains('sr-only') ? null : view.getBoundingClientRect();
-    const controlsBox = controls.getBoundingClientRect();
-    if (beside) width -= controlsBox.width + gap + (shownView ? shownView.width + gap : 0);
-    else height -= controlsBox.height + gap + (shownView ? shownView.height + gap : 0);
-    const w = Math.max(64, Math.floor(Math.min(width, (height * 4) / 3)));
-    const h = Math.floor((w * 3) / 4);
+    const width = app.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = app.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    const viewShown = !view.classList.contains('sr-only');
+    const fit = (w, h) => Math.max(64, Math.floor(Math.min(w, (h * 4) / 3)));
+    let mode = 'under';
+    let w;
+    if (besideQuery.matches) {
+      mode = 'beside';
+      w = fit(width - Math.min(width * 0.45, 340) - gap, height);
+    } else {
+      app.className = '';
+      const controlsHeight = controls.getBoundingClientRect().height + gap;
+      const viewHeight = viewShown ? Math.min(view.scrollHeight + 2, height * 0.3) + gap : 0;
+      w = fit(width, height - controlsHeight - viewHeight);
+      const viewWidth = Math.min(kViewWidthPx, width * 0.4);
+      if (viewShown && fit(width - viewWidth - gap, height - controlsHeight) > w) {
+        mode = 'view-beside';
+        w = fit(width - viewWidth - gap, height - controlsHeight);
+        app.style.setProperty('--view-width', Math.floor(viewWidth) + 'px');
+      }
+    }
+    app.className = mode === 'under' ? '' : mode;
     canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
+    canvas.style.height = Math.floor((w * 3) / 4) + 'px';
     canvas.classList.toggle('smooth', w * (window.devicePixelRatio || 1) < kScreenWidthPx);
   }
   window.addEventListener('resize', layout);

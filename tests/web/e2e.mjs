@@ -67,11 +67,12 @@ const kQuitKey = 'Enter';
 
 // The touch road, on a phone: what is tapped to reach each wait (a key bar
 // button by its key, or the picture), the runner's key for it, and what the
-// wait shows. `axe` marks the screens the accessibility engine checks.
+// wait shows; `say`, an announcement made on the way to it. `axe` marks the
+// screens the accessibility engine checks.
 const kTouchRoad = [
   { tap: null, what: 'title screen', mode: 'graphics', check: titleScreen, axe: true },
   { tap: 'picture', script: 'Space', what: 'main menu', mode: 'text', check: menuItem(1), axe: true },
-  { tap: 'Down', script: 'Down', what: 'menu at chapter 1', mode: 'text', check: menuItem(2) },
+  { tap: 'Down', script: 'Down', what: 'menu at chapter 1', mode: 'text', check: menuItem(2), say: "2 of 5, Newton's laws of motion" },
   { tap: 'Enter', script: 'Enter', what: 'chapter 1 title page', mode: 'graphics' },
   { tap: 'Any', script: 'Space', what: 'lesson 1 text', mode: 'text', axe: true },
   { tap: 'PgDn', script: 'PgDn', what: 'lesson 2 text', mode: 'text' },
@@ -79,24 +80,24 @@ const kTouchRoad = [
   { tap: 'PgUp', script: 'PgUp', what: 'lesson 1 text again', mode: 'text' },
   { tap: 'PgUp', script: 'PgUp', what: 'menu again', mode: 'text', check: menuItem(2) },
   { tap: 'Down', script: 'Down', what: 'menu at item 3', mode: 'text', check: menuItem(3) },
-  { tap: 'Down', script: 'Down', what: 'menu at Problems', mode: 'text', check: menuItem(4) },
+  { tap: 'Down', script: 'Down', what: 'menu at Problems', mode: 'text', check: menuItem(4), say: '4 of 5, Problems' },
   { tap: 'Enter', script: 'Enter', what: 'problems overview', mode: 'graphics' },
   { tap: 'Any', script: 'Space', what: 'problem 1', mode: 'text', axe: true },
-  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered wrongly', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered wrongly', mode: 'text', say: 'incorrect' },
   { tap: 'Enter', script: 'Enter', what: 'problem 1: Try Again', mode: 'text' },
-  { tap: 'Right', script: 'Right', what: 'problem 1: answer B chosen', mode: 'text' },
-  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered rightly', mode: 'text' },
+  { tap: 'Right', script: 'Right', what: 'problem 1: answer B chosen', mode: 'text', say: 'Answer B' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered rightly', mode: 'text', say: 'correct' },
   { tap: 'Enter', script: 'Enter', what: "problem 1's explanation", mode: 'text' },
   { tap: 'Any', script: 'Space', what: 'problem 2', mode: 'text' },
   { tap: 'Enter', script: 'Enter', what: 'problem 2 answered wrongly', mode: 'text' },
-  { tap: 'Left', script: 'Left', what: 'problem 2: Go To Problem # chosen', mode: 'text' },
+  { tap: 'Left', script: 'Left', what: 'problem 2: Go To Problem # chosen', mode: 'text', say: 'Go To Problem #' },
   { tap: 'Enter', script: 'Enter', what: 'problem number prompt', mode: 'text' },
   { tap: '1', script: '1', what: 'problem number 1 typed', mode: 'text' },
   { tap: '6', script: '6', what: 'problem number 16 typed', mode: 'text' },
-  { tap: 'Enter', script: 'Enter', what: 'problem 16', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 16', mode: 'text', say: '16' },
   { tap: 'Enter', script: 'Enter', what: 'problem 16 answered', mode: 'text' },
   { tap: 'Home', script: 'Home', what: 'menu from the problems', mode: 'text', check: menuItem(4) },
-  { tap: 'Down', script: 'Down', what: 'menu at Quit', mode: 'text', check: menuItem(5) },
+  { tap: 'Down', script: 'Down', what: 'menu at Quit', mode: 'text', check: menuItem(5), say: '5 of 5, Quit' },
 ];
 const kTouchQuit = 'Enter';
 
@@ -296,6 +297,7 @@ async function atWait(page, wait, step, ref, label) {
   if (step.check) await step.check(page);
   await checkKeyBar(page, state.offer, label);
   const shown = await page.textContent('#view-text');
+  if ((await page.getAttribute('#view-text', 'aria-live')) !== 'polite') fail(`${label}: the text view is not a polite live region`);
   if (shown !== state.view) fail(`${label}: the text view shows ${JSON.stringify(shown)}, the program gave ${JSON.stringify(state.view)}`);
   if (!state.view.trim()) fail(`${label}: the text view is empty`);
   if (!ref.dir) return '';
@@ -319,7 +321,7 @@ async function checkSays(page, from, wait, step, ref, label) {
     if (JSON.stringify(says) !== JSON.stringify(expected))
       fail(`${label}: announced ${JSON.stringify(says)}, the runner ${JSON.stringify(expected)}`);
   }
-  if (step.say && !says.some((s) => step.say.test(s))) fail(`${label}: no announcement like ${step.say} in ${JSON.stringify(says)}`);
+  if (step.say && !says.includes(step.say)) fail(`${label}: no announcement "${step.say}" in ${JSON.stringify(says)}`);
   if (says.length) {
     const live = await page.evaluate(() => {
       const a = document.getElementById('announce');
