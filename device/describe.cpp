@@ -1,5 +1,7 @@
 #include "device/describe.h"
 
+#include <algorithm>
+
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
 
@@ -28,7 +30,11 @@ void Announce(CpStr text) {
 namespace device {
 const std::u8string& PictureDescription() { return description; }
 
-void RecordDrawnText(CpStr text) { drawnTexts.emplace_back(text); }
+void RecordDrawnText(CpStr text) {
+  // An animation redraws (and erases) its captions at every step: each is kept once.
+  if (std::find(drawnTexts.begin(), drawnTexts.end(), CpString(text)) == drawnTexts.end())
+    drawnTexts.emplace_back(text);
+}
 
 const std::vector<CpString>& DrawnTexts() { return drawnTexts; }
 

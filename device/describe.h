@@ -28,7 +28,8 @@ const std::u8string& PictureDescription();
 
 // Keeps a text drawn on the graphics page (OutText, OutTextXY do).
 void RecordDrawnText(CpStr text);
-// The texts drawn since graphics mode was entered, in drawing order, as drawn.
+// The texts drawn since graphics mode was entered, as drawn, each once, in the
+// order they were first drawn.
 const std::vector<CpString>& DrawnTexts();
 
 // Forgets the page's description and its drawn texts; entering and leaving

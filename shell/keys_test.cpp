@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -75,6 +78,42 @@ TEST(ReadKeyEvent, KeypadGivesCursorKeysWhileWaiting) {
       {"KP2 KP3 KP9"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(keys, (std::vector<NavKey>{navDown, navPgDn, navPgUp}));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Fields(const HeadlessRun& run, const std::string& ev,
+                                const std::string& name) {
+  std::vector<std::string> values;
+  const std::string key = "\"" + name + "\":\"";
+  for (const std::string& line : run.log) {
+    if (line.find("\"ev\":\"" + ev + "\"") == std::string::npos) continue;
+    const std::size_t start = line.find(key) + key.size();
+    values.push_back(line.substr(start, line.find('"', start) - start));
+  }
+  return values;
+}
+
+TEST(ReadTypedLine, OffersItsKeysWhileTheLineIsTypedAndAnnouncesWhatWasTyped) {
+  std::vector<std::string> lines;
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        lines.emplace_back(ReadTypedLine(kOfferLine).bytes());
+        lines.emplace_back(ReadTypedLine(kOfferNumber).bytes());
+        lines.emplace_back(ReadTypedLine(kOfferNumber).bytes());
+        ReadKeyEvent();
+      },
+      {"type:/tmp/µ Enter Enter 4 2 Enter Space"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(lines, (std::vector<std::string>{"/tmp/\xE6", "", "42"}));
+  // One wait a token; once the lines are read, the next wait takes any key again.
+  EXPECT_EQ(
+      Fields(run, "wait", "keys"),
+      (std::vector<std::string>{"Line", "Line", "Digits", "Digits", "Digits", "Digits", "Any"}));
+  // An empty line says nothing.
+  EXPECT_EQ(Fields(run, "say", "text"), (std::vector<std::string>{"/tmp/µ", "42"}));
 }
 
 }  // namespace
