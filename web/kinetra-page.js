@@ -182,6 +182,7 @@
   };
 
   function showEnd(text, detail) {
+    page.announce(text);
     endedText.textContent = text;
     endedDetail.textContent = detail;
     ended.hidden = false;

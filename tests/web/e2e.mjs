@@ -251,6 +251,8 @@ async function checkKeyBar(page, tokens, label) {
       fail(`${label}: the key bar's ${b.key} is ${b.width}x${b.height} CSS pixels`);
     if (!b.name.trim()) fail(`${label}: the key bar's ${b.key} has no name`);
   }
+  const field = await page.$('#keybar input');
+  if (tokens.includes('Line') !== !!field) fail(`${label}: ${field ? 'a' : 'no'} text field for the keys "${tokens.join(' ')}"`);
   if (tokens.includes('Any') && !bar.some((b) => b.key === 'Any' && b.name === 'Continue'))
     fail(`${label}: no Continue button where any key goes on`);
 }
@@ -486,6 +488,50 @@ async function runtimeErrorRoad(browser, url) {
   }
 }
 
+// The graphics driver moved away before the program starts: the program asks
+// for its directory, the key bar offers a text field, and the line typed there
+// (on a phone, without key events) reaches the program, which finds the driver
+// and shows the title screen.
+async function typedLineRoad(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      let module;
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (m) => {
+          if (m === module) return;  // kinetra.js declares it again
+          const start = m.onRuntimeInitialized;
+          m.onRuntimeInitialized = () => {
+            m.FS.mkdir('/drivers');
+            m.FS.rename('/data/VGA16.DRV', '/drivers/VGA16.DRV');
+            start();
+          };
+          module = m;
+        },
+      });
+    });
+    await page.goto(url);
+    await waitFor(page, 1, 10000);
+    const state = await page.evaluate(() => ({ offer: window.kinetra.offer, view: window.kinetra.view, graphics: window.kinetra.graphics }));
+    if (state.offer.join(' ') !== 'Line' || state.graphics) fail(`typed line: the driver prompt offers "${state.offer}"`);
+    if (!state.view.includes('Device driver file not found')) fail(`typed line: the prompt's text is ${JSON.stringify(state.view)}`);
+    await checkKeyBar(page, state.offer, 'typed line');
+    await page.tap('#keybar input');
+    await page.fill('#keybar input', '/drivers');
+    await page.tap('#keybar button[data-key="Enter"]');
+    await page.waitForFunction(() => window.kinetra.wait > 1, null, { timeout: 30000 });
+    const after = await page.evaluate(() => ({ wait: window.kinetra.wait, graphics: window.kinetra.graphics }));
+    if (!after.graphics) fail(`typed line: after "/drivers" wait ${after.wait} is not the title screen`);
+    await titleScreen(page);
+    return 'the driver directory typed in the text field, then the title screen';
+  } finally {
+    await context.close();
+  }
+}
+
 // After one visit the page starts with the network gone; a new version on the
 // server replaces the old on the next visit, and the old copy is dropped.
 async function offlineRoad(browser) {
@@ -594,6 +640,7 @@ async function main() {
       'runtime error': runtimeErrorRoad(browser, url),
       touch: touchRoad(browser, url, touchRef),
       offline: offlineRoad(browser),
+      'typed line': typedLineRoad(browser, url),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
