@@ -1,4 +1,5 @@
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "device/progress.h"
 #include "device/textfile.h"
@@ -55,6 +56,7 @@ void ShowAnswers(TextFile& file) {
 // other key for the next problem.
 void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
   WriteLn("CONGRATULATIONS, your answer is correct"_cp);
+  Announce(u8"correct");
   SetTextColors(Yellow, Red);
   Window(2, 24, 80, 25);
   Write("Enter key for explanation, Home key for main menu,"_cp);
@@ -127,6 +129,7 @@ void ShowProblem(std::int16_t& n) {
     AfterCorrectAnswer(n, showExplanation);
   } else {
     WriteLn("Sorry, your answer is incorrect."_cp);
+    Announce(u8"incorrect");
     ProblemButtonBar(n, showExplanation);
   }
   if (showExplanation) ShowExplanation(file, n, e);
