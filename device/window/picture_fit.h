@@ -23,14 +23,25 @@ inline constexpr int kWholeFactorFifths = 4;
 // The picture's place in a window of `windowW` x `windowH` pixels, centred.
 PictureRect FitPicture(int windowW, int windowH);
 
-// Writes a 640-pixel-wide source of `sourceRows` rows into `rect` of a 32-bit
-// pixel buffer `pitchPx` pixels wide (the borders are left alone). Indexed
-// pixels go through `colours` (index & 15); ARGB rows are copied as they are.
-void ScaleIndexed(const std::uint8_t* source, int sourceRows,
-                  const std::array<std::uint32_t, 16>& colours, std::uint32_t* target, int pitchPx,
-                  PictureRect rect);
-void ScaleArgb(const std::uint32_t* source, int sourceRows, std::uint32_t* target, int pitchPx,
-               PictureRect rect);
+// A part of the source picture: columns [x0, x1), rows [y0, y1).
+struct SourceArea {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+// The whole source, whatever its height.
+inline constexpr SourceArea kWholeSource{0, 0, -1, -1};
+
+// Writes a 640-pixel-wide source of `sourceRows` rows, its pixels indices into
+// `colours` (index & 15), into `rect` of a 32-bit pixel buffer `pitchPx` pixels
+// wide: only the target pixels whose source lies in `area`, the borders left
+// alone. Returns the target rectangle written (empty if none).
+PictureRect ScaleIndexed(const std::uint8_t* source, int sourceRows,
+                         const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                         int pitchPx, PictureRect rect, SourceArea area = kWholeSource);
+
+// The smallest area that holds every pixel where two 640-pixel-wide pictures of
+// `rows` rows differ (empty when they are the same).
+SourceArea ChangedArea(const std::uint8_t* source, const std::uint8_t* before, int rows);
 
 // Fills everything of a `width` x `height` buffer outside `rect` with `colour`.
 void FillBorders(std::uint32_t* target, int pitchPx, int width, int height, PictureRect rect,

@@ -93,6 +93,39 @@ TEST(PictureFit, WholeFactorRepeatsEachPixelIntoASquare) {
   }
 }
 
+// Redrawing only the changed area over the old picture gives the new picture,
+// and writes no more than the target pixels of that area.
+TEST(PictureFit, ChangedAreaRedrawsToTheWholeNewPicture) {
+  constexpr int kW = device::kScreenWidthPx, kH = device::kScreenHeightPx;
+  std::vector<std::uint8_t> before(kW * kH), after;
+  for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>(i % 13);
+  after = before;
+  after[100 * kW + 200] = 15;  // two changes: the area spans both
+  after[130 * kW + 150] = 14;
+  const SourceArea area = ChangedArea(after.data(), before.data(), kH);
+  EXPECT_EQ(area.x0, 150);
+  EXPECT_EQ(area.x1, 201);
+  EXPECT_EQ(area.y0, 100);
+  EXPECT_EQ(area.y1, 131);
+  EXPECT_TRUE(ChangedArea(before.data(), before.data(), kH).Empty());
+  std::array<std::uint32_t, 16> colours;
+  for (int i = 0; i < 16; ++i) colours[i] = static_cast<std::uint32_t>(i + 1);
+  for (const auto& [w, h] : {std::pair{640, 480}, {1920, 1080}, {1000, 700}, {320, 240}}) {
+    const PictureRect rect = FitPicture(w, h);
+    std::vector<std::uint32_t> partly(static_cast<std::size_t>(w) * h, 0), wholly = partly;
+    ScaleIndexed(before.data(), kH, colours, partly.data(), w, rect);
+    const PictureRect written =
+        ScaleIndexed(after.data(), kH, colours, partly.data(), w, rect, area);
+    ScaleIndexed(after.data(), kH, colours, wholly.data(), w, rect);
+    EXPECT_EQ(partly, wholly) << w << " x " << h;
+    EXPECT_LE(static_cast<double>(written.w) * written.h,
+              (area.x1 - area.x0 + 1) * (area.y1 - area.y0 + 1) * (rect.w / 640.0 + 1) *
+                  (rect.h / 480.0 + 1))
+        << w << " x " << h;
+    EXPECT_GT(written.w, 0);
+  }
+}
+
 TEST(PictureFit, BordersAreEverythingOutsideThePicture) {
   const int w = 50, h = 30;
   const PictureRect rect{10, 5, 20, 15};

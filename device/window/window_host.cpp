@@ -134,6 +134,10 @@ struct WindowHost::Video {
   std::int32_t lastScancode = 0;
   SDL_AudioDeviceID audio = 0;
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> text{};
+  // The picture in the window's pixels now, as indices into its colours.
+  std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> last{};
+  std::array<std::uint32_t, 16> lastColours{};
+  int lastRows = 0;
   std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx> rgb{};
   std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx> argb{};
   PresentStats stats;
@@ -408,18 +412,26 @@ void WindowHost::VideoMain(WindowOptions options) {
       const int pitch = s->pitch / 4;
       const bool borders = !v.bordersDrawn || rect != v.lastRect;
       if (borders) FillBorders(pixels, pitch, s->w, s->h, rect, SDL_MapRGB(s->format, 0, 0, 0));
-      if (graphics) {
-        ScaleIndexed(screen.pixels.data(), device::kScreenHeightPx, colours, pixels, pitch, rect);
-      } else {
+      const std::uint8_t* source = screen.pixels.data();
+      int rows = device::kScreenHeightPx;
+      if (!graphics) {
         RenderTextIndices(screen, cursorOn, v.text);
-        ScaleIndexed(v.text.data(), device::kTextScreenHeightPx, colours, pixels, pitch, rect);
+        source = v.text.data();
+        rows = device::kTextScreenHeightPx;
       }
+      // Only what changed since the last present is drawn and sent.
+      const bool whole = borders || colours != v.lastColours || rows != v.lastRows;
+      const SourceArea area = whole ? kWholeSource : ChangedArea(source, v.last.data(), rows);
+      const PictureRect written = ScaleIndexed(source, rows, colours, pixels, pitch, rect, area);
+      std::memcpy(v.last.data(), source, static_cast<std::size_t>(rows) * device::kScreenWidthPx);
+      v.lastColours = colours;
+      v.lastRows = rows;
       if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
       if (borders) {
         SDL_UpdateWindowSurface(v.window);
-      } else {
-        const SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
-        SDL_UpdateWindowSurfaceRects(v.window, &area, 1);
+      } else if (written.w > 0) {
+        const SDL_Rect changed{written.x, written.y, written.w, written.h};
+        SDL_UpdateWindowSurfaceRects(v.window, &changed, 1);
       }
       v.bordersDrawn = true;
       v.lastRect = rect;

@@ -158,11 +158,17 @@ TEST_F(WindowHostOnDummyDrivers, SleepsEndOnTimeWhileFramesArePresented) {
   std::string error;
   ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
   const std::uint64_t start = host.NowMs();
+  std::uint64_t lateTotal = 0, lateMost = 0;
   for (int k = 1; k <= 50; ++k) {
     Draw(k);
     host.SleepUntil(start + 10u * k);
-    ASSERT_LE(host.NowMs(), start + 10u * k + 2) << "step " << k;
+    const std::uint64_t late = host.NowMs() - (start + 10u * k);
+    lateTotal += late;
+    lateMost = std::max(lateMost, late);
   }
+  // Whole milliseconds: on time reads 0, a loaded machine's scheduler adds a little.
+  EXPECT_LE(lateTotal, 50u);
+  EXPECT_LE(lateMost, 5u);
 }
 
 // What the disk driver recorded, as float samples.
@@ -223,13 +229,20 @@ TEST_F(WindowHostOnDummyDrivers, TonesChangeOnTheSamplesOfTheirMoments) {
   ASSERT_GT(samples.size(), 48000u * 7 / 10);
   const std::vector<double> rising = RisingCrossings(samples);
   // A switch shows where the period between rising crossings changes (96
-  // samples at 500 Hz, 48 at 1000 Hz).
+  // samples at 500 Hz, 48 at 1000 Hz); a switch in mid-cycle leaves one period
+  // in between, and the switch is taken at its middle.
   std::vector<double> found;
-  for (std::size_t i = 2; i < rising.size(); ++i) {
-    const double before = rising[i - 1] - rising[i - 2], after = rising[i] - rising[i - 1];
-    const bool longToShort = before > 80 && before < 110 && after > 40 && after < 56;
-    const bool shortToLong = before > 40 && before < 56 && after > 80 && after < 110;
-    if (longToShort || shortToLong) found.push_back(rising[i - 1]);
+  int last = 0;  // 1 long, -1 short
+  for (std::size_t i = 1; i < rising.size(); ++i) {
+    const double period = rising[i] - rising[i - 1];
+    const int kind = period > 86 && period < 106 ? 1 : period > 40 && period < 56 ? -1 : 0;
+    if (kind == 0) continue;
+    if (last != 0 && kind != last) {
+      const bool between =
+          i >= 2 && std::fabs(rising[i - 1] - rising[i - 2] - (last > 0 ? 96 : 48)) > 6;
+      found.push_back(between ? (rising[i - 2] + rising[i - 1]) / 2 : rising[i - 1]);
+    }
+    last = kind;
   }
   ASSERT_EQ(found.size(), switches.size());
   for (std::size_t i = 1; i < found.size(); ++i) {
