@@ -158,7 +158,7 @@ async function checkPackage(browser, scratch) {
 
 // Opens the platform and starts a session; resolves at the title screen's wait.
 async function startSession(browser, url, student, previous = null, failing = []) {
-  const context = await browser.newContext({ viewport: { width: 1120, height: 700 } });
+  const context = await browser.newContext({ viewport: { width: 1180, height: 700 } });
   const page = await context.newPage();
   const s = { context, page, frame: null, warnings: [], errors: [] };
   page.on('console', (message) => {
