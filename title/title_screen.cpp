@@ -213,8 +213,8 @@ void ShowTitleScreen() {
   DrawTitleTexts();
   DescribePicture(
       u8"An apple tree with five red apples stands beside a portrait; one after another the "
-      u8"apples come loose and fall, faster and faster, to the bottom of the screen. Then the "
-      u8"title Kinetra, the volume, the version and the makers' notice appear.");
+      u8"apples come loose and fall, faster and faster, to the foot of the screen and vanish. "
+      u8"Then the title Kinetra, the volume, the version and the makers' notice appear.");
   ReadKeyEvent();
   for (ImageBuffer& cell : cells) cell.Release();
   CloseGraph();
