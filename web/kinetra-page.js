@@ -389,7 +389,10 @@
   // text, when shown, goes under the picture or, where that leaves the picture
   // larger, beside it.
   const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
-  const kViewWidthPx = 380;
+  const kViewWidthPx = 380;       // the screen's text beside the picture
+  const kViewBesideMinPx = 700;   // the narrowest window that puts it there
+  const kSideColumnPx = 340;      // the controls' column on a small screen held sideways
+  const kViewMinHeightPx = 80;
   function layout() {
     const style = getComputedStyle(app);
     const gap = parseFloat(style.rowGap) || 0;
@@ -397,24 +400,50 @@
     const height = app.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
     const viewShown = !view.classList.contains('sr-only');
     const fit = (w, h) => Math.max(64, Math.floor(Math.min(w, (h * 4) / 3)));
-    let mode = 'under';
+    // The controls' height at a given width.
+    const controlsHeight = (w) => {
+      controls.style.width = Math.floor(w) + 'px';
+      return controls.getBoundingClientRect().height;
+    };
+    view.style.maxHeight = '';
+    view.style.width = '';
+    let mode;
     let w;
     if (besideQuery.matches) {
       mode = 'beside';
-      w = fit(width - Math.min(width * 0.45, 340) - gap, height);
-    } else {
-      app.className = '';
-      const controlsHeight = controls.getBoundingClientRect().height + gap;
-      const viewHeight = viewShown ? Math.min(view.scrollHeight + 2, height * 0.3) + gap : 0;
-      w = fit(width, height - controlsHeight - viewHeight);
-      const viewWidth = Math.min(kViewWidthPx, width * 0.4);
-      if (viewShown && fit(width - viewWidth - gap, height - controlsHeight) > w) {
-        mode = 'view-beside';
-        w = fit(width - viewWidth - gap, height - controlsHeight);
-        app.style.setProperty('--view-width', Math.floor(viewWidth) + 'px');
+      const column = Math.min(width * 0.45, kSideColumnPx);
+      w = fit(width - column - gap, height);
+      app.className = mode;
+      const used = controlsHeight(column);
+      if (viewShown) {
+        view.style.width = Math.floor(column) + 'px';
+        view.style.maxHeight = Math.max(kViewMinHeightPx, height - used - gap) + 'px';
       }
+    } else {
+      mode = '';
+      app.className = mode;
+      const used = controlsHeight(width) + gap;
+      // The text takes what a picture as wide as the window leaves, and at least a few lines.
+      const left = height - used - (width * 3) / 4 - gap;
+      const viewHeight = viewShown ? Math.min(view.scrollHeight + 2, Math.max(kViewMinHeightPx, left)) : 0;
+      if (viewShown) view.style.maxHeight = Math.floor(viewHeight) + 'px';
+      w = fit(width, height - used - (viewShown ? viewHeight + gap : 0));
+      if (viewShown && width >= kViewBesideMinPx) {
+        const viewWidth = Math.min(kViewWidthPx, width * 0.4);
+        const leftColumn = width - viewWidth - gap;
+        const leftUsed = controlsHeight(leftColumn) + gap;
+        const wBeside = fit(leftColumn, height - leftUsed);
+        if (wBeside > w) {
+          mode = 'view-beside';
+          w = wBeside;
+          view.style.width = Math.floor(viewWidth) + 'px';
+          view.style.maxHeight = Math.floor(height) + 'px';
+        } else {
+          controlsHeight(width);
+        }
+      }
+      app.className = mode;
     }
-    app.className = mode === 'under' ? '' : mode;
     canvas.style.width = w + 'px';
     canvas.style.height = Math.floor((w * 3) / 4) + 'px';
     canvas.classList.toggle('smooth', w * (window.devicePixelRatio || 1) < kScreenWidthPx);
