@@ -21,13 +21,15 @@
 
   // ---- finding the run-time ----------------------------------------------------
 
+  let unreachable = false;  // a frame of another origin was in the way
+
   // Climbs the frames from `win` to the first that holds an API object.
   function findApiFrom(win) {
     for (let tries = 0; win && tries <= kMaxApiSearch; tries++) {
       try {
         if (win.API) return win.API;
       } catch (error) {
-        // A frame of another origin: its API cannot be reached.
+        unreachable = true;  // a frame of another origin: its API cannot be reached
       }
       if (!win.parent || win.parent === win) break;
       win = win.parent;
@@ -297,7 +299,14 @@
 
   function start() {
     api = findApi();
-    if (!api) return;  // not on a platform: the page is the plain tutorial
+    if (!api) {
+      // A page of its own is the plain tutorial; in a frame or opened by
+      // another page it was most likely meant to find a platform.
+      if (window.parent !== window || window.opener)
+        warn('no SCORM 1.2 run-time (window.API) in the frames above this page or its opener' +
+             (unreachable ? ', some of them of another origin' : '') + '; progress is not reported');
+      return;
+    }
     if (!call('LMSInitialize', '')) {
       warn('the platform did not start the session; progress is not reported');
       return;

@@ -157,7 +157,7 @@ async function checkPackage(browser, scratch) {
 // ---- a student on the platform ---------------------------------------------------
 
 // Opens the platform and starts a session; resolves at the title screen's wait.
-async function startSession(browser, url, student, previous = null, failing = []) {
+async function startSession(browser, url, student, previous = null, failing = [], withoutApi = false) {
   const context = await browser.newContext({ viewport: { width: 1180, height: 700 } });
   const page = await context.newPage();
   const s = { context, page, frame: null, warnings: [], errors: [] };
@@ -166,8 +166,8 @@ async function startSession(browser, url, student, previous = null, failing = []
   });
   page.on('pageerror', (error) => s.errors.push(String(error)));
   await page.goto(url + 'platform.html');
-  await page.evaluate(([student, previous, failing]) => window.startSession(student, previous, failing),
-                      [student, previous, failing]);
+  await page.evaluate(([student, previous, failing, withoutApi]) =>
+    window.startSession(student, previous, failing, withoutApi), [student, previous, failing, withoutApi]);
   s.frame = page.frame({ name: 'sco' });
   await s.frame.waitForFunction(() => window.kinetra && window.kinetra.wait === 1, null, { timeout: kTimeoutMs });
   await s.frame.focus('#screen');
@@ -413,6 +413,19 @@ async function faultySession(browser, url) {
   console.log(`scorm: refused values and unreadable suspend_data: the tutorial went on, ${s.warnings.length} warnings`);
 }
 
+// A platform page that offers no run-time: the tutorial runs and says why
+// nothing is reported.
+async function noRunTime(browser, url) {
+  const s = await startSession(browser, url, 'eve', null, [], true);
+  await toProblems(s);
+  await answer(s, kRight[1], false);
+  if ((await s.frame.evaluate(() => window.kinetra.wait)) === 0) fail('the tutorial stopped without a run-time');
+  if (!s.warnings.some((w) => w.includes('no SCORM 1.2 run-time')))
+    fail(`no warning about the missing run-time: ${s.warnings.join('; ')}`);
+  await endSession(s);
+  console.log('scorm: a frame without a run-time: the tutorial went on and said so on the console');
+}
+
 // Outside a platform the package's page is the plain tutorial.
 async function noPlatform(browser, url) {
   const context = await browser.newContext();
@@ -461,6 +474,7 @@ async function main() {
     await failedSession(browser, url);
     await completedSession(browser, url);
     await faultySession(browser, url);
+    await noRunTime(browser, url);
   } finally {
     await browser.close();
     server.close();
