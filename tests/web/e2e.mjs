@@ -68,7 +68,8 @@ const kQuitKey = 'Enter';
 // The touch road, on a phone: what is tapped to reach each wait (a key bar
 // button by its key, or the picture), the runner's key for it, and what the
 // wait shows; `say`, an announcement made on the way to it. `axe` marks the
-// screens the accessibility engine checks.
+// screens the accessibility engine checks; `showText`, where the page shows
+// the screen's text too.
 const kTouchRoad = [
   { tap: null, what: 'title screen', mode: 'graphics', check: titleScreen, axe: true },
   { tap: 'picture', script: 'Space', what: 'main menu', mode: 'text', check: menuItem(1), axe: true },
@@ -91,7 +92,7 @@ const kTouchRoad = [
   { tap: 'Any', script: 'Space', what: 'problem 2', mode: 'text' },
   { tap: 'Enter', script: 'Enter', what: 'problem 2 answered wrongly', mode: 'text' },
   { tap: 'Left', script: 'Left', what: 'problem 2: Go To Problem # chosen', mode: 'text', say: 'Go To Problem #' },
-  { tap: 'Enter', script: 'Enter', what: 'problem number prompt', mode: 'text' },
+  { tap: 'Enter', script: 'Enter', what: 'problem number prompt', mode: 'text', showText: true },
   { tap: '1', script: '1', what: 'problem number 1 typed', mode: 'text' },
   { tap: '6', script: '6', what: 'problem number 16 typed', mode: 'text' },
   { tap: 'Enter', script: 'Enter', what: 'problem 16', mode: 'text', say: '16' },
@@ -417,6 +418,17 @@ async function touchRoad(browser, url, ref) {
       await checkSays(page, said, wait, step, ref, label);
       const box = await checkLayout(page, label);
       if (box.cw >= 640 || !box.smooth) fail(`${label}: the picture is ${box.cw} CSS pixels wide, not scaled down smoothly`);
+      if (step.showText) {
+        // The screen's text shown on the page too, with the number pad: still no scrolling.
+        await page.tap('#show-view');
+        const shown = await page.evaluate(() => {
+          const r = document.getElementById('view').getBoundingClientRect();
+          return { width: r.width, height: r.height, pressed: document.getElementById('show-view').getAttribute('aria-pressed') };
+        });
+        if (shown.width < 200 || shown.height < 60 || shown.pressed !== 'true') fail(`${label}: Show text shows the text in ${shown.width}x${shown.height}`);
+        await checkLayout(page, `${label}, text shown`);
+        await page.tap('#show-view');
+      }
       if (step.axe) {
         await checkAxe(page, label);
         axeScreens++;
