@@ -122,19 +122,22 @@ check "the metadata shows screenshots" test "$shots" -gt 0
 # package's /usr over the system's, so the launcher finds the paths it names
 # just as after apt install; where that cannot be had, the unpacked program
 # runs with the unpacked data directory.
-installed() {  # COMMAND ARGUMENT...: runs an installed program from /
+# installed PROGRAM ARGUMENT...: sets run to the command that runs an installed
+# program from / (one process, whose id $! is the program's when started with &).
+installed() {
   if [ -n "$overlay" ]; then
-    unshare -m sh -c 'mount -t overlay kinetra -o "lowerdir=$0/usr:/usr" /usr && cd / && exec "$@"' \
-      "$tree" "$@"
+    run=(unshare -m sh -c 'mount -t overlay kinetra -o "lowerdir=$0/usr:/usr" /usr && cd / && exec "$@"'
+      "$tree" "$@")
   else
-    local program=$1 arguments=()
+    local program=$1 argument
     shift
-    for argument in "$@"; do arguments+=("${argument/#\/usr\//$tree/usr/}"); done
+    run=()
+    for argument in "$@"; do run+=("${argument/#\/usr\//$tree/usr/}"); done
     if [ "$program" = /usr/bin/kinetra ]; then
-      arguments=(--data "$tree/usr/share/kinetra" "${arguments[@]}")
+      run=(--data "$tree/usr/share/kinetra" "${run[@]}")
       program=/usr/libexec/kinetra/kinetra
     fi
-    (cd / && exec "$tree$program" "${arguments[@]}")
+    run=(env -C / "$tree$program" "${run[@]}")
   fi
 }
 overlay=yes
@@ -142,12 +145,13 @@ if ! unshare -m sh -c 'mount -t overlay kinetra -o "lowerdir=$0/usr:/usr" /usr' 
   overlay=""
   echo "  (no mount namespace here: the unpacked program runs with --data $tree/usr/share/kinetra)"
 fi
-check "the installed kinetra --version answers $version" \
-  grep -qx "kinetra $version" <(installed /usr/bin/kinetra --version)
+installed /usr/bin/kinetra --version
+check "the installed kinetra --version answers $version" grep -qx "kinetra $version" <("${run[@]}")
 # The title screen as the installed runner draws it, to compare the window with.
-installed /usr/bin/kinetra-headless --data /usr/share/kinetra --key-script "" --snap-dir "$work/snaps" \
-  >/dev/null 2>&1
-check "the installed runner draws the title screen" test -s "$work/snaps/0001.png"
+installed /usr/bin/kinetra-headless --data /usr/share/kinetra --key-script "" --snap-dir "$work/snaps"
+"${run[@]}" >/dev/null 2>&1
+check "the installed runner draws the title screen" \
+  grep -q ": PNG image data, 640 x 480," <(file "$work/snaps/0001.png")
 
 Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -182,7 +186,8 @@ wait_end() {
   program_pid=""
 }
 
-installed /usr/bin/kinetra >"$work/window.out" 2>"$work/window.err" &
+installed /usr/bin/kinetra
+"${run[@]}" >"$work/window.out" 2>"$work/window.err" &
 program_pid=$!
 if wait_window; then
   pass "the installed program opens its window"
@@ -211,7 +216,8 @@ else
 fi
 
 # --fullscreen: the window covers the whole screen.
-installed /usr/bin/kinetra --fullscreen >/dev/null 2>"$work/window.err" &
+installed /usr/bin/kinetra --fullscreen
+"${run[@]}" >/dev/null 2>"$work/window.err" &
 program_pid=$!
 if wait_window; then
   geometry=""
@@ -223,6 +229,7 @@ if wait_window; then
   check "--fullscreen covers the 800x600 screen (window $geometry)" test "$geometry" = 800x600
   kill -TERM "$program_pid"
   wait_end 5
+  check "SIGTERM ends the full-screen program with exit code 0" test "$code" -eq 0
 else
   fail "the installed program opens its window with --fullscreen"
 fi
