@@ -62,6 +62,7 @@
   let soundJustStarted = false;
   let shownOffer = null;       // the tokens the key bar shows, as one string
   let announceTimer = null;
+  const pendingAnnouncements = [];
   const stderrLines = [];
 
   // State the program reports; the end-to-end test reads it too.
@@ -134,13 +135,19 @@
       }
     },
 
+    // Announcements made together are spoken together; the live region is
+    // emptied first, so that a repeated one is spoken again.
     announce(text) {
       text = String(text);
       page.announcements.push(text);
-      // Emptied first, so that a repeated announcement is spoken again.
-      announcer.textContent = '';
-      clearTimeout(announceTimer);
-      announceTimer = setTimeout(() => { announcer.textContent = text; }, kAnnounceGapMs);
+      if (announceTimer === null) announcer.textContent = '';
+      else clearTimeout(announceTimer);
+      pendingAnnouncements.push(text);
+      announceTimer = setTimeout(() => {
+        announcer.textContent = pendingAnnouncements.join('. ');
+        pendingAnnouncements.length = 0;
+        announceTimer = null;
+      }, kAnnounceGapMs);
     },
 
     progress(json) {

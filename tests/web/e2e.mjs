@@ -331,7 +331,7 @@ async function checkSays(page, from, wait, step, ref, label) {
       return { text: a.textContent, role: a.getAttribute('role') };
     });
     if (live.role !== 'status') fail(`${label}: the announcements are not in a status region`);
-    await page.waitForFunction((text) => document.getElementById('announce').textContent === text, says[says.length - 1],
+    await page.waitForFunction((text) => document.getElementById('announce').textContent.includes(text), says[says.length - 1],
                                { timeout: 2000 }).catch(() => fail(`${label}: "${says[says.length - 1]}" never reached the live region`));
   }
   return says;
