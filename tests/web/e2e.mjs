@@ -559,6 +559,15 @@ async function offlineRoad(browser) {
     if (!/^[0-9a-f]{8,}$/.test(version)) fail(`offline: the page's version is "${version}"`);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    // Installable as an application: the browser finds nothing missing in the
+    // manifest, its icon and the service worker (a test browser's private
+    // profile aside).
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    if (manifest.errors.length) fail(`offline: manifest errors ${JSON.stringify(manifest.errors)}`);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const missing = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    if (missing.length) fail(`offline: not installable: ${missing.map((e) => e.errorId).join(', ')}`);
 
     await context.setOffline(true);
     await page.reload();
