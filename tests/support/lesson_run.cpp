@@ -87,6 +87,14 @@ std::vector<LogEvent> Events(const std::vector<std::string>& log) {
 
 namespace {
 
+// A letter and a number, "S440". (Appended rather than concatenated: GCC 12's
+// -Wrestrict misfires on a literal + std::to_string in optimised builds.)
+std::string Tagged(char tag, long value) {
+  std::string entry(1, tag);
+  entry += std::to_string(value);
+  return entry;
+}
+
 // The sound, nosound and delay events from the first initgraph on, up to the
 // first wait after it when `toWait`.
 std::vector<std::string> ToneEntries(const std::vector<std::string>& log, bool toWait) {
@@ -96,9 +104,9 @@ std::vector<std::string> ToneEntries(const std::vector<std::string>& log, bool t
     if (e.ev == "initgraph") graphics = true;
     if (!graphics) continue;
     if (toWait && e.ev == "wait") break;
-    if (e.ev == "sound") out.push_back("S" + std::to_string(e.value));
+    if (e.ev == "sound") out.push_back(Tagged('S', e.value));
     if (e.ev == "nosound") out.push_back("N");
-    if (e.ev == "delay") out.push_back("D" + std::to_string(e.value));
+    if (e.ev == "delay") out.push_back(Tagged('D', e.value));
   }
   return out;
 }
@@ -186,10 +194,17 @@ int DifferingPixels(const Screen& a, const Screen& b, std::string& where,
   for (int i = 0; i < kWidth * device::kScreenHeightPx; ++i) {
     if (a.palette[a.pixels[i]] == b.palette[b.pixels[i]]) continue;
     if (ignored && ignored(i % kWidth, i / kWidth)) continue;
-    if (count++ < 12)
-      where += "(" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) + ": " +
-               std::to_string(a.palette[a.pixels[i]]) + " not " +
-               std::to_string(b.palette[b.pixels[i]]) + ") ";
+    if (count++ < 12) {
+      where += '(';
+      where += std::to_string(i % kWidth);
+      where += ", ";
+      where += std::to_string(i / kWidth);
+      where += ": ";
+      where += std::to_string(a.palette[a.pixels[i]]);
+      where += " not ";
+      where += std::to_string(b.palette[b.pixels[i]]);
+      where += ") ";
+    }
   }
   return count;
 }
