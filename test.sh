@@ -11,3 +11,8 @@ python3 "$root/scripts/skipped-reasons.py" "$build/ctest-junit.xml"
 [ "$status" -eq 0 ] || exit "$status"
 # The browser build in headless Chromium (skipped, and says so, without chromium).
 bash "$root/scripts/web-test.sh"
+# The SCORM 1.2 package on a learning platform's run-time, in headless Chromium.
+bash "$root/scripts/scorm-test.sh"
+# The Debian package: lintian, AppStream, the desktop entry, and the installed
+# program run from a scratch root.
+bash "$root/scripts/deb-test.sh"
