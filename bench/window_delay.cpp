@@ -1,4 +1,5 @@
-// kinetra-window-delay: the window host in a Delay with nothing to present. Opens
+// kinetra-window-delay [DELAY_MS [software|accelerated|auto]]: the window host in
+// a Delay with nothing to present. Opens
 // the window, draws nothing, lets a first Delay settle, then prints the process's
 // CPU time over a second Delay of DELAY_MS (default 5000), and how late each of
 // 100 Delay(20) steps after it returns against its due time (median, maximum):
@@ -36,9 +37,15 @@ double WallMs() {
 
 int main(int argc, char** argv) {
   const unsigned delayMs = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 5000;
+  window::WindowOptions options;
+  if (argc > 2) {
+    const auto renderer = window::ParseRendererOption(argv[2]);
+    if (!renderer) return 2;
+    options.renderer = *renderer;
+  }
   window::WindowHost host;
   std::string error;
-  if (!host.Open(error)) {
+  if (!host.Open(error, options)) {
     std::fprintf(stderr, "kinetra-window-delay: %s\n", error.c_str());
     return 1;
   }

@@ -389,6 +389,7 @@ void WindowHost::VideoMain(WindowOptions options) {
 
   auto present = [&](bool cursorOn) {
     const std::int64_t wall0 = SteadyNs(), cpu0 = ThreadCpuNs();
+    std::int64_t sendFrom = wall0;
     const device::Screen& screen = *v.shown;
     const bool graphics = screen.mode == device::DisplayMode::Graphics;
     int width = 0, height = 0;
@@ -423,10 +424,17 @@ void WindowHost::VideoMain(WindowOptions options) {
       const bool whole = borders || colours != v.lastColours || rows != v.lastRows;
       const SourceArea area = whole ? kWholeSource : ChangedArea(source, v.last.data(), rows);
       const PictureRect written = ScaleIndexed(source, rows, colours, pixels, pitch, rect, area);
-      std::memcpy(v.last.data(), source, static_cast<std::size_t>(rows) * device::kScreenWidthPx);
+      // What the window holds now: only the rows that changed need copying.
+      const SourceArea kept = whole ? SourceArea{0, 0, device::kScreenWidthPx, rows} : area;
+      if (!kept.Empty()) {
+        const std::size_t from = static_cast<std::size_t>(kept.y0) * device::kScreenWidthPx;
+        const std::size_t to = static_cast<std::size_t>(kept.y1) * device::kScreenWidthPx;
+        std::memcpy(v.last.data() + from, source + from, to - from);
+      }
       v.lastColours = colours;
       v.lastRows = rows;
       if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+      sendFrom = SteadyNs();
       if (borders) {
         SDL_UpdateWindowSurface(v.window);
       } else if (written.w > 0) {
@@ -452,6 +460,7 @@ void WindowHost::VideoMain(WindowOptions options) {
       SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
       SDL_RenderClear(v.renderer);
       SDL_RenderCopy(v.renderer, v.texture, &source, &frame);
+      sendFrom = SteadyNs();
       SDL_RenderPresent(v.renderer);
     }
     const bool repeat =
@@ -465,6 +474,7 @@ void WindowHost::VideoMain(WindowOptions options) {
     v.stats.presents++;
     if (repeat) v.stats.repeats++;
     v.stats.presentNs += static_cast<std::uint64_t>(wall1 - wall0);
+    v.stats.sendNs += static_cast<std::uint64_t>(wall1 - sendFrom);
     v.stats.presentCpuNs += static_cast<std::uint64_t>(ThreadCpuNs() - cpu0);
     v.stats.shownVersion = screen.version;
     v.stats.windowWidth = width;

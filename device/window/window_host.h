@@ -52,6 +52,7 @@ struct PresentStats {
   std::uint64_t presents = 0;      // frames put on the screen
   std::uint64_t repeats = 0;       // presents of a frame already shown, with no window event asking
   std::uint64_t presentNs = 0;     // wall time of the presents, drawing included
+  std::uint64_t sendNs = 0;        // of that, the time SDL took to hand the frame to the display
   std::uint64_t presentCpuNs = 0;  // the video thread's CPU time in them
   std::uint64_t shownVersion = 0;  // the screen version on the screen now
   int windowWidth = 0, windowHeight = 0;  // the window's pixels at the last present
