@@ -436,6 +436,11 @@ async function touchRoad(browser, url, ref) {
       if (shots) await page.screenshot({ path: join(shots, `touch-${String(wait).padStart(2, '0')}.png`) });
       console.log(`web: ${label}${compared}${step.axe ? ', axe-core: no serious violation' : ''}`);
       if (wait === 1) {
+        // The picture and the key bar as a screen reader meets them.
+        const tree = await page.locator('main').ariaSnapshot();
+        for (const want of ['- img "The tutorial\'s screen', '- group "Keys for this screen"', '- button "Continue"',
+                            '- region "Screen text"', '- status'])
+          if (!tree.includes(want)) fail(`${label}: the page's accessibility tree has no ${want}:\n${tree}`);
         const sound = await page.textContent('#sound');
         if (sound !== 'Sound off: tap or press a key to turn it on') fail(`${label}: the sound control says "${sound}"`);
       }
