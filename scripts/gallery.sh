@@ -204,9 +204,26 @@ run icon "" --frames-dir "$work/title-frames"
 convert "$work/title-frames/0000-00001.png" -crop 440x440+184+0 +repage -resize 256x256 \
   -strip "$work/icon.png"
 
+# The browser page's pictures (tests/web/gallery.mjs) and the learning
+# platform's (scripts/scorm-test.sh) are made by those scripts: kept, and listed.
+{
+  echo
+  echo "## In the browser and on a learning platform"
+  echo
+  echo "Taken in headless Chromium by \`tests/web/gallery.mjs\` and \`scripts/scorm-test.sh\`."
+  echo
+  echo "| Picture | |"
+  echo "|---|---|"
+  for picture in "$gallery"/web-*.png "$gallery"/scorm-*.png; do
+    [ -f "$picture" ] || continue
+    name=$(basename "$picture" .png)
+    echo "| $name | ![$name]($name.png) |"
+  done
+} >>"$index"
 cp "$index" "$out/README.md"
 mkdir -p "$gallery"
-find "$gallery" -maxdepth 1 \( -name '*.png' -o -name '*.gif' -o -name README.md \) -delete
+find "$gallery" -maxdepth 1 \( -name '*.png' -o -name '*.gif' -o -name README.md \) \
+  ! -name 'web-*' ! -name 'scorm-*' -delete
 cp "$out"/* "$gallery/"
 cp "$work/icon.png" "$icon"
 echo "gallery: $(find "$gallery" -name '*.png' | wc -l) pictures and $anim.gif in docs/gallery, icon in packaging/kinetra.png" >&2
