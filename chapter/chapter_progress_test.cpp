@@ -13,6 +13,7 @@
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ const ChapterInfo kChapter12{"Chapter 12"_cp,
                              {StandInLesson<tpeFooterTurn>, StandInLesson<tpeAnyKeyPrompt>,
                               StandInLesson<tpeFooterPageKey>, StandInLesson<tpeFooterAnyKey>,
                               StandInLesson<tpeFooterPageKey>, StandInLesson<tpeFooterPageKey>}};
-
-// The progress lines of a run, without their time and event name.
-std::vector<std::string> Progress(const HeadlessRun& run) {
-  std::vector<std::string> steps;
-  const std::string marker = "\"ev\":\"progress\",";
-  for (const std::string& line : run.log) {
-    const std::size_t at = line.find(marker);
-    if (at != std::string::npos)
-      steps.push_back(line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
-  }
-  return steps;
-}
 
 // The progress lines of chapter 12's pages written short: "2t" lesson 2's
 // text page, "2p" its picture.
@@ -79,7 +68,7 @@ TEST(ChapterProgress, EachPageIsReportedWhenItWaits) {
   for (const auto& c : cases) {
     const HeadlessRun run = RunHeadless([] { RunChapter(kChapter12); }, {c.keys});
     EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.errors;
-    EXPECT_EQ(Progress(run), Pages(c.pages)) << c.what;
+    EXPECT_EQ(lesson_run::ProgressLines(run.log), Pages(c.pages)) << c.what;
   }
 }
 
@@ -87,7 +76,7 @@ TEST(ChapterProgress, ALessonOutsideAChapterReportsNothing) {
   // Also after a chapter that the program left from inside.
   const HeadlessRun halted = RunHeadless([] { RunChapter(kChapter12); }, {"x PgDn"});
   EXPECT_EQ(halted.exitCode, 3);
-  EXPECT_EQ(Progress(halted), Pages({"1t", "2t"}));
+  EXPECT_EQ(lesson_run::ProgressLines(halted.log), Pages({"1t", "2t"}));
   const HeadlessRun run = RunHeadless(
       [] {
         std::int16_t page = 2;
@@ -95,7 +84,7 @@ TEST(ChapterProgress, ALessonOutsideAChapterReportsNothing) {
       },
       {"a PgDn"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_TRUE(Progress(run).empty());
+  EXPECT_TRUE(lesson_run::ProgressLines(run.log).empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "problems/problem_test_fixture.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ fs::path ProgressDir() {
     WriteFile(ProblemPath(dir, n), StoredProblem("1 1 " + std::to_string(n % 4 + 1),
                                                  {"question", "A", "B", "C", "D", "explanation"}));
   return dir;
-}
-
-// The progress lines of a run, without their time and event name.
-std::vector<std::string> Progress(const HeadlessRun& run) {
-  std::vector<std::string> steps;
-  const std::string marker = "\"ev\":\"progress\",";
-  for (const std::string& line : run.log) {
-    const std::size_t at = line.find(marker);
-    if (at == std::string::npos) continue;
-    steps.push_back(line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
-  }
-  return steps;
 }
 
 std::string Shown(int n) { return "\"kind\":\"problem\",\"problem\":" + std::to_string(n); }
@@ -95,7 +84,7 @@ TEST(ProblemProgress, ATourOfTheSetReportsEachStep) {
         },
         {std::string("Space ") + c.keys, dir.string()});
     EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.errors;
-    EXPECT_EQ(Progress(run), c.steps) << c.what;
+    EXPECT_EQ(lesson_run::ProgressLines(run.log), c.steps) << c.what;
   }
 }
 
@@ -108,7 +97,7 @@ TEST(ProblemProgress, AProblemAnsweredBeforeInTheRunIsNoFirstTryAfterLeavingTheS
       },
       {"Space Enter Right Right Right Enter Space Right Enter Home", ProgressDir().string()});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(Progress(run),
+  EXPECT_EQ(lesson_run::ProgressLines(run.log),
             (std::vector<std::string>{Shown(1), Answer(1, 1, true), Left(1, "menu"), Shown(1),
                                       Answer(1, 2, false), Left(1, "menu")}));
 }

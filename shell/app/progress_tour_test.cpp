@@ -7,19 +7,9 @@
 
 #include "shell/app/program.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
-
-std::vector<std::string> Progress(const HeadlessRun& run) {
-  std::vector<std::string> steps;
-  const std::string marker = "\"ev\":\"progress\",";
-  for (const std::string& line : run.log) {
-    const std::size_t at = line.find(marker);
-    if (at != std::string::npos)
-      steps.push_back(line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
-  }
-  return steps;
-}
 
 std::string Page(int chapter, int lesson, const char* page) {
   return "\"kind\":\"lesson\",\"chapter\":" + std::to_string(chapter) +
@@ -51,7 +41,7 @@ TEST(ProgressTour, EveryLessonPageThenAProblemThenQuit) {
       "\"kind\":\"answer\",\"problem\":1,\"answer\":2,\"correct\":2,\"right\":true,\"first\":true");
   expected.push_back("\"kind\":\"left\",\"problem\":1,\"how\":\"menu\"");
   expected.push_back("\"kind\":\"quit\"");
-  EXPECT_EQ(Progress(run), expected);
+  EXPECT_EQ(lesson_run::ProgressLines(run.log), expected);
 
   // Each page is reported as its wait begins: the line comes before that wait's.
   for (std::size_t i = 0; i + 1 < run.log.size(); ++i) {

@@ -85,6 +85,17 @@ std::vector<LogEvent> Events(const std::vector<std::string>& log) {
   return events;
 }
 
+std::vector<std::string> ProgressLines(const std::vector<std::string>& log) {
+  std::vector<std::string> members;
+  const std::string marker = "\"ev\":\"progress\",";
+  for (const std::string& line : log) {
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos) continue;
+    members.push_back(line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
+  }
+  return members;
+}
+
 namespace {
 
 // A letter and a number, "S440". (Appended rather than concatenated: GCC 12's

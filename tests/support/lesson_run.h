@@ -103,6 +103,10 @@ struct LogEvent {
 
 std::vector<LogEvent> Events(const std::vector<std::string>& log);
 
+// The members of each progress line ({"ev":"progress",...}), without the time
+// and the event name: "\"kind\":\"lesson\",\"chapter\":1,...".
+std::vector<std::string> ProgressLines(const std::vector<std::string>& log);
+
 // The sound, nosound and delay events from the first initgraph on (to the end
 // of the log), as "S500", "N", "D20".
 std::vector<std::string> GraphicsTones(const std::vector<std::string>& log);

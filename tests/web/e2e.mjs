@@ -18,9 +18,9 @@ import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, sta
          writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -116,13 +116,6 @@ function fail(message) {
   throw new Error(message);
 }
 
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    const candidate = join(dir, name);
-    if (dir && existsSync(candidate)) return candidate;
-  }
-  return null;
-}
 
 function bundleBytes() {
   let total = 0;
@@ -614,7 +607,7 @@ async function offlineRoad(browser) {
 }
 
 async function main() {
-  const browserPath = process.env.CHROMIUM || findOnPath('chromium');
+  const browserPath = findChromium();
   if (!browserPath) fail('no chromium on PATH');
   if (!existsSync(join(site, 'index.html'))) fail(`no site at ${site} (run scripts/web-build.sh)`);
   if (shots) mkdirSync(shots, { recursive: true });
@@ -634,14 +627,7 @@ async function main() {
 
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: browserPath,
-    headless: true,
-    chromiumSandbox: !asRoot,  // --no-sandbox only as root
-    args: ['--headless', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--no-first-run', '--disable-sync'],
-  });
+  const browser = await launchChromium(browserPath);
   const errors = [];
   try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: 'block' });

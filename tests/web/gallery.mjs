@@ -5,10 +5,10 @@
 //
 //   node gallery.mjs OUTDIR [--all]   (the site as for e2e.mjs: KINETRA_WEB_SITE or
 //                                      $KINETRA_WEB_BUILD_DIR/site, else build-web-wasm/site)
-import { existsSync, mkdirSync } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -21,10 +21,6 @@ if (!out) {
   process.exit(2);
 }
 
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || '').split(delimiter)) if (dir && existsSync(join(dir, name))) return join(dir, name);
-  return null;
-}
 
 // The views: the page size, touch or not, the keys (key bar buttons when by
 // touch) that lead from the title screen to the screen shown.
@@ -67,14 +63,7 @@ async function shoot(browser, url, view) {
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || findOnPath('chromium'),
-  headless: true,
-  chromiumSandbox: !asRoot,
-  args: ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-         '--no-first-run', '--disable-sync'],
-});
+const browser = await launchChromium();
 try {
   mkdirSync(out, { recursive: true });
   const views = flags.includes('--all') ? [...kViews, ...kMoreViews] : kViews;

@@ -10,9 +10,9 @@
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { findChromium, launchChromium } from '../browser.mjs';
 import { serve } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -34,13 +34,6 @@ function expectEqual(got, want, what) {
     fail(`${what}: ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
 }
 
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    const candidate = join(dir, name);
-    if (dir && existsSync(candidate)) return candidate;
-  }
-  return null;
-}
 
 function run(command, args, options = {}) {
   const result = spawnSync(command, args, { encoding: 'utf8', ...options });
@@ -446,7 +439,7 @@ async function noPlatform(browser, url) {
 }
 
 async function main() {
-  const browserPath = process.env.CHROMIUM || findOnPath('chromium');
+  const browserPath = findChromium();
   if (!browserPath) fail('no chromium on PATH');
   if (!existsSync(packageZip)) fail(`no package at ${packageZip} (run scripts/scorm-package.sh)`);
   const scratch = mkdtempSync(join(tmpdir(), 'kinetra-scorm-'));
@@ -458,14 +451,7 @@ async function main() {
 
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: browserPath,
-    headless: true,
-    chromiumSandbox: !asRoot,
-    args: ['--headless', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--no-first-run', '--disable-sync'],
-  });
+  const browser = await launchChromium(browserPath);
   try {
     await checkPackage(browser, scratch);
     await noPlatform(browser, url);
