@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "device/window/display_probe.h"
@@ -150,9 +151,15 @@ WindowHost::WindowHost()
 }
 
 WindowHost::~WindowHost() {
+  if (waker_.joinable()) {
+    wakerStop_ = true;
+    wakeWanted_ = true;
+    wakeWanted_.notify_one();
+    waker_.join();
+  }
   if (thread_.joinable()) {
     stop_ = true;
-    Wake();
+    PostWake();
     thread_.join();
   }
 }
@@ -174,6 +181,15 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options) {
     return false;
   }
   std::fprintf(stderr, "renderer: %s\n", rendererDescription_.c_str());
+  lock.unlock();
+  waker_ = std::thread([this] {
+    for (;;) {
+      wakeWanted_.wait(false);
+      wakeWanted_ = false;
+      if (wakerStop_) return;
+      PostWake();
+    }
+  });
   startNs_ = SteadyNs();
   return true;
 }
@@ -202,7 +218,15 @@ std::string WindowHost::RendererDescription() const {
   return rendererDescription_;
 }
 
+// The program's thread asks for the video thread to look at what it handed over.
+// Posting an event into SDL's queue can wait for SDL's locks and the display
+// connection, so a thread of its own posts it: the program's thread only sets a
+// flag and wakes that thread.
 void WindowHost::Wake() {
+  if (!wakeWanted_.exchange(true)) wakeWanted_.notify_one();
+}
+
+void WindowHost::PostWake() {
   if (wakeEvent_ == 0 || wakePosted_.exchange(true)) return;
   SDL_Event event{};
   event.type = wakeEvent_;
@@ -320,6 +344,10 @@ void WindowHost::VideoMain(WindowOptions options) {
                                  : "the display offers no GPU";
   }
   if (accelerated) {
+    // Should OpenGL turn out to render on the CPU (llvmpipe), a few threads
+    // draw this picture at any window size; one a core would leave none free
+    // for the program's thread to wake on time.
+    setenv("LP_NUM_THREADS", "4", 0);
     v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED);
     if (!v.renderer) {
       why = std::string("no accelerated renderer: ") + SDL_GetError();

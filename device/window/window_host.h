@@ -92,11 +92,13 @@ class WindowHost final : public device::Host {
   void Publish();
   void TakeKeys();
   void Wake();
+  void PostWake();
   void VideoMain(WindowOptions options);
 
   std::int64_t startNs_ = 0;
   std::unique_ptr<Video> video_;
   std::thread thread_;
+  std::thread waker_;
 
   // Shared between the program's thread and the video thread.
   mutable std::mutex mutex_;
@@ -110,6 +112,8 @@ class WindowHost final : public device::Host {
   std::atomic<bool> quit_{false};
   std::atomic<bool> stop_{false};
   std::atomic<bool> wakePosted_{false};
+  std::atomic<bool> wakeWanted_{false};
+  std::atomic<bool> wakerStop_{false};
   std::atomic<int> fullscreenRequests_{0};
   std::atomic<AudioState> audio_{AudioState::Untried};
   std::uint32_t wakeEvent_ = 0;
