@@ -24,7 +24,7 @@ constexpr std::int64_t kSleepSliceMs = 100;
 constexpr std::int64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and off
 // The video thread looks at its events at least this often: SDL turns SIGTERM
 // and SIGINT into a quit event only when it looks.
-constexpr int kVideoPollMs = 40;
+constexpr int kVideoPollMs = 100;
 constexpr int kAudioRateHz = 48000;
 // 10 ms a block: the disk audio driver then keeps the real clock's pace too.
 constexpr int kAudioFrames = 480;
