@@ -84,15 +84,16 @@
     audioState: () => (audio ? audio.state : 'none'),
     sound: () => sound,
 
-    present(rgba, width, height, graphics) {
+    // `rgba` holds rows [first, first + rows) of the frame; the rest is as shown last.
+    present(rgba, width, height, graphics, first = 0, rows = height) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
         image = null;
       }
       if (!image) image = context.createImageData(width, height);
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+      image.data.set(rgba, first * width * 4);
+      context.putImageData(image, 0, 0, 0, first, width, rows);
       page.graphics = !!graphics;
       page.frames++;
       page.stats.presents++;
@@ -459,13 +460,20 @@
   besideQuery.addEventListener('change', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(controls);
 
-  // The program's frames are put on the canvas at the display's pace, when one changed.
+  // The program's frames are put on the canvas at the display's pace: the
+  // program asks for an animation frame when it has drawn something new, and
+  // at most one is pending, so a screen that does not change costs nothing.
+  let framePending = false;
   function frame() {
-    if (page.exitCode === null && page.abort === null) {
-      if (window.Module._kinetra_frame) window.Module._kinetra_frame();
-      requestAnimationFrame(frame);
-    }
+    framePending = false;
+    if (page.exitCode === null && page.abort === null && window.Module._kinetra_frame)
+      window.Module._kinetra_frame();
   }
+  page.requestFrame = () => {
+    if (framePending || page.exitCode !== null || page.abort !== null) return;
+    framePending = true;
+    requestAnimationFrame(frame);
+  };
 
   // A hidden page's timers slow down; its tone stops rather than drone on.
   document.addEventListener('visibilitychange', () => {
@@ -497,7 +505,7 @@
     canvas,
     // The bundle's files are fetched by version, so a new one never mixes with an old.
     locateFile: (path, prefix) => prefix + path + (version && !version.startsWith('@') ? '?v=' + version : ''),
-    onRuntimeInitialized: () => requestAnimationFrame(frame),
+    onRuntimeInitialized: () => page.requestFrame(),
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);

@@ -1,5 +1,7 @@
 #include "device/web/frame.h"
 
+#include <cstring>
+
 namespace web {
 
 int RenderRgba(const device::Screen& screen, bool cursorOn, RgbaFrame& out) {
@@ -31,6 +33,20 @@ int RenderRgba(const device::Screen& screen, bool cursorOn, RgbaFrame& out) {
     }
   }
   return device::kTextScreenHeightPx;
+}
+
+RowBand ChangedRows(const RgbaFrame& before, const RgbaFrame& after, int height) {
+  constexpr std::size_t kRowBytes = device::kScreenWidthPx * sizeof(std::uint32_t);
+  auto same = [&](int row) {
+    const std::size_t at = static_cast<std::size_t>(row) * device::kScreenWidthPx;
+    return std::memcmp(&before[at], &after[at], kRowBytes) == 0;
+  };
+  int first = 0;
+  while (first < height && same(first)) ++first;
+  if (first == height) return {};
+  int last = height - 1;
+  while (last > first && same(last)) --last;
+  return {first, last - first + 1};
 }
 
 }  // namespace web

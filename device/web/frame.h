@@ -21,4 +21,12 @@ constexpr std::uint32_t RgbaWord(device::Rgb c) {
 // screen shows one), into `out`; returns the height: 480 for graphics, 400 for text.
 int RenderRgba(const device::Screen& screen, bool cursorOn, RgbaFrame& out);
 
+// The band of rows in which two frames of `height` rows differ, from the first
+// differing row to the last; `count` is 0 when they are the same.
+struct RowBand {
+  int first = 0;
+  int count = 0;
+};
+RowBand ChangedRows(const RgbaFrame& before, const RgbaFrame& after, int height);
+
 }  // namespace web

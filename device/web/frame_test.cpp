@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 namespace {
@@ -57,4 +59,35 @@ TEST(WebFrame, GivesRenderRgbsColoursInEveryMode) {
 }
 
 }  // namespace
+
+// Only the band from the first to the last changed row goes to the canvas.
+TEST(WebFrame, ChangedRowsSpanTheFirstToTheLastDifferingRow) {
+  auto before = std::make_unique<RgbaFrame>();
+  auto after = std::make_unique<RgbaFrame>();
+  before->fill(RgbaWord(device::kStandardColours[1]));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;  // (x, y) pixels set in `after`
+    int height;
+    int first, count;
+  };
+  const Case cases[] = {
+      {"no change", {}, 480, 0, 0},
+      {"one pixel", {{639, 100}}, 480, 100, 1},
+      {"first and last rows", {{0, 0}, {5, 479}}, 480, 0, 480},
+      {"two rows apart", {{3, 3}, {320, 400}}, 480, 3, 398},
+      {"a change below the text screen's rows is not its", {{0, 450}}, 400, 0, 0},
+  };
+  for (const Case& c : cases) {
+    *after = *before;
+    for (auto [x, y] : c.changed)
+      (*after)[y * device::kScreenWidthPx + x] = RgbaWord(device::kStandardColours[14]);
+    const RowBand band = ChangedRows(*before, *after, c.height);
+    EXPECT_EQ(band.count, c.count) << c.what;
+    if (c.count > 0) {
+      EXPECT_EQ(band.first, c.first) << c.what;
+    }
+  }
+}
+
 }  // namespace web

@@ -25,9 +25,17 @@ EM_ASYNC_JS(void, kinetra_wait_key, (int ms), { await Module.page.waitForKey(ms)
 
 EM_JS(void, kinetra_woke, (), { Module.page.woke(); });
 
-EM_JS(void, kinetra_present, (const void* rgba, int width, int height, int graphics), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, graphics);
-});
+// Asks the page for one animation frame, at which it calls kinetra_frame().
+EM_JS(void, kinetra_request_frame, (), { Module.page.requestFrame(); });
+
+// Puts rows [first, first + rows) of the frame at `rgba` on the canvas; the
+// page keeps the rest of the frame it showed last.
+EM_JS(void, kinetra_present,
+      (const void* rgba, int width, int height, int graphics, int first, int rows), {
+        const start = rgba + first * width * 4;
+        Module.page.present(HEAPU8.subarray(start, start + rows * width * 4), width, height,
+                            graphics, first, rows);
+      });
 
 EM_JS(void, kinetra_set_tone, (unsigned hz), { Module.page.setTone(hz); });
 
@@ -103,9 +111,17 @@ bool WebHost::PresentIfChanged() {
   presentedAny_ = true;
   presentedVersion_ = screen.version;
   presentedCursor_ = cursorOn;
-  const int height = RenderRgba(screen, cursorOn, rgba_);
-  kinetra_present(rgba_.data(), device::kScreenWidthPx, height,
-                  screen.mode == device::DisplayMode::Graphics);
+  // Two frames in turn: the one shown last tells which rows changed.
+  RgbaFrame& shown = frames_[shownFrame_];
+  RgbaFrame& next = frames_[1 - shownFrame_];
+  const int height = RenderRgba(screen, cursorOn, next);
+  RowBand band{0, height};
+  if (height == shownHeight_) band = ChangedRows(shown, next, height);
+  shownFrame_ = 1 - shownFrame_;
+  shownHeight_ = height;
+  if (band.count == 0) return false;
+  kinetra_present(next.data(), device::kScreenWidthPx, height,
+                  screen.mode == device::DisplayMode::Graphics, band.first, band.count);
   return true;
 }
 
@@ -116,11 +132,20 @@ void WebHost::PumpEvents() { TakePageKeys(); }
 // page shows what was drawn meanwhile.
 void WebHost::SleepUntil(std::uint64_t deadlineMs) {
   PumpEvents();
+  RequestFrameIfChanged();
   for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
     emscripten_sleep(static_cast<unsigned>(deadlineMs - now));
     kinetra_woke();
   }
   PumpEvents();
+}
+
+// The page draws only at the animation frames asked for, so an unchanged
+// screen costs it nothing.
+void WebHost::RequestFrameIfChanged() {
+  const device::Screen& screen = device::TheScreen();
+  if (!presentedAny_ || screen.version != presentedVersion_ || screen.cursorShown)
+    kinetra_request_frame();
 }
 
 void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer& offer) {
@@ -131,10 +156,14 @@ void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyO
   const std::string keys = device::KeyOfferTokens(offer);
   const std::string view = device::TextView();
   kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str());
-  // A typed line's cursor blinks: the page redraws it, the program sleeps on.
+  // A typed line's cursor blinks: the program wakes at each change of the
+  // blink and asks the page for the frame that shows it.
   while (!TakePageKeys()) {
-    kinetra_wait_key(-1);
+    const bool blinking = device::TheScreen().cursorShown;
+    const std::uint64_t intoBlink = (NowMs() - blinkStartMs_) % kBlinkHalfMs;
+    kinetra_wait_key(blinking ? static_cast<int>(kBlinkHalfMs - intoBlink) : -1);
     kinetra_woke();
+    if (blinking) kinetra_request_frame();
   }
   kinetra_waiting(0, Graphics(), nullptr, nullptr);
 }

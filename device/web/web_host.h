@@ -5,6 +5,7 @@
 // canvas from requestAnimationFrame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "device/host/host.h"
@@ -31,13 +32,17 @@ class WebHost final : public device::Host {
  private:
   // Hands the page's queued keys to the keyboard; true when one arrived.
   bool TakePageKeys();
+  // Asks the page for an animation frame when there is a new screen to show.
+  void RequestFrameIfChanged();
 
   double startMs_ = 0;
   std::uint64_t blinkStartMs_ = 0;
   std::uint64_t presentedVersion_ = 0;
   bool presentedAny_ = false;
   bool presentedCursor_ = false;
-  RgbaFrame rgba_{};
+  std::array<RgbaFrame, 2> frames_{};
+  int shownFrame_ = 0;    // the frame on the canvas
+  int shownHeight_ = -1;  // its height; -1 before the first
 };
 
 // Tells the page the program has ended with `code`.
