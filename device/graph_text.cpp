@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,18 +100,14 @@ int ClampSize(int size) { return size < kMinSize ? kMinSize : size > kMaxSize ? 
 // a / b rounded to the nearest integer, halves away from zero (b > 0).
 long RoundDiv(long a, long b) { return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)); }
 
-// The whole of a regular file of at most maxBytes (anything else, a FIFO or a
-// device included, reads as missing).
-bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  const bool ok = ReadRegularFile(path, text, maxBytes);
-  bytes.assign(text.begin(), text.end());
-  return ok;
+// A file's bytes as read by ReadRegularFile, without copying them.
+std::span<const std::uint8_t> Bytes(const std::string& file) {
+  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
 }
 
 unsigned Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
-bool ParseFont(const std::vector<std::uint8_t>& bytes, StrokedFont& font) {
+bool ParseFont(std::span<const std::uint8_t> bytes, StrokedFont& font) {
   const std::size_t tableEnd = kFontHeaderBytes + kGlyphCount * kFontEntryBytes;
   if (bytes.size() < tableEnd + 2) return false;
   if (std::memcmp(bytes.data(), kFontMagic, kMagicBytes) != 0) return false;
@@ -271,7 +268,7 @@ namespace {
 // page fixes it (blanks blank, blocks solid, lines through the cell, every
 // printable ASCII character with ink). A truncated, padded, shifted, garbled or
 // zeroed file fails.
-bool IsDriverFile(const std::vector<std::uint8_t>& bytes) {
+bool IsDriverFile(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != kDriverBytes) return false;
   if (std::memcmp(bytes.data(), kDriverMagic, kMagicBytes) != 0) return false;
   const std::uint8_t* palette = bytes.data() + kMagicBytes;
@@ -304,8 +301,12 @@ bool IsDriverFile(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 bool LoadDriver(const std::string& directoryPrefix) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFile(JoinPath(directoryPrefix, kDriverFileName), kDriverBytes, bytes)) return false;
+  // Read into a buffer of the file's size straight from the file (a regular
+  // file only: a FIFO or a device reads as missing).
+  std::string file;
+  if (!ReadRegularFile(JoinPath(directoryPrefix, kDriverFileName), file, kDriverBytes))
+    return false;
+  const std::span<const std::uint8_t> bytes = Bytes(file);
   if (!IsDriverFile(bytes)) return false;
   std::memcpy(defaultGlyphs.data(), bytes.data() + kMagicBytes + kPaletteBytes, kDefaultGlyphBytes);
   return true;
@@ -314,11 +315,11 @@ bool LoadDriver(const std::string& directoryPrefix) {
 const std::uint8_t* DefaultGlyph(std::uint8_t code) { return &defaultGlyphs[code * kCellPx]; }
 
 void LoadStrokedFonts(const std::string& directoryPrefix) {
-  std::vector<std::uint8_t> bytes;
+  std::string file;
   for (int font = TriplexFont; font <= GothicFont; ++font) {
     StrokedFont& f = fonts[font];
-    f.loaded = ReadFile(JoinPath(directoryPrefix, kFontFiles[font]), kMaxFontBytes, bytes) &&
-               ParseFont(bytes, f);
+    f.loaded = ReadRegularFile(JoinPath(directoryPrefix, kFontFiles[font]), file, kMaxFontBytes) &&
+               ParseFont(Bytes(file), f);
   }
 }
 
