@@ -106,9 +106,8 @@ bool WebHost::TakePageKeys() {
 bool WebHost::PresentIfChanged() {
   const device::Screen& screen = device::TheScreen();
   const bool cursorOn = screen.cursorShown && ((NowMs() - blinkStartMs_) / kBlinkHalfMs) % 2 == 0;
-  if (presentedAny_ && screen.version == presentedVersion_ && cursorOn == presentedCursor_)
+  if (shownHeight_ >= 0 && screen.version == presentedVersion_ && cursorOn == presentedCursor_)
     return false;
-  presentedAny_ = true;
   presentedVersion_ = screen.version;
   presentedCursor_ = cursorOn;
   // Two frames in turn: the one shown last tells which rows changed.
@@ -120,8 +119,7 @@ bool WebHost::PresentIfChanged() {
   shownFrame_ = 1 - shownFrame_;
   shownHeight_ = height;
   if (band.count == 0) return false;
-  kinetra_present(next.data(), device::kScreenWidthPx, height,
-                  screen.mode == device::DisplayMode::Graphics, band.first, band.count);
+  kinetra_present(next.data(), device::kScreenWidthPx, height, Graphics(), band.first, band.count);
   return true;
 }
 
@@ -144,7 +142,7 @@ void WebHost::SleepUntil(std::uint64_t deadlineMs) {
 // screen costs it nothing.
 void WebHost::RequestFrameIfChanged() {
   const device::Screen& screen = device::TheScreen();
-  if (!presentedAny_ || screen.version != presentedVersion_ || screen.cursorShown)
+  if (shownHeight_ < 0 || screen.version != presentedVersion_ || screen.cursorShown)
     kinetra_request_frame();
 }
 

@@ -38,11 +38,10 @@ class WebHost final : public device::Host {
   double startMs_ = 0;
   std::uint64_t blinkStartMs_ = 0;
   std::uint64_t presentedVersion_ = 0;
-  bool presentedAny_ = false;
   bool presentedCursor_ = false;
   std::array<RgbaFrame, 2> frames_{};
   int shownFrame_ = 0;    // the frame on the canvas
-  int shownHeight_ = -1;  // its height; -1 before the first
+  int shownHeight_ = -1;  // its height; -1 before the first frame was shown
 };
 
 // Tells the page the program has ended with `code`.
