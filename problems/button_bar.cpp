@@ -26,8 +26,6 @@ constexpr CpStr kButtonLabels[kButtonCount] = {
     "Try Again"_cp, "Next Problem"_cp, "Correct Answer"_cp,
     "To Menu"_cp,   "Last Problem"_cp, "Go To Problem #"_cp,
 };
-// The number "To Menu" leaves: past the last problem, so the set ends.
-constexpr std::int16_t kMenuProblem = 20;
 
 void WriteButton(int button) {
   Window(kButtonColumns[button - 1], kButtonRow, 80, kButtonRow);

@@ -12,8 +12,6 @@
 
 namespace {
 
-// The number Home leaves: past the last problem, so the set ends.
-constexpr std::int16_t kHomeProblem = 21;
 constexpr CpStr kAnswerPrefixes[4] = {"A:      "_cp, "B:      "_cp, "C:      "_cp, "D:      "_cp};
 
 // The question box grows below its five rows for a longer question; a

@@ -2,6 +2,7 @@
 
 #include "device/graph.h"
 #include "device/progress.h"
+#include "problems/choosers.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 
@@ -27,10 +28,10 @@ void ShowProblemsOverview() {
   CloseGraph();
 }
 
-// How the set ended, by the number it ended with: Home leaves 21 and To Menu
-// 20; on from the last problem 17, back from the first 0.
+// How the set ended, by the number it ended with: Home and To Menu leave their
+// own numbers; on from the last problem 17, back from the first 0.
 ProblemSetExit ProblemSetExitOf(std::int16_t n) {
-  if (n == 20 || n == 21) return ProblemSetExit::Menu;
+  if (n == kMenuProblem || n == kHomeProblem) return ProblemSetExit::Menu;
   if (n == ProblemCount + 1) return ProblemSetExit::PastEnd;
   if (n == 0) return ProblemSetExit::BeforeStart;
   return ProblemSetExit::Number;
