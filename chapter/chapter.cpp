@@ -32,24 +32,13 @@ void ShowTitlePage(const ChapterInfo& chapter) {
   CloseGraph();
 }
 
-// The number the heading ends with ("Chapter 2": 2), 0 when it ends otherwise.
-int ChapterNumber(const ChapterInfo& chapter) {
-  const std::string_view heading = chapter.heading.bytes();
-  std::size_t start = heading.size();
-  while (start > 0 && heading[start - 1] >= '0' && heading[start - 1] <= '9') --start;
-  int number = 0;
-  for (std::size_t i = start; i < heading.size() && number < 1000; ++i)
-    number = number * 10 + (heading[i] - '0');
-  return number;
-}
-
 }  // namespace
 
 void RunChapter(const ChapterInfo& chapter) {
   ShowTitlePage(chapter);
   // The lessons' pages count as this chapter's until it ends, or the program
   // ends inside it.
-  SetLessonChapter(ChapterNumber(chapter));
+  SetLessonChapter(chapter.number);
   struct LeaveChapter {
     ~LeaveChapter() { SetLessonChapter(0); }
   } leave;

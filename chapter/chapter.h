@@ -6,6 +6,7 @@
 #include "chapter/lesson.h"
 
 struct ChapterInfo {
+  int number;  // as the progress reports name the chapter
   CpStr heading;
   std::array<CpStr, 4> intro;
   CpStr prompt;

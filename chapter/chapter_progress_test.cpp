@@ -29,7 +29,8 @@ void StandInLesson(std::int16_t& page) {
   TurnPage(key, page);
 }
 
-const ChapterInfo kChapter12{"Chapter 12"_cp,
+const ChapterInfo kChapter12{12,
+                             "Chapter 12"_cp,
                              {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
                              "Press any key for page 1"_cp,
                              {StandInLesson<tpeFooterTurn>, StandInLesson<tpeAnyKeyPrompt>,

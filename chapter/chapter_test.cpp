@@ -41,6 +41,7 @@ void StandInLesson(std::int16_t& page) {
 }
 
 const ChapterInfo kStandInChapter{
+    9,
     "Chapter 9"_cp,
     {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
     "Press any key for page 1"_cp,

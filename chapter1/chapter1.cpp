@@ -4,6 +4,7 @@
 #include "chapter1/lessons.h"
 
 const ChapterInfo kChapter1{
+    1,
     "Chapter 1"_cp,
     {"In this part, we will study Newton's laws"_cp,
      "of motion. We also study concepts of weight"_cp,

@@ -4,6 +4,7 @@
 #include "chapter2/lessons.h"
 
 const ChapterInfo kChapter2{
+    2,
     "Chapter 2"_cp,
     {"In this part, we will review concepts"_cp, "about curvilinear motion, centripetal "_cp,
      "acceleration, rigid body, equilibrium"_cp, "and moment of inertia.  "_cp},
