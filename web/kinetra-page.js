@@ -68,7 +68,6 @@
   // State the program reports; the end-to-end test reads it too.
   const page = {
     keys: [],
-    frames: 0,
     stats: { wakeups: 0, presents: 0 },
     firstFrameMs: null,  // performance.now() at the first frame shown
     wait: 0,             // the wait for input in progress (counted from 1), 0 when busy
@@ -95,7 +94,6 @@
       image.data.set(rgba, first * width * 4);
       context.putImageData(image, 0, 0, 0, first, width, rows);
       page.graphics = !!graphics;
-      page.frames++;
       page.stats.presents++;
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     },
