@@ -14,6 +14,7 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/outline.h"
+#include "drawkit/falling.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
@@ -101,13 +102,6 @@ void DrawCar(std::int16_t x, std::int16_t y, double scale) {
   PoseOutline(kCarWheelLast, {static_cast<std::int16_t>(x + wheelBase), y}, 0.0, CarWheelOutline,
               frontWheel);
   FillOutline(frontWheel, kCarWheelLast, DarkGray);
-}
-
-// The rows a body falling from rest has dropped after `step` of the `steps`
-// steps in which it falls `rows` rows: uniform acceleration, the drop growing
-// with the square of the time.
-int FallenRows(int step, int steps, int rows) {
-  return RoundHalfAway(static_cast<double>(rows) * step * step / (steps * steps));
 }
 
 // Takes a rectangle of the screen into `image`.

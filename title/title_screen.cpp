@@ -9,7 +9,7 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/outline.h"
-#include "drawkit/rounding.h"
+#include "drawkit/falling.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "title/title_picture.h"
@@ -146,13 +146,6 @@ void DrawPortrait() {
 }
 
 namespace {
-
-// The rows an apple falling from rest has dropped after `frame` of the
-// `frames` frames in which it falls `rows` rows: uniform acceleration, the drop
-// growing with the square of the time.
-int FallenRows(int frame, int frames, int rows) {
-  return RoundHalfAway(static_cast<double>(rows) * frame * frame / (frames * frames));
-}
 
 // Drops one apple from rest in the cell whose top is y - 25 down to 21 times
 // `step` rows lower, faster every frame as a falling body does, with a falling
