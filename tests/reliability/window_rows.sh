@@ -29,12 +29,14 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
-# Starts the program in the data directory; waits for its window.
+# Starts the program in the data directory; waits for its window and sets
+# window to its id.
 start_program() {
   (cd "$data" && exec "$program") >/dev/null 2>"$work/stderr" &
   pid=$!
   for _ in $(seq 1 200); do
-    xdotool search --name '^Kinetra$' >/dev/null 2>&1 && return 0
+    window=$(xdotool search --name '^Kinetra$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
     sleep 0.05
   done
@@ -129,7 +131,7 @@ case $row in
       grep -qxF "$1" "$work/stderr" || fail "$1: not on stderr"
       t0=$(now_ms)
       if [ "$3" = key ]; then
-        xdotool key --window "$(xdotool search --name '^Kinetra$' | head -n 1)" space 2>/dev/null
+        xdotool key --window "$window" space 2>/dev/null
       else
         "$close_window" Kinetra || fail "could not send the close message"
       fi
@@ -146,7 +148,6 @@ case $row in
     rm "$data/intr1.tex"
     start_program
     sleep 13  # the title screen's animation; keys pressed during it do not act
-    window=$(xdotool search --name '^Kinetra$' | head -n 1)
     xdotool key --window "$window" space 2>/dev/null
     sleep 1
     xdotool key --window "$window" Return 2>/dev/null
