@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr std::string_view kRendererOption = "--renderer=";
 
 constexpr const char* kHelp =
     "Usage: kinetra [--fullscreen] [--data DIR] [--renderer=software|accelerated]\n"
@@ -68,11 +69,11 @@ int ReadOptions(int argc, char** argv, Options& options) {
         return kUsageError;
       }
       options.dataDir = argv[++i];
-    } else if (arg.rfind("--renderer=", 0) == 0) {
-      const auto renderer = window::ParseRendererOption(arg.substr(11));
+    } else if (arg.starts_with(kRendererOption)) {
+      const auto renderer = window::ParseRendererOption(arg.substr(kRendererOption.size()));
       if (!renderer) {
         std::fprintf(stderr, "kinetra: --renderer takes software, accelerated or auto, not '%s'\n",
-                     argv[i] + 11);
+                     argv[i] + kRendererOption.size());
         return kUsageError;
       }
       options.renderer = *renderer;
