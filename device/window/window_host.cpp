@@ -292,11 +292,15 @@ void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
 void WindowHost::VideoMain(WindowOptions options) {
   auto video = std::make_unique<Video>();
   Video& v = *video;
-  auto fail = [&](std::string message) {
+  auto closeAll = [&] {
+    if (v.audio != 0) SDL_CloseAudioDevice(v.audio);
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);
     SDL_Quit();
+  };
+  auto fail = [&](std::string message) {
+    closeAll();
     std::lock_guard lock(mutex_);
     openError_ = std::move(message);
     openDone_ = true;
@@ -665,11 +669,7 @@ void WindowHost::VideoMain(WindowOptions options) {
     if (audio_ == AudioState::Untried && v.stats.presents > 0) openAudio();
   }
 
-  if (v.audio != 0) SDL_CloseAudioDevice(v.audio);
-  if (v.texture) SDL_DestroyTexture(v.texture);
-  if (v.renderer) SDL_DestroyRenderer(v.renderer);
-  SDL_DestroyWindow(v.window);
-  SDL_Quit();
+  closeAll();
 }
 
 }  // namespace window
