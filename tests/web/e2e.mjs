@@ -330,6 +330,11 @@ async function checkSays(page, from, wait, step, ref, label) {
   return says;
 }
 
+// Waits for the first frame on the canvas.
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+}
+
 async function waitFor(page, wait, timeout = 30000) {
   await page.waitForFunction((n) => window.kinetra && window.kinetra.wait === n, wait, { timeout });
 }
@@ -476,8 +481,7 @@ async function runtimeErrorRoad(browser, url) {
   try {
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null,
-                               null, { timeout: 10000 });
+    await firstFrame(page);
     await page.evaluate(() => window.Module.FS.unlink('/data/intr1.tex'));
     await waitFor(page, 1);
     await page.keyboard.press('Space');
@@ -556,7 +560,7 @@ async function offlineRoad(browser) {
     const version = await page.evaluate(() => document.documentElement.dataset.version);
     if (!/^[0-9a-f]{8,}$/.test(version)) fail(`offline: the page's version is "${version}"`);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    await firstFrame(page);
     // Installable as an application: the browser finds nothing missing in the
     // manifest, its icon and the service worker (a test browser's private
     // profile aside).
@@ -569,7 +573,7 @@ async function offlineRoad(browser) {
 
     await context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    await firstFrame(page);
     await titleScreen(page);
     await waitFor(page, 1);
     await page.keyboard.press('Space');
@@ -585,7 +589,7 @@ async function offlineRoad(browser) {
     }
     await context.setOffline(false);
     await page.reload();
-    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    await firstFrame(page);
     if ((await page.evaluate(() => document.documentElement.dataset.version)) !== next)
       fail('offline: the next visit after a new version still shows the old one');
     await page.waitForFunction(async (next) => {
@@ -594,7 +598,7 @@ async function offlineRoad(browser) {
     }, next, { timeout: 10000 }).catch(async () => fail(`offline: caches after the new version: ${await page.evaluate(() => caches.keys())}`));
     await context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null, null, { timeout: 10000 });
+    await firstFrame(page);
     if ((await page.evaluate(() => document.documentElement.dataset.version)) !== next)
       fail('offline: without the network the page is not the new version');
     await titleScreen(page);
@@ -635,8 +639,7 @@ async function main() {
     page.on('pageerror', (error) => errors.push(String(error)));
 
     await page.goto(url);
-    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null,
-                               null, { timeout: 10000 });
+    await firstFrame(page);
     const firstFrameMs = await page.evaluate(() => window.kinetra.firstFrameMs);
     const firstGraphics = await page.evaluate(() => window.kinetra.graphics);
     console.log(`web: title screen's first frame ${firstFrameMs.toFixed(0)} ms after page load`);
