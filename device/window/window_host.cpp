@@ -266,7 +266,8 @@ void WindowHost::PumpEvents() {
 
 void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
   PumpEvents();
-  const auto start = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startNs_));
+  const auto start =
+      std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startNs_.load()));
   std::unique_lock lock(mutex_);
   for (;;) {
     if (quit_) break;

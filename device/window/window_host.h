@@ -95,7 +95,8 @@ class WindowHost final : public device::Host {
   void PostWake();
   void VideoMain(WindowOptions options);
 
-  std::int64_t startNs_ = 0;
+  // The clock's zero; set again once the window is open, while the video thread runs.
+  std::atomic<std::int64_t> startNs_{0};
   std::unique_ptr<Video> video_;
   std::thread thread_;
   std::thread waker_;
