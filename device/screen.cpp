@@ -33,23 +33,8 @@ int RenderRgb(const Screen& screen, std::array<Rgb, kScreenWidthPx * kScreenHeig
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
     return kScreenHeightPx;
   }
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int col = 0; col < kTextCols; ++col) {
-      const TextCell& cell = screen.Cell(col, row);
-      const Rgb fg = kStandardColours[cell.fg & 15];
-      const Rgb bg = kStandardColours[cell.bg & 7];
-      const std::uint8_t* glyph = &kTextGlyphs[cell.ch * kGlyphHeightPx];
-      const bool cursorHere =
-          screen.cursorShown && screen.cursorCol == col && screen.cursorRow == row;
-      for (int gy = 0; gy < kGlyphHeightPx; ++gy) {
-        std::uint8_t bits = glyph[gy];
-        // The underline cursor: the cell's last two scan lines in its colour.
-        if (cursorHere && gy >= kGlyphHeightPx - 2) bits = 0xFF;
-        Rgb* dst = &out[(row * kGlyphHeightPx + gy) * kScreenWidthPx + col * kGlyphWidthPx];
-        for (int gx = 0; gx < kGlyphWidthPx; ++gx) dst[gx] = (bits & (0x80 >> gx)) ? fg : bg;
-      }
-    }
-  }
+  RenderTextScreen(screen, screen.cursorShown, out.data(),
+                   [](std::uint8_t index) { return kStandardColours[index]; });
   return kTextScreenHeightPx;
 }
 

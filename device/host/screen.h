@@ -12,8 +12,8 @@ inline constexpr int kScreenWidthPx = 640;
 inline constexpr int kScreenHeightPx = 480;
 inline constexpr int kTextCols = 80;
 inline constexpr int kTextRows = 25;
-inline constexpr int kGlyphWidthPx = 8;    // text-mode cell
-inline constexpr int kGlyphHeightPx = 16;  // text-mode cell
+inline constexpr int kGlyphWidthPx = 8;                                 // text-mode cell
+inline constexpr int kGlyphHeightPx = 16;                               // text-mode cell
 inline constexpr int kTextScreenHeightPx = kTextRows * kGlyphHeightPx;  // 400
 
 enum class DisplayMode { Text, Graphics };
@@ -60,5 +60,30 @@ extern const std::array<std::uint8_t, 256 * 16> kTextGlyphs;
 // graphics, 640 x 400 for text. `out` must hold 640 * 480 entries; returns the
 // height rendered.
 int RenderRgb(const Screen& screen, std::array<Rgb, kScreenWidthPx * kScreenHeightPx>& out);
+
+// Draws a text screen's 640 x 400 pixels into `out` (640 a row) as
+// `colourOf(index)` of each pixel's standard colour index (the cell's
+// foreground, 0-15, or its background, 0-7), with the underline cursor's two
+// scan lines when `cursorOn` (a blinking host passes the blink's phase). Every
+// host's text picture comes from here, in whatever pixel form it needs.
+template <typename Pixel, typename ColourOf>
+void RenderTextScreen(const Screen& screen, bool cursorOn, Pixel* out, ColourOf colourOf) {
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < kTextCols; ++col) {
+      const TextCell& cell = screen.Cell(col, row);
+      const Pixel fg = colourOf(static_cast<std::uint8_t>(cell.fg & 15));
+      const Pixel bg = colourOf(static_cast<std::uint8_t>(cell.bg & 7));
+      const std::uint8_t* glyph = &kTextGlyphs[cell.ch * kGlyphHeightPx];
+      const bool cursorHere = cursorOn && screen.cursorCol == col && screen.cursorRow == row;
+      for (int gy = 0; gy < kGlyphHeightPx; ++gy) {
+        std::uint8_t bits = glyph[gy];
+        // The underline cursor: the cell's last two scan lines in its colour.
+        if (cursorHere && gy >= kGlyphHeightPx - 2) bits = 0xFF;
+        Pixel* dst = &out[(row * kGlyphHeightPx + gy) * kScreenWidthPx + col * kGlyphWidthPx];
+        for (int gx = 0; gx < kGlyphWidthPx; ++gx) dst[gx] = (bits & (0x80 >> gx)) ? fg : bg;
+      }
+    }
+  }
+}
 
 }  // namespace device

@@ -13,25 +13,8 @@ int RenderRgba(const device::Screen& screen, bool cursorOn, RgbaFrame& out) {
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
     return device::kScreenHeightPx;
   }
-  const bool cursor = cursorOn && screen.cursorShown;
-  for (int row = 0; row < device::kTextRows; ++row) {
-    for (int col = 0; col < device::kTextCols; ++col) {
-      const device::TextCell& cell = screen.Cell(col, row);
-      const std::uint32_t fg = standard[cell.fg & 15];
-      const std::uint32_t bg = standard[cell.bg & 7];
-      const std::uint8_t* glyph = &device::kTextGlyphs[cell.ch * device::kGlyphHeightPx];
-      const bool cursorHere = cursor && screen.cursorCol == col && screen.cursorRow == row;
-      for (int gy = 0; gy < device::kGlyphHeightPx; ++gy) {
-        std::uint8_t bits = glyph[gy];
-        // The underline cursor: the cell's last two scan lines in its colour.
-        if (cursorHere && gy >= device::kGlyphHeightPx - 2) bits = 0xFF;
-        std::uint32_t* dst = &out[(row * device::kGlyphHeightPx + gy) * device::kScreenWidthPx +
-                                  col * device::kGlyphWidthPx];
-        for (int gx = 0; gx < device::kGlyphWidthPx; ++gx)
-          dst[gx] = (bits & (0x80 >> gx)) ? fg : bg;
-      }
-    }
-  }
+  device::RenderTextScreen(screen, cursorOn && screen.cursorShown, out.data(),
+                           [&standard](std::uint8_t index) { return standard[index]; });
   return device::kTextScreenHeightPx;
 }
 

@@ -66,47 +66,28 @@ bool ShowsOnADisplay(const char* driver, const char* requested) {
   return !invisible || (requested != nullptr && name == requested);
 }
 
-int RenderArgb(const device::Screen& screen,
-               std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx>& scratch,
+int RenderArgb(const device::Screen& screen, bool cursorOn,
                std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>& out) {
-  auto argb = [](device::Rgb c) {
-    return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-  };
+  std::array<std::uint32_t, 16> colours;
+  for (int i = 0; i < 16; ++i) {
+    const device::Rgb c = device::kStandardColours[screen.mode == device::DisplayMode::Graphics
+                                                       ? screen.palette[i] & 15
+                                                       : i];
+    colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  }
   if (screen.mode == device::DisplayMode::Graphics) {
-    std::array<std::uint32_t, 16> colours;
-    for (int i = 0; i < 16; ++i)
-      colours[i] = argb(device::kStandardColours[screen.palette[i] & 15]);
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
     return device::kScreenHeightPx;
   }
-  const int height = device::RenderRgb(screen, scratch);
-  const std::size_t count = static_cast<std::size_t>(height) * device::kScreenWidthPx;
-  for (std::size_t i = 0; i < count; ++i) out[i] = argb(scratch[i]);
-  return height;
+  device::RenderTextScreen(screen, cursorOn && screen.cursorShown, out.data(),
+                           [&colours](std::uint8_t index) { return colours[index]; });
+  return device::kTextScreenHeightPx;
 }
 
 void RenderTextIndices(
     const device::Screen& screen, bool cursorOn,
     std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx>& out) {
-  using device::kGlyphHeightPx;
-  using device::kGlyphWidthPx;
-  for (int row = 0; row < device::kTextRows; ++row) {
-    for (int col = 0; col < device::kTextCols; ++col) {
-      const device::TextCell& cell = screen.Cell(col, row);
-      const std::uint8_t fg = cell.fg & 15;
-      const std::uint8_t bg = cell.bg & 7;
-      const std::uint8_t* glyph = &device::kTextGlyphs[cell.ch * kGlyphHeightPx];
-      const bool cursorHere = cursorOn && screen.cursorCol == col && screen.cursorRow == row;
-      for (int gy = 0; gy < kGlyphHeightPx; ++gy) {
-        std::uint8_t bits = glyph[gy];
-        // The underline cursor: the cell's last two scan lines in its colour.
-        if (cursorHere && gy >= kGlyphHeightPx - 2) bits = 0xFF;
-        std::uint8_t* dst =
-            &out[(row * kGlyphHeightPx + gy) * device::kScreenWidthPx + col * kGlyphWidthPx];
-        for (int gx = 0; gx < kGlyphWidthPx; ++gx) dst[gx] = (bits & (0x80 >> gx)) ? fg : bg;
-      }
-    }
-  }
+  device::RenderTextScreen(screen, cursorOn, out.data(), [](std::uint8_t index) { return index; });
 }
 
 // Everything the video thread owns. Only that thread touches it.
@@ -139,7 +120,6 @@ struct WindowHost::Video {
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> last{};
   std::array<std::uint32_t, 16> lastColours{};
   int lastRows = 0;
-  std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx> rgb{};
   std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx> argb{};
   PresentStats stats;
 };
@@ -477,14 +457,7 @@ void WindowHost::VideoMain(WindowOptions options) {
       v.bordersDrawn = true;
       v.lastRect = rect;
     } else {
-      int rows;
-      if (cursorOn == screen.cursorShown) {
-        rows = RenderArgb(screen, v.rgb, v.argb);
-      } else {
-        device::Screen blinked = screen;  // rare: only while a line is typed
-        blinked.cursorShown = cursorOn;
-        rows = RenderArgb(blinked, v.rgb, v.argb);
-      }
+      const int rows = RenderArgb(screen, cursorOn, v.argb);
       SDL_Rect source{0, 0, device::kScreenWidthPx, rows};
       SDL_UpdateTexture(v.texture, &source, v.argb.data(), device::kScreenWidthPx * 4);
       SDL_GetRendererOutputSize(v.renderer, &width, &height);

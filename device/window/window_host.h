@@ -30,10 +30,10 @@ namespace window {
 bool ShowsOnADisplay(const char* driver, const char* requested);
 
 // The screen as the window shows it: 0xAARRGGBB pixels (alpha opaque), the same
-// colours as device::RenderRgb, whose result it uses as scratch in text mode.
-// Graphics go straight from palette index to pixel. Returns the height rendered.
-int RenderArgb(const device::Screen& screen,
-               std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx>& scratch,
+// colours as device::RenderRgb, straight from colour index to pixel; a text
+// screen's cursor drawn when it is shown and `cursorOn` (the blink's phase).
+// Returns the height rendered.
+int RenderArgb(const device::Screen& screen, bool cursorOn,
                std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>& out);
 
 // The text screen as indices of the standard colours (640 x 400), the cursor's

@@ -49,10 +49,9 @@ TEST(WindowHost, ArgbPixelsAreTheRgbColours) {
   using Argbs = std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>;
   for (const device::Screen* screen : {graphics.get(), text.get()}) {
     auto expected = std::make_unique<Rgbs>();
-    auto scratch = std::make_unique<Rgbs>();
     auto out = std::make_unique<Argbs>();
     const int height = device::RenderRgb(*screen, *expected);
-    ASSERT_EQ(RenderArgb(*screen, *scratch, *out), height);
+    ASSERT_EQ(RenderArgb(*screen, screen->cursorShown, *out), height);
     int wrong = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(height) * device::kScreenWidthPx; ++i) {
       const device::Rgb c = (*expected)[i];
