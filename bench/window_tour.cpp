@@ -10,7 +10,7 @@
 // host opened, to the microsecond), then a summary line:
 //
 //   {"ev":"summary","exit":0,"cpu_s":1.23,"peak_mb":17.1,"renderer":"software (...)",
-//    "presents":..,"frames":..,"repeats":..,"present_ms":..,"present_cpu_ms":..,
+//    "presents":..,"frames":..,"repeats":..,"present_ms":..,"send_ms":..,"present_cpu_ms":..,
 //    "memcpy_ms":..,"width":640,"height":480,"refresh_hz":60}
 //
 // present_ms is the mean wall time of a present (drawing the picture into the
