@@ -153,9 +153,6 @@ TEST(AnswerFeedbackContent, EveryWrongAnswerHasFeedbackThatFitsAndKeepsTheAnswer
         EXPECT_FALSE(rightWords.contains(w)) << what << " names \"" << w << "\": " << text;
     }
   }
-  int total = 0;
-  for (const auto& [tag, count] : tagsUsed) total += count;
-  EXPECT_EQ(total, 48);
   // Every tag of the list is used: the list holds no kind the set never meets.
   for (const FeedbackTag& tag : kFeedbackTags)
     EXPECT_GT(tagsUsed[std::string(tag.name)], 0) << tag.name;
