@@ -1,5 +1,6 @@
 #include "device/progress.h"
 
+#include <algorithm>
 #include <bitset>
 
 #include "device/host/host.h"
@@ -20,6 +21,14 @@ std::string FlagMember(std::string_view name, bool value) {
 
 std::string TextMember(std::string_view name, std::string_view value) {
   return ",\"" + std::string(name) + "\":\"" + std::string(value) + "\"";
+}
+
+// A tag goes into the report (and on to a learning platform's identifiers)
+// only as letters and digits.
+bool IsTag(std::string_view tag) {
+  return !tag.empty() && std::all_of(tag.begin(), tag.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
 }
 
 void Report(std::string_view kind, const std::string& members) {
@@ -51,7 +60,10 @@ void ReportProgress(const ProblemAnswered& answered) {
   Report("answer",
          NumberMember("problem", answered.problem) + NumberMember("answer", answered.answer) +
              NumberMember("correct", answered.correct) +
-             FlagMember("right", answered.answer == answered.correct) + FlagMember("first", first));
+             FlagMember("right", answered.answer == answered.correct) + FlagMember("first", first) +
+             (answered.answer != answered.correct && IsTag(answered.tag)
+                  ? TextMember("tag", answered.tag)
+                  : std::string()));
 }
 
 void ReportProgress(const ExplanationShown& shown) {

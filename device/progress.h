@@ -3,7 +3,8 @@
 // left. A learning platform records them (the browser page passes them on);
 // the headless runner logs them. Each report is one event of kind Progress
 // whose text is a JSON object's members, e.g.
-//   "kind":"answer","problem":3,"answer":2,"correct":4,"right":false,"first":true
+//   "kind":"answer","problem":3,"answer":2,"correct":4,"right":false,"first":true,
+//   "tag":"units"
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ struct ProblemAnswered {
   int problem;
   int answer;   // 1 = A ... 4 = D
   int correct;  // the problem's right answer, 1 to 4
+  // A wrong answer's feedback tag, letters only (the kind of mistake that
+  // leads to it); empty when the answer is right or has no tagged feedback.
+  std::string_view tag;
 };
 // The explanation of a problem is on the screen.
 struct ExplanationShown {
@@ -50,8 +54,9 @@ struct ProgramQuit {};
 void ReportProgress(const LessonPageShown& shown);
 // "kind":"problem","problem":3
 void ReportProgress(const ProblemShown& shown);
-// "kind":"answer","problem":3,"answer":2,"correct":4,"right":false,"first":true
-// first: no answer to this problem was given before since the program started.
+// "kind":"answer","problem":3,"answer":2,"correct":4,"right":false,"first":true,"tag":"units"
+// first: no answer to this problem was given before since the program started;
+// tag: only for a wrong answer with a tag.
 void ReportProgress(const ProblemAnswered& answered);
 // "kind":"explanation","problem":3
 void ReportProgress(const ExplanationShown& shown);

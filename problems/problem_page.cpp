@@ -3,6 +3,7 @@
 #include "device/graph.h"
 #include "device/progress.h"
 #include "device/textfile.h"
+#include "problems/answer_feedback.h"
 #include "problems/choosers.h"
 #include "problems/problem_file.h"
 #include "problems/problems.h"
@@ -98,6 +99,24 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
   }
 }
 
+// The feedback on a wrong answer, in white on the blue of the page, in the
+// free rows under the judgement; a line longer than the rows' width is cut
+// there. It is read out after the judgement.
+void ShowAnswerFeedback(const AnswerFeedback& feedback) {
+  SetTextColors(White, Blue);
+  Window(kFeedbackColumn, kFeedbackRow, 80, kFeedbackRow + kFeedbackLines - 1);
+  CpString spoken;
+  for (int line = 0; line < kFeedbackLines; ++line) {
+    const CpStr text = CpStr(feedback.lines[line]).substr(0, kFeedbackWidth);
+    GotoXY(1, line + 1);
+    Write(text);
+    if (!text.empty() && !spoken.empty()) spoken.Append(' ');
+    spoken += text;
+  }
+  Announce(spoken);
+  SetTextColors(Yellow, Blue);
+}
+
 }  // namespace
 
 void ShowProblem(std::int16_t& n) {
@@ -112,7 +131,9 @@ void ShowProblem(std::int16_t& n) {
   ShowAnswers(file);
   ReportProgress(ProblemShown{n});
   const int answer = SelectAnswer();
-  ReportProgress(ProblemAnswered{n, answer, k});
+  const std::optional<AnswerFeedback> feedback =
+      answer == k ? std::nullopt : ReadAnswerFeedback(n, answer);
+  ReportProgress(ProblemAnswered{n, answer, k, feedback ? std::string_view(feedback->tag) : ""});
 
   Window(6, 14, 80, 25);
   SetTextColors(Yellow, Blue);
@@ -128,6 +149,7 @@ void ShowProblem(std::int16_t& n) {
   } else {
     WriteLn("Sorry, your answer is incorrect."_cp);
     Announce(u8"incorrect");
+    if (feedback) ShowAnswerFeedback(*feedback);
     ProblemButtonBar(n, showExplanation);
   }
   if (showExplanation) ShowExplanation(file, n, e);

@@ -145,7 +145,7 @@ done
 shot problems-overview graphics 'select "4"' "Problems, overview page" "$problems"
 shot problem-page text "Problem  1" "A problem and the answer selector" "$problems Space"
 shot problem-right text "CONGRATULATIONS" "A problem answered right" "$problems Space Right Enter"
-shot problem-wrong text "Sorry, your answer is incorrect." "A problem answered wrong, with the button bar" \
+shot problem-wrong text "Sorry, your answer is incorrect." "A problem answered wrong: the feedback and the button bar" \
   "$problems Space Enter"
 shot problem-explanation text "The Explanation Is:" "The explanation of a problem" \
   "$problems Space Right Enter Enter"

@@ -14,11 +14,13 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every committed problem file is exactly what its source encodes to, and no
-// stored byte of a text line can be taken for a line end or the end of the text.
+// Every committed problem file (text2A to text2P) and feedback file (fb2A to
+// fb2P) is exactly what its source encodes to, and no stored byte of a text
+// line can be taken for a line end or the end of the text.
 TEST(ProblemCodecTest, CommittedFilesAreTheEncodedSources) {
-  for (char letter = 'A'; letter <= 'P'; ++letter) {
-    const std::string name = std::string("text2") + letter;
+  for (int file = 0; file < 32; ++file) {
+    const std::string name =
+        std::string(file < 16 ? "text2" : "fb2") + static_cast<char>('A' + file % 16);
     const std::string source =
         ReadAll(std::string(KINETRA_SOURCE_DIR) + "/problems/content/" + name + ".txt");
     const std::string stored = ReadAll(std::string(KINETRA_DATA_DIR) + "/" + name + ".tex");

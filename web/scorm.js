@@ -239,6 +239,14 @@
     if (latencyMs !== null) setValue(n + 'latency', timespan(latencyMs));
   }
 
+  // A wrong first answer's kind of mistake (its feedback's tag, e.g.
+  // "wrongComponent") as the objective the answer missed: a CMIIdentifier
+  // that platforms show with the interaction. Letters and digits only.
+  function reportMistake(interaction, tag) {
+    if (typeof tag === 'string' && /^[A-Za-z0-9]{1,255}$/.test(tag))
+      setValue('cmi.interactions.' + interaction + '.objectives.0.id', tag);
+  }
+
   function letter(answer) {
     return 'abcd'.charAt(answer - 1) || String(answer);
   }
@@ -275,6 +283,7 @@
         record.answers.set(problem, { answer: letter(event.answer), right: !!event.right, solved: !!event.right });
         reportInteraction(problem, letter(event.answer), letter(event.correct), !!event.right,
                           shownAt === undefined ? null : Date.now() - shownAt);
+        if (!event.right) reportMistake(interactionCount - 1, event.tag);
         reportScore();
         reportStatus();
         saveRecord();

@@ -65,10 +65,15 @@ const kRoad = [
 ];
 const kQuitKey = 'Enter';
 
+// The feedback on answer A of problem 1 (its first two lines after the tags,
+// from its source): on the screen's text as two rows, announced as one text.
+const kFeedback1A = readFileSync(join(root, 'problems/content/fb2A.txt'), 'utf8').split('\n').slice(1, 3);
+
 // The touch road, on a phone: what is tapped to reach each wait (a key bar
 // button by its key, or the picture), the runner's key for it, and what the
 // wait shows; `say`, an announcement made on the way to it. `axe` marks the
-// screens the accessibility engine checks; `showText`, where the page shows
+// screens the accessibility engine checks; `feedback`, a wrong answer's
+// feedback rows the text view holds and the announcements read out; `showText`, where the page shows
 // the screen's text too.
 const kTouchRoad = [
   { tap: null, what: 'title screen', mode: 'graphics', check: titleScreen, axe: true },
@@ -84,7 +89,8 @@ const kTouchRoad = [
   { tap: 'Down', script: 'Down', what: 'menu at Problems', mode: 'text', check: menuItem(4), say: '4 of 5, Problems' },
   { tap: 'Enter', script: 'Enter', what: 'problems overview', mode: 'graphics' },
   { tap: 'Any', script: 'Space', what: 'problem 1', mode: 'text', axe: true },
-  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered wrongly', mode: 'text', say: 'incorrect' },
+  { tap: 'Enter', script: 'Enter', what: 'problem 1 answered wrongly', mode: 'text', say: 'incorrect',
+    feedback: kFeedback1A },
   { tap: 'Enter', script: 'Enter', what: 'problem 1: Try Again', mode: 'text' },
   { tap: 'Right', script: 'Right', what: 'problem 1: answer B chosen', mode: 'text', say: 'Answer B' },
   { tap: 'Enter', script: 'Enter', what: 'problem 1 answered rightly', mode: 'text', say: 'correct' },
@@ -296,6 +302,8 @@ async function atWait(page, wait, step, ref, label) {
   if ((await page.getAttribute('#view-text', 'aria-live')) !== 'polite') fail(`${label}: the text view is not a polite live region`);
   if (shown !== state.view) fail(`${label}: the text view shows ${JSON.stringify(shown)}, the program gave ${JSON.stringify(state.view)}`);
   if (!state.view.trim()) fail(`${label}: the text view is empty`);
+  for (const row of step.feedback || [])
+    if (!state.view.split('\n').some((line) => line.trim() === row)) fail(`${label}: the text view lacks "${row}"`);
   if (!ref.dir) return '';
   const png = join(ref.dir, `${String(wait).padStart(4, '0')}.png`);
   const result = await differingPixels(page, png);
@@ -318,6 +326,8 @@ async function checkSays(page, from, wait, step, ref, label) {
       fail(`${label}: announced ${JSON.stringify(says)}, the runner ${JSON.stringify(expected)}`);
   }
   if (step.say && !says.includes(step.say)) fail(`${label}: no announcement "${step.say}" in ${JSON.stringify(says)}`);
+  if (step.feedback && !says.includes(step.feedback.join(' ')))
+    fail(`${label}: the feedback is not announced: ${JSON.stringify(says)}`);
   if (says.length) {
     const live = await page.evaluate(() => {
       const a = document.getElementById('announce');

@@ -52,6 +52,18 @@ function rightAnswers() {
 }
 const kRight = rightAnswers();
 const kWrong = kRight.map((k) => (k % 4) + 1);
+
+// The tag of each wrong answer's feedback (kTags[problem][answer], 1 = A),
+// from the first line of the feedback sources; "-" for the right answer.
+function feedbackTags() {
+  const tags = [];
+  for (let n = 1; n <= kProblems; n++) {
+    const source = join(root, 'problems/content', `fb2${String.fromCharCode(64 + n)}.txt`);
+    tags[n] = [null, ...readFileSync(source, 'utf8').split('\n')[0].trim().split(/\s+/)];
+  }
+  return tags;
+}
+const kTags = feedbackTags();
 const letter = (answer) => 'abcd'[answer - 1];
 
 // ---- the package ---------------------------------------------------------------
@@ -232,6 +244,18 @@ function checkInteractions(model, expected, what) {
     if (!/^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/.test(i.latency)) fail(`${what}: ${i.id} latency "${i.latency}"`);
 }
 
+// A first answer that is wrong names its kind of mistake as the
+// interaction's objective; a right one names none.
+function checkMistakes(model, expected, what) {
+  const got = Object.values(model.cmi.interactions).map((i) => {
+    const objectives = Object.values(i.objectives || {}).map((o) => o.id).filter(Boolean);
+    return objectives;
+  });
+  const want = expected.map(([problem, response, result]) => (result === 'wrong' ? [kTags[problem][response]] : []));
+  for (const tags of want) if (tags.length && !/^[A-Za-z0-9]+$/.test(tags[0])) fail(`${what}: tag ${tags[0]}`);
+  expectEqual(got, want, `${what}: the interactions' objectives`);
+}
+
 function suspendData(model) {
   try {
     return JSON.parse(model.cmi.suspend_data);
@@ -277,8 +301,10 @@ async function firstSession(browser, url) {
   expectEqual(core.exit, 'suspend', 'after 5 of 16: exit');
   if (!/^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/.test(core.session_time) || /^0+:00:00(\.0+)?$/.test(core.session_time))
     fail(`session_time "${core.session_time}"`);
-  checkInteractions(model, [[1, kRight[1], 'correct'], [2, kRight[2], 'correct'], [3, kWrong[3], 'wrong'],
-                            [4, kWrong[4], 'wrong'], [5, kRight[5], 'correct']], 'first session');
+  const firstAnswers = [[1, kRight[1], 'correct'], [2, kRight[2], 'correct'], [3, kWrong[3], 'wrong'],
+                        [4, kWrong[4], 'wrong'], [5, kRight[5], 'correct']];
+  checkInteractions(model, firstAnswers, 'first session');
+  checkMistakes(model, firstAnswers, 'first session');
   const saved = suspendData(model);
   expectEqual(saved.answers, {
     1: { answer: letter(kRight[1]), right: true, solved: true },
@@ -332,6 +358,7 @@ async function secondSession(browser, url, previous) {
                     [7, kWrong[7], 'wrong']];
   for (let n = 8; n <= kProblems; n++) expected.push([n, kRight[n], 'correct']);
   checkInteractions(model, expected, 'second session');
+  checkMistakes(model, expected, 'second session');
   const saved = suspendData(model);
   expectEqual(Object.keys(saved.answers).length, kProblems, 'second session: answers kept');
   expectEqual(saved.answers[1], { answer: letter(kRight[1]), right: true, solved: true }, 'problem 1 kept its first answer');
