@@ -1,5 +1,6 @@
 // The graphics device: mode, state, drawing primitives and screen images.
-// Text output lives in graph_text.cpp.
+// Text output lives in graph_text.cpp; the two files are one unit, since
+// entering the mode loads the text's driver and fonts and text draws pixels.
 //
 // Everything draws straight into the indexed framebuffer of the Screen. Every
 // primitive works out its clip rectangle from the viewport once, then writes
