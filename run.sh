@@ -4,4 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 bash "$root/scripts/build.sh"
 cd "$root/data"
-exec "${KINETRA_BUILD_DIR:-$root/build}/device/window/kinetra"
+exec "${KINETRA_BUILD_DIR:-$root/build}/hosts/window/kinetra"

@@ -16,7 +16,7 @@
 
 #include "device/crt.h"
 #include "device/host/host.h"
-#include "device/window/window_host.h"
+#include "hosts/window/window_host.h"
 
 namespace {
 

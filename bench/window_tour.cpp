@@ -27,10 +27,10 @@
 #include <thread>
 #include <vector>
 
-#include "device/headless/key_script.h"
 #include "device/host/host.h"
-#include "device/window/window_host.h"
-#include "shell/app/program.h"
+#include "hosts/headless/key_script.h"
+#include "hosts/window/window_host.h"
+#include "program/program.h"
 
 namespace {
 

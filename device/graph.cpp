@@ -1,5 +1,7 @@
 // The graphics device: mode, state, drawing primitives and screen images.
-// Text output lives in graph_text.cpp.
+// Text output (graph_text.cpp) draws through the state and pixels kept here;
+// entering the mode and the device's reset (graph_mode.cpp), which load the
+// text's driver and fonts, sit above both.
 //
 // Everything draws straight into the indexed framebuffer of the Screen. Every
 // primitive works out its clip rectangle from the viewport once, then writes
@@ -8,10 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <numbers>
-#include <system_error>
 #include <vector>
 
 #include "device/crt.h"
@@ -436,6 +436,8 @@ std::size_t ImageBytes(long w, long h) {
   return kHeaderBytes + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
 }
 
+}  // namespace
+
 void ResetScreenForGraphics() {
   Screen& screen = TheScreen();
   screen.pixels.fill(0);
@@ -449,8 +451,6 @@ void ReportEvent(DeviceEvent::Kind kind, long value) {
   event.mode = TheScreen().mode;
   TheHost().Report(event);
 }
-
-}  // namespace
 
 GraphState& State() { return state; }
 
@@ -468,15 +468,6 @@ void HSpan(int x1, int x2, int y, int colour) {
 
 void MarkScreenChanged() { Touch(); }
 
-void ResetGraphics() {
-  state = GraphState{};
-  Screen& screen = TheScreen();
-  screen.mode = DisplayMode::Text;
-  ResetScreenForGraphics();
-  ResetText();
-  Touch();
-}
-
 std::string JoinPath(const std::string& directoryPrefix, const char* fileName) {
   std::string path = directoryPrefix;
   if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
@@ -492,37 +483,6 @@ using device::TheScreen;
 using device::gfx::state;
 
 // ---- mode ---------------------------------------------------------------------
-
-void InitGraph(int& driver, int& mode, CpStr path) {
-  const std::string prefix(path.bytes());
-  std::error_code error;
-  const bool present =
-      std::filesystem::is_regular_file(device::gfx::JoinPath(prefix, kDriverFileName), error);
-  int result = grOk;
-  if (!present) {
-    result = grFileNotFound;
-  } else if (!device::gfx::LoadDriver(prefix)) {
-    result = grInvalidDriver;
-  }
-  if (result != grOk) {
-    state.result = result;
-    driver = result;
-    device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, result);
-    return;
-  }
-  driver = 9;  // VGA
-  mode = 2;    // 640 x 480, 16 colours
-  state = device::gfx::GraphState{};
-  state.active = true;
-  device::Screen& screen = TheScreen();
-  screen.mode = DisplayMode::Graphics;
-  device::gfx::ResetScreenForGraphics();
-  device::gfx::ResetText();
-  device::gfx::LoadStrokedFonts(prefix);
-  device::ClearPageWords();
-  device::gfx::Touch();
-  device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, grOk);
-}
 
 int GraphResult() {
   const int result = state.result;

@@ -1,11 +1,13 @@
-// State of the graphics device shared by its implementation files (primitives
-// in graph.cpp, text in graph_text.cpp). Not for the program's code.
+// State of the graphics device shared by its implementation files (state and
+// primitives in graph.cpp, text in graph_text.cpp, the mode's start in
+// graph_mode.cpp). Not for the program's code.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "device/graph.h"
+#include "device/host/host.h"
 
 namespace device::gfx {
 
@@ -31,6 +33,11 @@ void HSpan(int x1, int x2, int y, int colour);
 // Marks the screen changed, once a drawing call (Plot and HSpan do not), so the
 // hosts present it.
 void MarkScreenChanged();
+// Every pixel black and the palette the identity, as entering the mode leaves
+// them.
+void ResetScreenForGraphics();
+// Tells the host of a graphics event (InitGraph, CloseGraph ...).
+void ReportEvent(DeviceEvent::Kind kind, long value);
 
 // The driver file: palette and the 8 x 8 glyphs of the default font.
 // Returns false when the file is missing or malformed.

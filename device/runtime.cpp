@@ -1,4 +1,7 @@
 // The runtime: the host in use, the clock and speaker, and the program's end.
+// It sits below the console, keyboard and graphics, which all ask it for the
+// host; the run that resets them (program_run.cpp) and the runtime error report
+// written on the console (runtime_error.cpp) sit above them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -6,18 +9,10 @@
 #include <iostream>
 
 #include "device/crt.h"
-#include "device/graph_internal.h"
 #include "device/host/host.h"
-#include "device/progress.h"
 #include "device/runtime_internal.h"
 
 namespace {
-
-// Thrown by Halt and caught only by RunProgram: unwinds the program to its entry
-// point, releasing everything it holds on the way.
-struct ProgramHalt {
-  int code;
-};
 
 // A Delay that finds the clock this far past its deadline starts afresh from now
 // instead of catching up.
@@ -61,25 +56,10 @@ void CheckQuit() {
 
 void RestartDelayClock() { runtime.deadlineValid = false; }
 
-int RunProgram(const std::function<void()>& body) {
-  Host& host = TheHost();
-  ResetConsole();
-  ResetKeyboard();
-  ResetProgress();
-  gfx::ResetGraphics();
+void ResetRuntime() {
   runtime.deadlineValid = false;
   runtime.deadline = 0;
   runtime.quitRequested = false;
-  host.SetTone(0);
-  int code = 0;
-  try {
-    body();
-  } catch (const ProgramHalt& halt) {
-    code = halt.code;
-  }
-  host.SetTone(0);
-  host.Report({DeviceEvent::Kind::Exit, code, TheScreen().mode, {}});
-  return code;
 }
 
 }  // namespace device
@@ -118,7 +98,7 @@ void NoSound() {
   host.SetTone(0);
 }
 
-void Halt(int code) { throw ProgramHalt{code}; }
+void Halt(int code) { throw device::ProgramHalt{code}; }
 
 void HaltWithError(int code, CpStr message, std::string_view detail) {
   const std::string text = cp437::ToUtf8(message.bytes());
@@ -128,12 +108,6 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
   device::TheHost().Report(
       {device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text});
   Halt(code);
-}
-
-void RunError(int code, std::string_view fileName) {
-  const CpString message = CpString::FromBytes("Runtime error " + std::to_string(code));
-  WriteLn(message);
-  HaltWithError(code, message, "File: " + std::string(fileName));
 }
 
 std::string GetDir() {

@@ -56,5 +56,12 @@ void CheckQuit();
 bool QuitRequested();
 // Measures the next Delay from now (after the program waited for the user).
 void RestartDelayClock();
+// Thrown by Halt and caught only by RunProgram: unwinds the program to its entry
+// point, releasing everything it holds on the way.
+struct ProgramHalt {
+  int code;
+};
+// No Delay deadline and no quit asked for, as at the program's start.
+void ResetRuntime();
 
 }  // namespace device

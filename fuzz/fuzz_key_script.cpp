@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "device/headless/key_script.h"
 #include "fuzz/fuzz_support.h"
+#include "hosts/headless/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const device::headless::KeyScript script =

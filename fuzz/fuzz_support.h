@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "device/crt.h"
-#include "device/headless/headless_host.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
+#include "hosts/headless/headless_host.h"
 
 namespace fuzz {
 

@@ -21,7 +21,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   bash "$root/scripts/build.sh"
 fi
 cmake --build "$build" -j"$(nproc)" --target kinetra-headless >/dev/null
-runner=$build/device/headless/kinetra-headless
+runner=$build/hosts/headless/kinetra-headless
 
 work=$(mktemp -d /tmp/kinetra-gallery.XXXXXX)
 trap 'rm -rf "$work"' EXIT

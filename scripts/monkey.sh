@@ -5,11 +5,11 @@
 #   scripts/monkey.sh [--runner PATH] [--runs N] [--keys K] [--seed S] [--timeout-ms T]
 #     defaults: the runner of build/ (or $KINETRA_BUILD_DIR), 200 runs of 300 keys from seed 1
 #   e.g. the sanitizer build's runner, after scripts/sanitizer-tour.sh:
-#     scripts/monkey.sh --runner build-sanitizer/device/headless/kinetra-headless
+#     scripts/monkey.sh --runner build-sanitizer/hosts/headless/kinetra-headless
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_BUILD_DIR:-$root/build}
-runner=$build/device/headless/kinetra-headless
+runner=$build/hosts/headless/kinetra-headless
 args=()
 while [ $# -gt 0 ]; do
   case $1 in

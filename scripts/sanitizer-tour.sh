@@ -123,7 +123,7 @@ if [ -z "$runner" ]; then
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build "$build" -j2 --target kinetra-headless >"$build/tour-build.log" 2>&1 ||
     { tail -n 30 "$build/tour-build.log" >&2; echo "sanitizer tour: build failed" >&2; exit 1; }
-  runner=$build/device/headless/kinetra-headless
+  runner=$build/hosts/headless/kinetra-headless
 fi
 
 # ---- the tour ---------------------------------------------------------------

@@ -18,7 +18,7 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$root"/web/* "$site"/
-cp "$build"/device/web/kinetra.js "$build"/device/web/kinetra.wasm "$site"/
+cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$site"/
 cp "$root"/packaging/kinetra.png "$site"/
 # The offline copy is kept by version: the build's version is its files' digest.
 # The page asks for its files as NAME?v=VERSION, and the service worker caches

@@ -16,4 +16,4 @@ cd "$root/tests/web"
 if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --silent
 fi
-KINETRA_HEADLESS=${KINETRA_HEADLESS:-$build/device/headless/kinetra-headless} node e2e.mjs
+KINETRA_HEADLESS=${KINETRA_HEADLESS:-$build/hosts/headless/kinetra-headless} node e2e.mjs

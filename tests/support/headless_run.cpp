@@ -4,9 +4,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "device/headless/headless_host.h"
-#include "device/headless/key_script.h"
 #include "device/runtime_internal.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/key_script.h"
 
 HeadlessRun RunHeadless(const std::function<void()>& body, const HeadlessOptions& options) {
   namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 //
 //   node e2e.mjs   (KINETRA_WEB_SITE: the built site, default $KINETRA_WEB_BUILD_DIR/site,
 //                   else build-web-wasm/site;
-//                   KINETRA_HEADLESS: the runner, default build/device/headless/kinetra-headless;
+//                   KINETRA_HEADLESS: the runner, default build/hosts/headless/kinetra-headless;
 //                   KINETRA_SHOTS: a directory to keep a screenshot of each wait)
 import { spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, mkdirSync,
@@ -27,7 +27,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
 const site = process.env.KINETRA_WEB_SITE ||
   join(process.env.KINETRA_WEB_BUILD_DIR || join(root, 'build-web-wasm'), 'site');
-const runner = process.env.KINETRA_HEADLESS || join(root, 'build/device/headless/kinetra-headless');
+const runner = process.env.KINETRA_HEADLESS || join(root, 'build/hosts/headless/kinetra-headless');
 const shots = process.env.KINETRA_SHOTS || '';
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 

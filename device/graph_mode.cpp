@@ -1,0 +1,59 @@
+// Entering graphics mode, and the whole graphics device back to its state at
+// the program's start: the driver and fonts the text loads (graph_text.cpp)
+// and the state and screen the primitives keep (graph.cpp).
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "device/describe.h"
+#include "device/graph_internal.h"
+#include "device/host/screen.h"
+
+namespace device::gfx {
+
+void ResetGraphics() {
+  State() = GraphState{};
+  Screen& screen = TheScreen();
+  screen.mode = DisplayMode::Text;
+  ResetScreenForGraphics();
+  ResetText();
+  MarkScreenChanged();
+}
+
+}  // namespace device::gfx
+
+using device::DeviceEvent;
+using device::DisplayMode;
+using device::TheScreen;
+
+void InitGraph(int& driver, int& mode, CpStr path) {
+  device::gfx::GraphState& state = device::gfx::State();
+  const std::string prefix(path.bytes());
+  std::error_code error;
+  const bool present =
+      std::filesystem::is_regular_file(device::gfx::JoinPath(prefix, kDriverFileName), error);
+  int result = grOk;
+  if (!present) {
+    result = grFileNotFound;
+  } else if (!device::gfx::LoadDriver(prefix)) {
+    result = grInvalidDriver;
+  }
+  if (result != grOk) {
+    state.result = result;
+    driver = result;
+    device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, result);
+    return;
+  }
+  driver = 9;  // VGA
+  mode = 2;    // 640 x 480, 16 colours
+  state = device::gfx::GraphState{};
+  state.active = true;
+  device::Screen& screen = TheScreen();
+  screen.mode = DisplayMode::Graphics;
+  device::gfx::ResetScreenForGraphics();
+  device::gfx::ResetText();
+  device::gfx::LoadStrokedFonts(prefix);
+  device::ClearPageWords();
+  device::gfx::MarkScreenChanged();
+  device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, grOk);
+}

@@ -1,0 +1,199 @@
+#include "hosts/headless/headless_host.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "device/cp437.h"
+#include "device/crt.h"
+#include "device/text_view.h"
+
+namespace device::headless {
+namespace {
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string SnapName(const std::string& dir, long n, const char* extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/%04ld.%s", n, extension);
+  return dir + name;
+}
+
+bool WritePng(const std::string& path, const Screen& screen) {
+  auto rgb = std::make_unique<std::array<Rgb, kScreenWidthPx * kScreenHeightPx>>();
+  const int height = RenderRgb(screen, *rgb);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kScreenWidthPx;
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  static_assert(sizeof(Rgb) == 3);
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb->data(), kScreenWidthPx * 3,
+                                          nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+}  // namespace
+
+std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
+  std::string line = "{\"t\":" + std::to_string(t) + ",\"ev\":";
+  const std::string value = std::to_string(event.value);
+  switch (event.kind) {
+    case DeviceEvent::Kind::Sound:
+      line += "\"sound\",\"hz\":" + value;
+      break;
+    case DeviceEvent::Kind::NoSound:
+      line += "\"nosound\"";
+      break;
+    case DeviceEvent::Kind::Delay:
+      line += "\"delay\",\"ms\":" + value;
+      break;
+    case DeviceEvent::Kind::Wait:
+      line += "\"wait\",\"n\":" + value +
+              ",\"mode\":" + (event.mode == DisplayMode::Text ? "\"text\"" : "\"graphics\"") +
+              ",\"keys\":" + JsonString(event.text);
+      break;
+    case DeviceEvent::Kind::Key:
+      line += "\"key\",\"key\":" + JsonString(event.key);
+      break;
+    case DeviceEvent::Kind::InitGraph:
+      line += "\"initgraph\",\"result\":" + value;
+      break;
+    case DeviceEvent::Kind::CloseGraph:
+      line += "\"closegraph\",\"images\":" + value;
+      break;
+    case DeviceEvent::Kind::Exit:
+      line += "\"exit\",\"code\":" + value;
+      break;
+    case DeviceEvent::Kind::Say:
+      line += "\"say\",\"text\":" + JsonString(event.text);
+      break;
+    case DeviceEvent::Kind::Error:
+      line += "\"error\",\"text\":" + JsonString(event.text);
+      break;
+    case DeviceEvent::Kind::Progress:
+      line += "\"progress\"";
+      if (!event.text.empty()) line += "," + event.text;
+      break;
+  }
+  return line + "}";
+}
+
+std::string ViewLogLine(std::uint64_t t, long wait, std::string_view text) {
+  return "{\"t\":" + std::to_string(t) + ",\"ev\":\"view\",\"wait\":" + std::to_string(wait) +
+         ",\"text\":" + JsonString(text) + "}";
+}
+
+bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
+  bool ok = WritePng(SnapName(dir, n, "png"), screen);
+  if (ok && screen.mode == DisplayMode::Text) {
+    std::ofstream text(SnapName(dir, n, "txt"), std::ios::binary);
+    std::ofstream attr(SnapName(dir, n, "attr"), std::ios::binary);
+    std::string fg, bg;
+    for (int row = 0; row < kTextRows; ++row) {
+      for (int col = 0; col < kTextCols; ++col) {
+        const TextCell& cell = screen.Cell(col, row);
+        text << cp437::ToUtf8(cell.ch);
+        fg += "0123456789ABCDEF"[cell.fg & 15];
+        bg += "01234567"[cell.bg & 7];
+      }
+      text << '\n';
+      fg += '\n';
+      bg += '\n';
+    }
+    attr << fg << bg;
+    ok = text.good() && attr.good();
+  }
+  if (!ok) std::cerr << "headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
+  return ok;
+}
+
+bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& screen) {
+  char name[48];
+  std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
+  const bool ok = WritePng(dir + name, screen);
+  if (!ok) std::cerr << "headless: cannot write frame " << dir << name << '\n';
+  return ok;
+}
+
+HeadlessHost::HeadlessHost(HeadlessConfig config)
+    : config_(std::move(config)),
+      pending_(config_.script.begin(), config_.script.end()),
+      start_(std::chrono::steady_clock::now()) {}
+
+std::uint64_t HeadlessHost::NowMs() {
+  if (!config_.realtime) return virtualNow_;
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void HeadlessHost::PushEarlyKeys() {
+  while (!pending_.empty() && pending_.front().early) {
+    for (const HostKey& key : pending_.front().keys) PushKey(key);
+    pending_.pop_front();
+  }
+}
+
+void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
+  PushEarlyKeys();
+  if (!config_.framesDir.empty())
+    WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen());
+  if (config_.realtime) {
+    std::this_thread::sleep_until(start_ + std::chrono::milliseconds(deadlineMs));
+  } else if (deadlineMs > virtualNow_) {
+    virtualNow_ = deadlineMs;
+  }
+}
+
+void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
+  if (waitNumber != lastWait_) {
+    lastWait_ = waitNumber;
+    framesSinceWait_ = 0;
+    if (!config_.snapDir.empty()) WriteSnapshot(config_.snapDir, waitNumber, TheScreen());
+    if (config_.onWait) config_.onWait(TheScreen());
+  }
+  // Early keys are kept for the next Delay: the next key pressed at a wait is
+  // the first one that is not early.
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->early) continue;
+    const std::vector<HostKey> keys = it->keys;
+    pending_.erase(it);
+    for (const HostKey& key : keys) PushKey(key);
+    return;
+  }
+  std::cerr << "headless: key script exhausted at wait " << waitNumber << std::endl;
+  Halt(3);
+}
+
+void HeadlessHost::Report(const DeviceEvent& event) {
+  if (!config_.log) return;
+  const std::uint64_t now = NowMs();
+  config_.log(LogLine(now, event));
+  if (event.kind == DeviceEvent::Kind::Wait) config_.log(ViewLogLine(now, event.value, TextView()));
+}
+
+}  // namespace device::headless

@@ -1,0 +1,107 @@
+#include "hosts/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using device::HostKey;
+using device::headless::ParseKeyScript;
+
+struct Key {
+  int ch, scan;
+  bool keypad = false;
+};
+
+std::vector<Key> Keys(const device::headless::ScriptToken& token) {
+  std::vector<Key> keys;
+  for (const HostKey& k : token.keys) keys.push_back({k.ch, k.scan, k.keypad});
+  return keys;
+}
+
+bool operator==(const Key& a, const Key& b) {
+  return a.ch == b.ch && a.scan == b.scan && a.keypad == b.keypad;
+}
+
+TEST(KeyScript, EveryKindOfTokenGivesThePcKeys) {
+  struct Case {
+    const char* token;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"Enter", {{13, 0x1C}}},
+      {"Esc", {{27, 0x01}}},
+      {"PgUp", {{0, 0x49}}},
+      {"PgDn", {{0, 0x51}}},
+      {"Home", {{0, 0x47}}},
+      {"End", {{0, 0x4F}}},
+      {"Up", {{0, 0x48}}},
+      {"Down", {{0, 0x50}}},
+      {"Left", {{0, 0x4B}}},
+      {"Right", {{0, 0x4D}}},
+      {"Ins", {{0, 0x52}}},
+      {"Del", {{0, 0x53}}},
+      {"Backspace", {{8, 0x0E}}},
+      {"Tab", {{9, 0x0F}}},
+      {"Space", {{' ', 0x39}}},
+      {"F1", {{0, 0x3B}}},
+      {"F10", {{0, 0x44}}},
+      {"Ctrl+H", {{8, 0x23}}},
+      {"Ctrl+M", {{13, 0x32}}},
+      {"Ctrl+[", {{27, 0x1A}}},
+      {"Alt+A", {{0, 0x1E}}},
+      {"Alt+X", {{0, 0x2D}}},
+      {"Alt+Z", {{0, 0x2C}}},
+      {"KP0", {{'0', 0x52, true}}},
+      {"KP8", {{'8', 0x48, true}}},
+      {"KP9", {{'9', 0x49, true}}},
+      {"a", {{'a', 0x1E}}},
+      {"A", {{'A', 0x1E}}},
+      {"7", {{'7', 0x08}}},
+      {"-", {{'-', 0x0C}}},
+      {"µ", {{0xE6, 0}}},
+      {"type:Hi!", {{'H', 0x23}, {'i', 0x17}, {'!', 0x02}}},
+      {"type:a#b", {{'a', 0x1E}, {'#', 0x04}, {'b', 0x30}}},
+  };
+  for (const Case& c : cases) {
+    const auto script = ParseKeyScript(c.token);
+    ASSERT_EQ(script.error, "") << c.token;
+    ASSERT_EQ(script.tokens.size(), 1u) << c.token;
+    EXPECT_FALSE(script.tokens[0].early);
+    EXPECT_EQ(Keys(script.tokens[0]), c.keys) << c.token;
+  }
+}
+
+TEST(KeyScript, CommentsBlanksAndEarlyTokens) {
+  // A `#` starts a comment only where a token would start.
+  EXPECT_EQ(ParseKeyScript("Enter#x").error, "headless: unknown key token 'Enter#x'");
+  const auto good = ParseKeyScript(
+      "# the menu\n"
+      "Down\tDown  # to chapter 1\n"
+      "\r\n"
+      "   early:PgDn early:type:ab\n"
+      "Enter # done");
+  ASSERT_EQ(good.error, "");
+  ASSERT_EQ(good.tokens.size(), 5u);
+  EXPECT_EQ(good.tokens[0].text, "Down");
+  EXPECT_EQ(good.tokens[1].text, "Down");
+  EXPECT_TRUE(good.tokens[2].early);
+  EXPECT_EQ(Keys(good.tokens[2]), (std::vector<Key>{{0, 0x51}}));
+  EXPECT_TRUE(good.tokens[3].early);
+  EXPECT_EQ(good.tokens[3].keys.size(), 2u);
+  EXPECT_FALSE(good.tokens[4].early);
+  EXPECT_TRUE(ParseKeyScript("  # nothing but a comment").tokens.empty());
+}
+
+TEST(KeyScript, AnUnknownTokenIsNamedAndNothingIsKept) {
+  for (const char* bad : {"PageDown", "enter", "F11", "Alt+1", "Ctrl+X", "KP10", "ab",
+                          "type:", "early:", "early:Nope", "type:a\x01", "€"}) {
+    const auto script = ParseKeyScript(std::string("Enter ") + bad + " Enter");
+    EXPECT_EQ(script.error, std::string("headless: unknown key token '") + bad + "'");
+    EXPECT_TRUE(script.tokens.empty()) << bad;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The browser program: the tutorial in a web page. The data directory is
+// packaged with the program at /data, where the program starts.
+#include <filesystem>
+#include <memory>
+
+#include "device/host/host.h"
+#include "hosts/web/web_host.h"
+#include "program/program.h"
+
+int main() {
+  std::error_code error;
+  std::filesystem::current_path("/data", error);
+  // On the heap: the host keeps two whole frames, more than a wasm stack holds.
+  const auto host = std::make_unique<web::WebHost>();
+  device::InstallHost(host.get());
+  const int code = device::RunProgram(KinetraProgram);
+  // The program's last screen, then the page's end message.
+  web::ReportProgramEnd(code);
+  device::InstallHost(nullptr);
+  return code;
+}

@@ -1,0 +1,269 @@
+#include "hosts/window/window_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace window {
+namespace {
+
+TEST(WindowHost, FallbackDriversAreNoDisplay) {
+  EXPECT_TRUE(ShowsOnADisplay("x11", nullptr));
+  EXPECT_TRUE(ShowsOnADisplay("wayland", nullptr));
+  EXPECT_FALSE(ShowsOnADisplay("offscreen", nullptr));
+  EXPECT_FALSE(ShowsOnADisplay("dummy", nullptr));
+  EXPECT_FALSE(ShowsOnADisplay(nullptr, nullptr));
+  // Asked for by name (for example to run the window host in a test), it counts.
+  EXPECT_TRUE(ShowsOnADisplay("offscreen", "offscreen"));
+}
+
+// The window's pixels are RenderRgb's colours, opaque, in every mode: a graphics
+// screen with every index and a changed palette, and a text screen with every
+// colour pair and the cursor.
+TEST(WindowHost, ArgbPixelsAreTheRgbColours) {
+  auto graphics = std::make_unique<device::Screen>();
+  graphics->mode = device::DisplayMode::Graphics;
+  for (std::size_t i = 0; i < graphics->pixels.size(); ++i)
+    graphics->pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
+  graphics->palette[0] = 14;  // SetBkColor(Yellow)
+  graphics->palette[5] = 2;
+  auto text = std::make_unique<device::Screen>();
+  for (int k = 0; k < device::kTextCols * device::kTextRows; ++k)
+    text->cells[k] = {static_cast<std::uint8_t>(k % 256), static_cast<std::uint8_t>(k % 16),
+                      static_cast<std::uint8_t>(k / 16 % 8)};
+  text->cursorShown = true;
+  text->cursorCol = 5;
+  text->cursorRow = 7;
+
+  using Rgbs = std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx>;
+  using Argbs = std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>;
+  for (const device::Screen* screen : {graphics.get(), text.get()}) {
+    auto expected = std::make_unique<Rgbs>();
+    auto out = std::make_unique<Argbs>();
+    const int height = device::RenderRgb(*screen, *expected);
+    ASSERT_EQ(RenderArgb(*screen, screen->cursorShown, *out), height);
+    int wrong = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(height) * device::kScreenWidthPx; ++i) {
+      const device::Rgb c = (*expected)[i];
+      const std::uint32_t want = 0xFF000000u | (c.r << 16) | (c.g << 8) | c.b;
+      if ((*out)[i] != want) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << (screen == text.get() ? "text" : "graphics");
+  }
+}
+
+// The text screen drawn as colour indices shows RenderRgb's colours, with the
+// cursor's underline only while it blinks on.
+TEST(WindowHost, TextIndicesAreTheRgbColours) {
+  auto text = std::make_unique<device::Screen>();
+  for (int k = 0; k < device::kTextCols * device::kTextRows; ++k)
+    text->cells[k] = {static_cast<std::uint8_t>(k % 256), static_cast<std::uint8_t>(k % 16),
+                      static_cast<std::uint8_t>(k / 16 % 16)};  // high backgrounds count by 3 bits
+  text->cursorShown = true;
+  text->cursorCol = 5;
+  text->cursorRow = 7;
+  using Rgbs = std::array<device::Rgb, device::kScreenWidthPx * device::kScreenHeightPx>;
+  auto expected = std::make_unique<Rgbs>();
+  auto indices = std::make_unique<
+      std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx>>();
+  for (bool cursorOn : {true, false}) {
+    text->cursorShown = cursorOn;
+    ASSERT_EQ(device::RenderRgb(*text, *expected), device::kTextScreenHeightPx);
+    text->cursorShown = true;
+    RenderTextIndices(*text, cursorOn, *indices);
+    int wrong = 0;
+    for (std::size_t i = 0; i < std::size_t{device::kTextScreenHeightPx} * device::kScreenWidthPx;
+         ++i) {
+      const device::Rgb want = (*expected)[i];
+      const device::Rgb got = device::kStandardColours[(*indices)[i]];
+      if (got.r != want.r || got.g != want.g || got.b != want.b) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << (cursorOn ? "cursor on" : "cursor off");
+  }
+}
+
+// The window host on SDL's dummy video driver (no display needed) and its disk
+// audio driver, which writes what the speaker plays to a file.
+class WindowHostOnDummyDrivers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kinetra_window_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    audioFile_ = (dir_ / "speaker.raw").string();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", audioFile_.c_str(), 1);
+    device::TheScreen() = device::Screen{};
+    device::TheScreen().mode = device::DisplayMode::Graphics;
+  }
+  void TearDown() override {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove_all(dir_);
+  }
+  static void Draw(int k) {
+    device::Screen& screen = device::TheScreen();
+    screen.pixels[static_cast<std::size_t>(k) % screen.pixels.size()] =
+        static_cast<std::uint8_t>(k % 16);
+    ++screen.version;
+  }
+  std::filesystem::path dir_;
+  std::string audioFile_;
+};
+
+// Frames finished faster than the display refreshes are skipped, never shown
+// late: at a wait the newest one is on the screen, shown once, and nothing is
+// presented again while nothing changes.
+TEST_F(WindowHostOnDummyDrivers, ShowsTheNewestFrameOnceAndNeverRepeatsIt) {
+  WindowHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+  EXPECT_NE(host.RendererDescription().find("software"), std::string::npos);
+  // 100 frames at 2 ms steps: faster than any display's refresh.
+  for (int k = 0; k < 100; ++k) {
+    Draw(k);
+    host.SleepUntil(host.NowMs() + 2);
+  }
+  host.WaitForInput(device::WaitKind::Key, 1, device::KeyOffer{});
+  const PresentStats atWait = host.Stats();
+  EXPECT_EQ(atWait.shownVersion, device::TheScreen().version) << "the wait shows the newest frame";
+  EXPECT_LT(atWait.presents, 100u);
+  EXPECT_GT(atWait.presents, 3u);
+  // At most once per refresh over the 200 ms of drawing.
+  EXPECT_LE(atWait.presents, 200u * atWait.refreshHz / 1000 + 3);
+  EXPECT_EQ(atWait.repeats, 0u);
+  host.WaitForInput(device::WaitKind::Key, 1, device::KeyOffer{});
+  host.WaitForInput(device::WaitKind::Key, 1, device::KeyOffer{});
+  EXPECT_EQ(host.Stats().presents, atWait.presents) << "an unchanged frame was presented again";
+}
+
+// A Delay ends on time however long presenting takes: the program's thread only
+// hands the frame over.
+TEST_F(WindowHostOnDummyDrivers, SleepsEndOnTimeWhileFramesArePresented) {
+  WindowHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+  const std::uint64_t start = host.NowMs();
+  std::uint64_t lateTotal = 0, lateMost = 0;
+  for (int k = 1; k <= 50; ++k) {
+    Draw(k);
+    host.SleepUntil(start + 10u * k);
+    const std::uint64_t late = host.NowMs() - (start + 10u * k);
+    lateTotal += late;
+    lateMost = std::max(lateMost, late);
+  }
+  // Whole milliseconds: on time reads 0, a loaded machine's scheduler adds a little.
+  EXPECT_LE(lateTotal, 50u);
+  EXPECT_LE(lateMost, 5u);
+}
+
+// What the disk driver recorded, as float samples.
+std::vector<float> ReadSamples(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
+}
+
+// Rising zero crossings, found after the first sound.
+std::vector<double> RisingCrossings(const std::vector<float>& s) {
+  std::vector<double> at;
+  for (std::size_t i = 1; i < s.size(); ++i)
+    if (s[i - 1] < 0 && s[i] >= 0) at.push_back(i - s[i] / (s[i] - s[i - 1]));
+  return at;
+}
+
+// The tones the program sets reach the recording at the samples of their
+// moments: switches 100 ms apart on the program's clock are 100 ms apart in the
+// recording, to within a period, and an off-and-on within a millisecond does
+// not open a hole in the tone.
+TEST_F(WindowHostOnDummyDrivers, TonesChangeOnTheSamplesOfTheirMoments) {
+  std::vector<std::int64_t> switches;  // when the tone went 500 -> 1000 or back
+  {
+    WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+    Draw(1);
+    host.PumpEvents();  // the first frame, after which the audio device opens
+    for (int i = 0; i < 200 && !host.HasAudio(); ++i) host.SleepUntil(host.NowMs() + 5);
+    ASSERT_TRUE(host.HasAudio()) << "the disk audio driver did not open";
+    host.SleepUntil(host.NowMs() + 100);
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto t0 = now();
+    auto at = [&](int ms) { std::this_thread::sleep_until(t0 + std::chrono::milliseconds(ms)); };
+    auto stamp = [&] {
+      return std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count();
+    };
+    host.SetTone(500);
+    for (int k = 1; k <= 6; ++k) {
+      // Within each 500 Hz stretch, an off-and-on a fraction of a millisecond apart.
+      if (k % 2 == 1) {
+        at(k * 100 - 50);
+        host.SetTone(0);
+        host.SetTone(500);
+      }
+      at(k * 100);
+      switches.push_back(stamp());
+      host.SetTone(k % 2 == 1 ? 1000 : 500);
+    }
+    at(700);
+    host.SetTone(0);
+    at(800);
+  }
+  const std::vector<float> samples = ReadSamples(audioFile_);
+  ASSERT_GT(samples.size(), 48000u * 7 / 10);
+  const std::vector<double> rising = RisingCrossings(samples);
+  // A switch shows where the period between rising crossings changes (96
+  // samples at 500 Hz, 48 at 1000 Hz); a switch in mid-cycle leaves one period
+  // in between, and the switch is taken at its middle.
+  std::vector<double> found;
+  int last = 0;  // 1 long, -1 short
+  for (std::size_t i = 1; i < rising.size(); ++i) {
+    const double period = rising[i] - rising[i - 1];
+    const int kind = period > 86 && period < 106 ? 1 : period > 40 && period < 56 ? -1 : 0;
+    if (kind == 0) continue;
+    if (last != 0 && kind != last) {
+      const bool between =
+          i >= 2 && std::fabs(rising[i - 1] - rising[i - 2] - (last > 0 ? 96 : 48)) > 6;
+      found.push_back(between ? (rising[i - 2] + rising[i - 1]) / 2 : rising[i - 1]);
+    }
+    last = kind;
+  }
+  ASSERT_EQ(found.size(), switches.size());
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    const double recordedMs = (found[i] - found[0]) / 48.0;
+    const double programMs = (switches[i] - switches[0]) / 1000.0;
+    EXPECT_NEAR(recordedMs, programMs, 1.5) << "switch " << i;
+  }
+  // No hole: while the tone sounds, the peak over every stretch of a 500 Hz
+  // period stays near the tone's level.
+  const std::size_t from = static_cast<std::size_t>(found[0] - 90 * 48);
+  const std::size_t to = static_cast<std::size_t>(found.back() + 90 * 48);
+  double least = 1, most = 0;
+  for (std::size_t start = from; start + 100 < to; start += 24) {
+    double peak = 0;
+    for (std::size_t i = start; i < start + 100; ++i)
+      peak = std::max(peak, double(std::fabs(samples[i])));
+    least = std::min(least, peak);
+    most = std::max(most, peak);
+  }
+  EXPECT_GT(most, 0.2);
+  EXPECT_GT(least, 0.75 * most);
+}
+
+}  // namespace
+}  // namespace window
