@@ -47,15 +47,17 @@ std::int64_t ThreadCpuNs() {
 
 // The ALSA library reports every device it fails to find on stderr; without a
 // sound card that is eight lines before SDL gives up. The program says it once.
+#ifdef __linux__
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 void QuietAlsa() {
 #ifdef __linux__
-  static void (*const IgnoreAlsaError)(const char*, int, const char*, int, const char*, ...) =
-      [](const char*, int, const char*, int, const char*, ...) {};
   void* alsa = dlopen("libasound.so.2", RTLD_NOW);
   if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   auto* set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-  if (set) set(IgnoreAlsaError);
+  if (set) set(&IgnoreAlsaError);
 #endif
 }
 
