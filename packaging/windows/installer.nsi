@@ -4,7 +4,8 @@
 ;   makensis -DVERSION=1.1 -DSTAGE=<portable folder> -DICON=<kinetra.ico>
 ;            -DOUTFILE=<setup.exe> installer.nsi   (scripts/windows-build.sh)
 ; STAGE must hold files.nsh and uninstall.nsh, the lists the build writes.
-Unicode true
+; A 64-bit installer, as the programs are (and so Wine's wine64 runs it).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 Name "Kinetra ${VERSION}"
