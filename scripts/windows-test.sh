@@ -20,6 +20,8 @@ wbuild=${1:-${KINETRA_WINDOWS_BUILD_DIR:-$root/build-windows}}
 lbuild=${KINETRA_BUILD_DIR:-$root/build}
 
 skip() { echo "windows-test: skipped: $*"; exit 0; }
+bash "$root/scripts/ensure-packages.sh" wine64 xvfb xauth xdotool imagemagick unzip ||
+  skip "wine64, Xvfb, xdotool or ImageMagick could not be installed"
 wine=$(command -v wine64 || true)
 [ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
 [ -n "$wine" ] || skip "wine64 is not installed (Debian's package wine64)"
