@@ -16,3 +16,6 @@ bash "$root/scripts/scorm-test.sh"
 # The Debian package: lintian, AppStream, the desktop entry, and the installed
 # program run from a scratch root.
 bash "$root/scripts/deb-test.sh"
+# The Windows build (MinGW-w64) under wine64: the runner's tour against Linux's,
+# the window program on Xvfb, the installer (skipped, and says so, without wine64).
+bash "$root/scripts/windows-test.sh"

@@ -14,6 +14,14 @@ namespace {
 constexpr int kFileNotFound = 2;
 constexpr int kInvalidNumericFormat = 106;
 
+// Opened without waiting, so a FIFO with no writer cannot hold the program;
+// on Windows, which has neither, in binary so that CR LF reaches the reader.
+#ifdef _WIN32
+constexpr int kReadFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 bool AtEnd(const TextFile& file) { return file.pos >= file.text.size(); }
 
 bool AtLineEnd(const TextFile& file) {
@@ -35,9 +43,8 @@ void SkipLineEnd(TextFile& file) {
 
 bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
-  // Opened without waiting, so a FIFO with no writer cannot hold the program;
-  // what it is is asked of the open file, not of the name.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // What it is is asked of the open file, not of the name.
+  const int fd = ::open(name.c_str(), kReadFlags);
   if (fd < 0) return false;
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&

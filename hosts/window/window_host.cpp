@@ -1,7 +1,9 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -45,14 +47,18 @@ std::int64_t ThreadCpuNs() {
 
 // The ALSA library reports every device it fails to find on stderr; without a
 // sound card that is eight lines before SDL gives up. The program says it once.
+#ifdef __linux__
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void QuietAlsa() {
+#ifdef __linux__
   void* alsa = dlopen("libasound.so.2", RTLD_NOW);
   if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   auto* set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (set) set(&IgnoreAlsaError);
+#endif
 }
 
 }  // namespace
@@ -145,12 +151,14 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::Open(std::string& error, const WindowOptions& options) {
+#ifndef _WIN32  // a Windows desktop always has its display
   constexpr const char* kNoDisplay =
       "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
     error = kNoDisplay;
     return false;
   }
+#endif
   thread_ = std::thread([this, options] { VideoMain(options); });
   std::unique_lock lock(mutex_);
   programWake_.wait(lock, [this] { return openDone_; });
@@ -290,8 +298,10 @@ void WindowHost::VideoMain(WindowOptions options) {
 
   // Without a Wayland display, go straight to X11: no fallback drivers, and no
   // messages from a Wayland library probing for a compositor that is not there.
+#ifndef _WIN32
   if (!SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
   // The window's own pixels, not a texture drawn by a test OpenGL context.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
@@ -332,7 +342,7 @@ void WindowHost::VideoMain(WindowOptions options) {
     // Should OpenGL turn out to render on the CPU (llvmpipe), a few threads
     // draw this picture at any window size; one a core would leave none free
     // for the program's thread to wake on time.
-    setenv("LP_NUM_THREADS", "4", 0);
+    SDL_setenv("LP_NUM_THREADS", "4", 0);
     v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED);
     if (!v.renderer) {
       why = std::string("no accelerated renderer: ") + SDL_GetError();

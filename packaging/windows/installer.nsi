@@ -1,0 +1,53 @@
+; The Windows installer: a per-user install (no administrator rights) into
+; %LOCALAPPDATA%\Programs\Kinetra, a Start-menu entry with the icon, and an
+; uninstaller that removes exactly the files it installed.
+;   makensis -DVERSION=1.1 -DSTAGE=<portable folder> -DICON=<kinetra.ico>
+;            -DOUTFILE=<setup.exe> installer.nsi   (scripts/windows-build.sh)
+; STAGE must hold files.nsh and uninstall.nsh, the lists the build writes.
+; A 64-bit installer, as the programs are (and so Wine's wine64 runs it).
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+Name "Kinetra ${VERSION}"
+OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+InstallDir "$LOCALAPPDATA\Programs\Kinetra"
+InstallDirRegKey HKCU "Software\Kinetra" "InstallDir"
+ShowInstDetails nevershow
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kinetra"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "Kinetra"
+  SetShellVarContext current
+  !include "${STAGE}.files.nsh"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; Started in its data directory, as on Linux.
+  SetOutPath "$INSTDIR\data"
+  CreateShortcut "$SMPROGRAMS\Kinetra.lnk" "$INSTDIR\kinetra.exe" "" "$INSTDIR\kinetra.exe" 0
+  WriteRegStr HKCU "Software\Kinetra" "InstallDir" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Kinetra"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Kinetra developers"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kinetra.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\Kinetra.lnk"
+  !include "${STAGE}.uninstall.nsh"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "Software\Kinetra"
+SectionEnd
