@@ -14,6 +14,7 @@
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import vm from 'node:vm';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, launchChromium } from '../browser.mjs';
@@ -193,6 +194,57 @@ async function checkPackage(browser, scratch) {
   } finally {
     await context.close();
   }
+}
+
+// ---- the strict run-time itself ------------------------------------------------
+
+// The strict run-time refuses what the standard refuses, with its error
+// code; a call that conforms sets 0.
+function checkStrictRuntime() {
+  const sandbox = { window: {} };
+  vm.runInNewContext(readFileSync(join(here, 'strict-runtime.js'), 'utf8'), sandbox);
+  const api = new sandbox.window.StrictScorm12API({ values: { 'cmi.core.student_id': 'ada' } });
+  const cases = [
+    ['LMSGetValue', ['cmi.core.lesson_status'], 301],           // before LMSInitialize
+    ['LMSInitialize', ['x'], 201],
+    ['LMSInitialize', [''], 0],
+    ['LMSInitialize', [''], 101],                               // one session a launch
+    ['LMSGetValue', ['cmi.core.student_id'], 0],
+    ['LMSGetValue', ['cmi.core.exit'], 404],                    // write-only
+    ['LMSGetValue', ['cmi.core.student_id._children'], 202],
+    ['LMSGetValue', ['cmi.core._count'], 203],
+    ['LMSGetValue', ['cmi.core.nonsense'], 201],
+    ['LMSSetValue', ['cmi.core.credit', 'credit'], 403],        // read-only
+    ['LMSSetValue', ['cmi.interactions._count', '1'], 402],
+    ['LMSSetValue', ['cmi.core.lesson_status', 'not attempted'], 405],
+    ['LMSSetValue', ['cmi.core.score.raw', '101'], 405],
+    ['LMSSetValue', ['cmi.core.score.raw', ''], 0],             // CMIBlank
+    ['LMSSetValue', ['cmi.core.session_time', '1:00:00'], 405],
+    ['LMSSetValue', ['cmi.core.session_time', '0000:01:02.5'], 0],
+    ['LMSSetValue', ['cmi.suspend_data', 'x'.repeat(4097)], 405],
+    ['LMSSetValue', ['cmi.core.score.raw', 50], 201],           // not a string
+    ['LMSSetValue', ['cmi.interactions.1.id', 'problem1'], 201],  // indices in order
+    ['LMSSetValue', ['cmi.interactions.0.id', 'problem-1'], 405],  // letters and digits
+    ['LMSSetValue', ['cmi.interactions.0.id', 'problem1'], 0],
+    ['LMSSetValue', ['cmi.interactions.0.type', 'choice'], 0],
+    ['LMSSetValue', ['cmi.interactions.0.student_response', 'B'], 405],
+    ['LMSSetValue', ['cmi.interactions.0.time', '24:00:00'], 405],
+    ['LMSGetValue', ['cmi.interactions.0.id'], 404],
+    ['LMSGetValue', ['cmi.interactions._count'], 0],
+    ['LMSCommit', ['x'], 201],
+    ['LMSFinish', [''], 0],
+    ['LMSCommit', [''], 301],                                   // after LMSFinish
+    ['LMSInitialize', [''], 101],
+  ];
+  const wrong = [];
+  for (const [name, args, expected] of cases) {
+    api[name](...args);
+    const code = Number(api.LMSGetLastError());
+    if (code !== expected) wrong.push(`${name}(${args.map((a) => JSON.stringify(a).slice(0, 20)).join(', ')}): ${code}, expected ${expected}`);
+  }
+  if (wrong.length) fail(`the strict run-time: ${wrong.join('; ')}`);
+  expectEqual(api.violations.length, cases.filter((c) => c[2] !== 0).length, 'the strict run-time: violations kept');
+  console.log(`scorm: the strict run-time refuses what the standard refuses (${cases.length} calls)`);
 }
 
 // ---- a student on the platform ---------------------------------------------------
@@ -629,6 +681,7 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launchChromium(browserPath);
   try {
+    checkStrictRuntime();
     await checkPackage(browser, scratch);
     await noPlatform(browser, url);
     for (const runtime of kRuntimes) {
