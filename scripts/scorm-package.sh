@@ -4,8 +4,11 @@
 # (scripts/web-build.sh) and zips its site/ folder with an imsmanifest.xml into
 # build-web-wasm/kinetra-scorm12.zip (or $KINETRA_WEB_BUILD_DIR/...).
 #   scripts/scorm-package.sh [--no-build]   (--no-build: package the site as it stands)
-# KINETRA_MASTERY_SCORE (default 75) is the pass mark in the manifest: the
-# share, 0 to 100, of the sixteen problems answered right at the first try.
+# KINETRA_MASTERY_SCORE (default 75) is the pass mark the tutorial judges by
+# once every problem has a first answer: the share, 0 to 100, of the sixteen
+# answered right at the first try. It goes into the package's index.html, not
+# into the manifest: a platform that reads a mastery score from the manifest
+# turns any score sent into passed or failed when a session ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
@@ -27,12 +30,21 @@ stage=$build/scorm12
 rm -rf "$stage"
 mkdir -p "$stage"
 cp -R "$site"/. "$stage"/
+# The pass mark, for web/scorm.js.
+sed -i "s|<meta charset=\"utf-8\">|&\n<meta name=\"kinetra-mastery-score\" content=\"$mastery\">|" "$stage/index.html"
+grep -q "name=\"kinetra-mastery-score\" content=\"$mastery\"" "$stage/index.html" ||
+  { echo "scorm: could not put the mastery score into index.html" >&2; exit 1; }
 mapfile -t files < <(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 for file in "${files[@]}"; do
   if ! [[ $file =~ ^[A-Za-z0-9._/-]+$ ]]; then
     echo "scorm: cannot list '$file' in the manifest (only letters, digits, . _ - /)" >&2
     exit 1
   fi
+done
+# The control files: the schemas the manifest names, at the package's root.
+schemas=(imscp_rootv1p1p2.xsd adlcp_rootv1p2.xsd ims_xml.xsd)
+for schema in "${schemas[@]}"; do
+  cp "$root/packaging/scorm12/$schema" "$stage/$schema"
 done
 
 # One SCO, the page; every file of the bundle is its resource's.
@@ -41,7 +53,9 @@ done
 <?xml version="1.0" encoding="UTF-8"?>
 <manifest identifier="kinetra-scorm12" version="${version:-1}"
           xmlns="http://www.imsproject.org/xsd/imscp_rootv1p1p2"
-          xmlns:adlcp="http://www.adlnet.org/xsd/adlcp_rootv1p2">
+          xmlns:adlcp="http://www.adlnet.org/xsd/adlcp_rootv1p2"
+          xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+          xsi:schemaLocation="http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd">
   <metadata>
     <schema>ADL SCORM</schema>
     <schemaversion>1.2</schemaversion>
@@ -51,7 +65,6 @@ done
       <title>Kinetra: classical mechanics</title>
       <item identifier="kinetra-tutorial" identifierref="kinetra-page" isvisible="true">
         <title>Kinetra: Newton's laws, rotation and sixteen problems</title>
-        <adlcp:masteryscore>$mastery</adlcp:masteryscore>
       </item>
     </organization>
   </organizations>
@@ -71,5 +84,5 @@ EOF
 zip=$build/kinetra-scorm12.zip
 rm -f "$zip"
 # The manifest at the root, first; no directory entries, no extra attributes.
-(cd "$stage" && zip -q -X -D "$zip" imsmanifest.xml "${files[@]}")
-echo "scorm: $zip ($(stat -c %s "$zip") bytes, ${#files[@]} files and imsmanifest.xml, mastery score $mastery)"
+(cd "$stage" && zip -q -X -D "$zip" imsmanifest.xml "${schemas[@]}" "${files[@]}")
+echo "scorm: $zip ($(stat -c %s "$zip") bytes, ${#files[@]} files, imsmanifest.xml and ${#schemas[@]} schemas, mastery score $mastery)"

@@ -2,7 +2,8 @@
 # The SCORM 1.2 package's end-to-end test: builds the package
 # (scripts/scorm-package.sh, into build-web-wasm/ or $KINETRA_WEB_BUILD_DIR)
 # and runs tests/web/scorm/scorm.mjs in headless Chromium on a small platform
-# with scorm-again's SCORM 1.2 run-time. Skipped, and says so, when chromium is
+# with three SCORM 1.2 run-times (scorm-again and simplify-scorm from npm, and
+# the test's own strict one), and xmllint on the manifest. Skipped, and says so, when chromium is
 # not installed. KINETRA_SCORM_SHOT=FILE.png keeps a picture of the platform.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,7 @@ if ! command -v chromium >/dev/null 2>&1; then
   exit 0
 fi
 bash "$root/scripts/scorm-package.sh"
-bash "$root/scripts/ensure-packages.sh" unzip zip
+bash "$root/scripts/ensure-packages.sh" unzip zip libxml2-utils
 command -v npm >/dev/null 2>&1 || bash "$root/scripts/ensure-packages.sh" npm
 # playwright-core from the browser test's modules, scorm-again from the package test's own.
 for dir in "$root/tests/web" "$root/tests/web/scorm"; do

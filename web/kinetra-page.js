@@ -19,6 +19,7 @@
   const endedText = document.getElementById('ended-text');
   const endedDetail = document.getElementById('ended-detail');
   const restart = document.getElementById('restart');
+  const notice = document.getElementById('notice');
   const version = document.documentElement.dataset.version || '';
 
   const kToneLevel = 0.3;      // about a third of full scale, as on the desktop
@@ -76,6 +77,8 @@
     view: '',            // the screen's text at the last wait
     announcements: [],   // every announcement made, in order
     progressListeners: [],
+    endListeners: [],    // called when the program ends, by an exit or an abort
+    endNotice: '',       // when set, the end screen says it instead of offering Start again
     exitCode: null,
     errorText: '',       // the program's message when an error ended it
     abort: null,
@@ -172,6 +175,13 @@
         document.documentElement.requestFullscreen().catch(() => {});
     },
 
+    // A line above the screen that stays, for what the student must know
+    // while the program goes on.
+    notice(text) {
+      notice.textContent = String(text);
+      notice.hidden = !text;
+    },
+
     // The message of the error that ends the program.
     error(text) {
       page.errorText = String(text);
@@ -188,11 +198,24 @@
   };
 
   function showEnd(text, detail) {
-    page.announce(text);
+    for (const listener of page.endListeners) {
+      try {
+        listener();
+      } catch (error) {
+        console.error(error);
+      }
+    }
+    page.announce(page.endNotice ? text + ' ' + page.endNotice : text);
     endedText.textContent = text;
-    endedDetail.textContent = detail;
+    endedDetail.textContent = page.endNotice ? [detail, page.endNotice].filter(Boolean).join('\n') : detail;
+    restart.hidden = !!page.endNotice;
     ended.hidden = false;
-    restart.focus();
+    if (page.endNotice) {
+      endedText.tabIndex = -1;
+      endedText.focus();
+    } else {
+      restart.focus();
+    }
   }
 
   // ---- keys --------------------------------------------------------------

@@ -3,15 +3,22 @@
 // the first answer to each problem, the score and the status, and what a
 // later session needs to go on with the same score. Outside a platform it
 // does nothing. Nothing a platform answers stops the tutorial: every failure
-// is written to the console and the tutorial goes on.
+// is written to the console and the tutorial goes on; what the student must
+// know (a session the platform did not start, a session that is over) the
+// page says.
+//
+// The tutorial decides passed or failed itself, once every problem has a
+// first answer, and sends the score only then: a platform that turns a score
+// into passed or failed against a mastery score when the session ends (as
+// most do for a launch for credit) never sees the score of an unfinished set.
 'use strict';
 
 (function () {
   const kProblems = 16;
-  const kChapters = 2;
-  const kLessonsPerChapter = 6;
-  // The pass mark when the platform gives none; the package's manifest names the same.
+  // The pass mark when the platform gives none: the package sets it when it is
+  // built (<meta name="kinetra-mastery-score">), the plain page has 75.
   const kDefaultMasteryScore = 75;
+  const kCommitDelayMs = 2000;  // a record changed without a commit is committed this soon
   const kSuspendVersion = 1;
   const kMaxApiSearch = 500;  // frames tried upward, as the standard search does
 
@@ -53,38 +60,51 @@
 
   let api = null;
   let running = false;  // between LMSInitialize and LMSFinish
+  let commitTimer = null;
 
-  function lastError() {
+  function errorCode() {
     try {
       const code = api.LMSGetLastError();
+      return code === null || code === undefined ? '' : String(code);
+    } catch (error) {
+      return '';
+    }
+  }
+
+  function describe(code) {
+    try {
       return code + ' (' + api.LMSGetErrorString(code) + ')';
     } catch (error) {
-      return String(error);
+      return code;
     }
   }
 
   // Calls a run-time function; false (with the cause on the console) when it
-  // fails or throws.
+  // fails or throws. "true" is success; so is an answer that is not "false"
+  // (some run-times return nothing) with error code 0.
   function call(name, ...args) {
     try {
       const result = api[name](...args);
       if (String(result) === 'true') return true;
-      warn(name + '(' + args.map((a) => JSON.stringify(a)).join(', ') + ') failed: error ' + lastError());
+      const code = errorCode();
+      if (String(result) !== 'false' && (code === '0' || code === '')) return true;
+      warn(name + '(' + args.map((a) => JSON.stringify(a)).join(', ') + ') failed: error ' + describe(code));
     } catch (error) {
       warn(name + ' threw: ' + error);
     }
     return false;
   }
 
+  // A value read is judged by itself where there is one: only an empty
+  // answer asks the error code (a run-time may leave an old one standing).
   function getValue(element) {
     try {
       const value = api.LMSGetValue(element);
-      const code = String(api.LMSGetLastError());
-      if (code !== '0' && code !== '') {
-        warn('LMSGetValue("' + element + '") failed: error ' + lastError());
-        return '';
-      }
-      return value === null || value === undefined ? '' : String(value);
+      const text = value === null || value === undefined ? '' : String(value);
+      if (text !== '') return text;
+      const code = errorCode();
+      if (code !== '0' && code !== '') warn('LMSGetValue("' + element + '") failed: error ' + describe(code));
+      return '';
     } catch (error) {
       warn('LMSGetValue("' + element + '") threw: ' + error);
       return '';
@@ -96,7 +116,17 @@
   }
 
   function commit() {
+    if (commitTimer !== null) {
+      clearTimeout(commitTimer);
+      commitTimer = null;
+    }
     if (running) call('LMSCommit', '');
+  }
+
+  // A change that needs no commit at once (a lesson seen) is committed within
+  // kCommitDelayMs, so that a tab killed later does not lose it.
+  function commitSoon() {
+    if (running && commitTimer === null) commitTimer = setTimeout(commit, kCommitDelayMs);
   }
 
   // ---- what the student has done -------------------------------------------------
@@ -115,13 +145,6 @@
     return chapter + '.' + lesson;
   }
 
-  function allLessonsSeen() {
-    for (let c = 1; c <= kChapters; c++)
-      for (let l = 1; l <= kLessonsPerChapter; l++)
-        if (!record.pages.has(lessonKey(c, l) + 't')) return false;
-    return true;
-  }
-
   function firstRightCount() {
     let n = 0;
     for (const entry of record.answers.values()) if (entry.right) n++;
@@ -137,9 +160,12 @@
     return Math.round((firstRightCount() * 10000) / kProblems) / 100;
   }
 
+  // Incomplete until every problem has a first answer, then passed or failed
+  // for good. Never "completed" before: a platform takes a completed attempt
+  // for a closed one (Moodle opens it for review only on the next entry).
   function status() {
     if (setFinished()) return score() >= masteryScore ? 'passed' : 'failed';
-    return allLessonsSeen() ? 'completed' : 'incomplete';
+    return 'incomplete';
   }
 
   function suspendData() {
@@ -213,7 +239,10 @@
     return true;
   }
 
+  // Only for a finished set: a score of an unfinished one would be judged
+  // against the platform's mastery score as if it were final.
   function reportScore() {
+    if (!setFinished()) return;
     setValue('cmi.core.score.min', 0);
     setValue('cmi.core.score.max', 100);
     setValue('cmi.core.score.raw', score());
@@ -227,16 +256,29 @@
     setValue('cmi.core.session_time', timespan(Date.now() - sessionStart));
   }
 
-  function reportInteraction(problem, answer, correct, right, latencyMs) {
+  // Writes one interaction, the next in cmi.interactions; every interaction
+  // the tutorial reports is written here. `interaction`: id (letters and
+  // digits), type, weighting (0 for one that does not count), response,
+  // correct (the right response), result ("correct", "wrong", "neutral" ...),
+  // latencyMs (or null), objectives (identifiers, or none).
+  function writeInteraction(interaction) {
     const n = 'cmi.interactions.' + interactionCount++ + '.';
-    setValue(n + 'id', 'problem-' + problem);
-    setValue(n + 'type', 'choice');
+    setValue(n + 'id', interaction.id);
+    (interaction.objectives || []).forEach((objective, i) => setValue(n + 'objectives.' + i + '.id', objective));
+    setValue(n + 'type', interaction.type);
     setValue(n + 'time', clockTime(new Date()));
-    setValue(n + 'weighting', 1);
-    setValue(n + 'student_response', answer);
-    setValue(n + 'correct_responses.0.pattern', correct);
-    setValue(n + 'result', right ? 'correct' : 'wrong');
-    if (latencyMs !== null) setValue(n + 'latency', timespan(latencyMs));
+    setValue(n + 'weighting', interaction.weighting);
+    setValue(n + 'student_response', interaction.response);
+    if (interaction.correct !== undefined) setValue(n + 'correct_responses.0.pattern', interaction.correct);
+    setValue(n + 'result', interaction.result);
+    if (interaction.latencyMs !== null && interaction.latencyMs !== undefined)
+      setValue(n + 'latency', timespan(interaction.latencyMs));
+  }
+
+  // The first answer to a problem, the one that counts in the score.
+  function reportFirstAnswer(problem, answer, correct, right, latencyMs) {
+    writeInteraction({ id: 'problem' + problem, type: 'choice', weighting: 1, response: answer, correct,
+                       result: right ? 'correct' : 'wrong', latencyMs });
   }
 
   // A wrong first answer's kind of mistake (its feedback's tag, e.g.
@@ -261,7 +303,7 @@
         if (record.pages.has(page)) return;
         record.pages.add(page);
         saveRecord();
-        if (reportStatus()) commit();
+        commitSoon();
         return;
       }
       case 'problem':
@@ -276,12 +318,12 @@
           if (event.right && !entry.solved) {
             entry.solved = true;
             saveRecord();
-            commit();
+            commitSoon();
           }
           return;
         }
         record.answers.set(problem, { answer: letter(event.answer), right: !!event.right, solved: !!event.right });
-        reportInteraction(problem, letter(event.answer), letter(event.correct), !!event.right,
+        reportFirstAnswer(problem, letter(event.answer), letter(event.correct), !!event.right,
                           shownAt === undefined ? null : Date.now() - shownAt);
         if (!event.right) reportMistake(interactionCount - 1, event.tag);
         reportScore();
@@ -295,6 +337,7 @@
         if (record.explained.has(event.problem)) return;
         record.explained.add(event.problem);
         saveRecord();
+        commitSoon();
         return;
       case 'quit':
         finish();
@@ -306,7 +349,21 @@
 
   // ---- start and end -------------------------------------------------------------
 
+  // Read at the end of the program, which ends the platform's session: a
+  // reload would start no new one (a run-time takes one LMSInitialize a launch).
+  const kSessionOver = 'Your progress is saved. To go on, close this activity and open it again from the course page.';
+  const kNotStarted = 'Your course did not start a session for this activity, so what you do here is not recorded. ' +
+                      'Close this activity and open it again from the course page.';
+
+  // The mastery score the package was built with, or the default.
+  function builtMasteryScore() {
+    const meta = document.querySelector('meta[name="kinetra-mastery-score"]');
+    const value = meta ? Number(meta.getAttribute('content')) : NaN;
+    return Number.isFinite(value) && value >= 0 && value <= 100 ? value : kDefaultMasteryScore;
+  }
+
   function start() {
+    masteryScore = builtMasteryScore();
     api = findApi();
     if (!api) {
       // A page of its own is the plain tutorial; in a frame or opened by
@@ -318,6 +375,7 @@
     }
     if (!call('LMSInitialize', '')) {
       warn('the platform did not start the session; progress is not reported');
+      if (window.kinetra) window.kinetra.notice(kNotStarted);
       return;
     }
     running = true;
@@ -326,9 +384,11 @@
     const count = parseInt(getValue('cmi.interactions._count'), 10);
     interactionCount = Number.isInteger(count) && count >= 0 ? count : 0;
     restore(getValue('cmi.suspend_data'));
-    if (record.answers.size > 0) reportScore();
+    // An earlier version of the package sent the score of an unfinished set: blank it.
+    if (!setFinished() && getValue('cmi.core.score.raw') !== '') setValue('cmi.core.score.raw', '');
+    reportScore();
     reportedStatus = getValue('cmi.core.lesson_status');
-    reportStatus();
+    if (!reportStatus()) setValue('cmi.core.exit', setFinished() ? '' : 'suspend');
     commit();
   }
 
@@ -337,7 +397,7 @@
     reportSessionTime();
     saveRecord();
     setValue('cmi.core.exit', setFinished() ? '' : 'suspend');
-    call('LMSCommit', '');
+    commit();
     running = false;
     call('LMSFinish', '');
   }
@@ -360,6 +420,9 @@
   if (running && page) {
     if (!Array.isArray(page.progressListeners)) page.progressListeners = [];
     page.progressListeners.push(listen);
+    if (!Array.isArray(page.endListeners)) page.endListeners = [];
+    page.endListeners.push(finish);
+    page.endNotice = kSessionOver;
   } else if (running) {
     warn('the tutorial page is missing (web/kinetra-page.js before web/scorm.js)');
   }

@@ -1,15 +1,20 @@
 // End-to-end test of the SCORM 1.2 package (scripts/scorm-package.sh): the
-// package's manifest and files, then the package on a small learning platform
-// (platform.html: scorm-again's SCORM 1.2 run-time, the SCO in a frame) in
-// headless Chromium, where scripted students answer problems, see lessons,
-// quit or close the page, and come back for a second session; the run-time's
-// data model is read after each session.
+// package's manifest and files (validated against the schema files it
+// carries), then the package on a small learning platform (platform.html: the
+// SCO in a frame, launched for credit in normal mode, the mastery score
+// applied to a score given when a session ends) in headless Chromium, on
+// three SCORM 1.2 run-times: scorm-again, simplify-scorm, and the strict one
+// of this test (strict-runtime.js), on which any call that does not conform
+// fails the test. Scripted students answer problems, see lessons, quit or
+// close the page, and come back; the data model, and what the platform kept
+// at the last commit, are read after each session.
 //
 //   node scorm.mjs   (KINETRA_SCORM_PACKAGE: the zip, default build-web-wasm/kinetra-scorm12.zip;
 //                     KINETRA_SCORM_SHOT: a PNG to keep of the platform after the second session)
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import vm from 'node:vm';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, launchChromium } from '../browser.mjs';
@@ -21,6 +26,9 @@ const packageZip = process.env.KINETRA_SCORM_PACKAGE || join(root, 'build-web-wa
 const shot = process.env.KINETRA_SCORM_SHOT || '';
 const kProblems = 16;
 const kTimeoutMs = 30000;
+const kRuntimes = ['scorm-again', 'simplify-scorm', 'strict'];
+const kSchemas = ['imscp_rootv1p1p2.xsd', 'adlcp_rootv1p2.xsd', 'ims_xml.xsd'];
+const kSessionOver = 'close this activity and open it again from the course page';
 
 const cp = 'http://www.imsproject.org/xsd/imscp_rootv1p1p2';
 const adlcp = 'http://www.adlnet.org/xsd/adlcp_rootv1p2';
@@ -39,6 +47,15 @@ function run(command, args, options = {}) {
   const result = spawnSync(command, args, { encoding: 'utf8', ...options });
   if (result.status !== 0) fail(`${command} ${args.join(' ')}: ${result.stderr || result.status}`);
   return result.stdout;
+}
+
+// The manifest in `dir` against the package's schema files there: null when
+// it validates, else xmllint's complaint. The ADL schemas import the IMS one.
+function schemaFault(dir) {
+  const result = spawnSync('xmllint', ['--noout', '--schema', 'adlcp_rootv1p2.xsd', 'imsmanifest.xml'],
+                           { cwd: dir, encoding: 'utf8' });
+  if (result.error) fail(`xmllint: ${result.error.message}`);
+  return result.status === 0 ? null : result.stderr.split('\n').filter((l) => l.includes('imsmanifest.xml')).join(' ');
 }
 
 // The right answer of each problem (1 = A), from the problems' sources.
@@ -69,14 +86,16 @@ const letter = (answer) => 'abcd'[answer - 1];
 // ---- the package ---------------------------------------------------------------
 
 // What is wrong with a package (a zip file), as a list of faults; the
-// manifest is parsed by the browser's XML parser.
-async function packageFaults(browserPage, zip) {
+// manifest is parsed by the browser's XML parser and validated by xmllint
+// against the schema files in the zip.
+async function packageFaults(browserPage, zip, scratch) {
   const faults = [];
   const entries = run('unzip', ['-Z1', zip]).split('\n').filter(Boolean);
   if (entries[0] !== 'imsmanifest.xml') faults.push(`the first entry is ${entries[0]}, not imsmanifest.xml`);
   if (new Set(entries).size !== entries.length) faults.push('an entry is in the zip twice');
   for (const entry of entries) if (entry.endsWith('/')) faults.push(`a directory entry: ${entry}`);
   if (!entries.includes('imsmanifest.xml')) return [...faults, 'no imsmanifest.xml'];
+  for (const schema of kSchemas) if (!entries.includes(schema)) faults.push(`no ${schema} at the root`);
   const manifest = run('unzip', ['-p', zip, 'imsmanifest.xml']);
   const read = await browserPage.evaluate(([text, cp, adlcp]) => {
     const xml = new DOMParser().parseFromString(text, 'application/xml');
@@ -88,6 +107,7 @@ async function packageFaults(browserPage, zip) {
     const resources = [...root.getElementsByTagNameNS(cp, 'resource')];
     return {
       root: root.namespaceURI + ' ' + root.localName,
+      schemaLocation: root.getAttributeNS('http://www.w3.org/2001/XMLSchema-instance', 'schemaLocation'),
       schema: one(root, 'schema') ? one(root, 'schema').textContent : null,
       schemaVersion: one(root, 'schemaversion') ? one(root, 'schemaversion').textContent : null,
       defaultOrganization: one(root, 'organizations').getAttribute('default'),
@@ -107,6 +127,10 @@ async function packageFaults(browserPage, zip) {
   }, [manifest, cp, adlcp]);
   if (read.error) return [...faults, `imsmanifest.xml is not well formed: ${read.error.split('\n')[0]}`];
   if (read.root !== `${cp} manifest`) faults.push(`the root element is ${read.root}`);
+  const locations = read.schemaLocation.trim().split(/\s+/);
+  for (const [namespace, file] of [[cp, 'imscp_rootv1p1p2.xsd'], [adlcp, 'adlcp_rootv1p2.xsd']])
+    if (locations[locations.indexOf(namespace) + 1] !== file || !locations.includes(namespace))
+      faults.push(`xsi:schemaLocation does not name ${file} for ${namespace}`);
   if (read.schema !== 'ADL SCORM' || read.schemaVersion !== '1.2')
     faults.push(`metadata names ${read.schema} ${read.schemaVersion}, not ADL SCORM 1.2`);
   if (!read.organizations.includes(read.defaultOrganization)) faults.push('the default organization is missing');
@@ -118,61 +142,136 @@ async function packageFaults(browserPage, zip) {
     if (sco.href !== 'index.html' || sco.type !== 'webcontent') faults.push(`the SCO is ${sco.type} ${sco.href}`);
     if (read.items[0] && read.items[0].ref !== sco.id) faults.push('the item does not launch the SCO');
   }
-  const mastery = read.items[0] && read.items[0].mastery;
-  if (!/^\d+$/.test(mastery || '') || Number(mastery) > 100) faults.push(`mastery score ${mastery}`);
+  // A mastery score in the manifest lets a platform judge an unfinished set.
+  if (read.items[0] && read.items[0].mastery !== null) faults.push(`adlcp:masteryscore ${read.items[0].mastery} in the manifest`);
   const listed = read.resources.flatMap((r) => r.files);
-  const inZip = entries.filter((e) => e !== 'imsmanifest.xml');
+  const inZip = entries.filter((e) => e !== 'imsmanifest.xml' && !kSchemas.includes(e));
   for (const file of inZip) if (!listed.includes(file)) faults.push(`${file} is in the zip but not in the manifest`);
   for (const file of listed) if (!inZip.includes(file)) faults.push(`${file} is in the manifest but not in the zip`);
   for (const file of ['index.html', 'scorm.js', 'kinetra.js', 'kinetra.wasm'])
     if (!inZip.includes(file)) faults.push(`the bundle lacks ${file}`);
+  const dir = mkdtempSync(join(scratch, 'check-'));
+  run('unzip', ['-q', zip, '-d', dir]);
+  if (kSchemas.every((schema) => entries.includes(schema))) {
+    const invalid = schemaFault(dir);
+    if (invalid) faults.push(`imsmanifest.xml does not validate: ${invalid}`);
+  }
+  if (entries.includes('index.html') &&
+      !/<meta name="kinetra-mastery-score" content="\d+">/.test(readFileSync(join(dir, 'index.html'), 'utf8')))
+    faults.push('index.html has no mastery score');
   return faults;
+}
+
+// A copy of the package with its manifest changed by `edit`.
+function editedPackage(scratch, name, edit) {
+  const dir = join(scratch, name);
+  mkdirSync(dir);
+  run('unzip', ['-q', packageZip, '-d', dir]);
+  const path = join(dir, 'imsmanifest.xml');
+  writeFileSync(path, edit(readFileSync(path, 'utf8')));
+  const zip = join(scratch, `${name}.zip`);
+  run('zip', ['-q', '-X', zip, 'imsmanifest.xml', ...run('unzip', ['-Z1', packageZip]).split('\n')
+    .filter((e) => e && e !== 'imsmanifest.xml')], { cwd: dir });
+  return zip;
 }
 
 async function checkPackage(browser, scratch) {
   const context = await browser.newContext();
   try {
     const page = await context.newPage();
-    const faults = await packageFaults(page, packageZip);
+    const faults = await packageFaults(page, packageZip, scratch);
     if (faults.length) fail(`the package: ${faults.join('; ')}`);
-    // The check itself sees a stray file and a broken manifest.
+    // The check itself sees a stray file, a broken manifest, one the schemas
+    // refuse, and a mastery score in the manifest.
     const stray = join(scratch, 'stray.zip');
     copyFileSync(packageZip, stray);
     writeFileSync(join(scratch, 'notes.txt'), 'not part of the package\n');
     run('zip', ['-q', stray, 'notes.txt'], { cwd: scratch });
-    const strayFaults = await packageFaults(page, stray);
-    if (!strayFaults.some((f) => f.startsWith('notes.txt is in the zip but not in the manifest')))
-      fail(`a stray file in the zip went unnoticed: ${strayFaults.join('; ')}`);
-    const broken = join(scratch, 'broken');
-    mkdirSync(broken);
-    run('unzip', ['-q', packageZip, '-d', broken]);
-    const text = readFileSync(join(broken, 'imsmanifest.xml'), 'utf8');
-    writeFileSync(join(broken, 'imsmanifest.xml'), text.replace('</resources>', ''));
-    run('zip', ['-q', '-r', join(scratch, 'broken.zip'), 'imsmanifest.xml', 'index.html'], { cwd: broken });
-    const brokenFaults = await packageFaults(page, join(scratch, 'broken.zip'));
-    if (!brokenFaults.some((f) => f.includes('not well formed')))
-      fail(`a broken manifest went unnoticed: ${brokenFaults.join('; ')}`);
+    const cases = [
+      [stray, 'notes.txt is in the zip but not in the manifest'],
+      [editedPackage(scratch, 'broken', (t) => t.replace('</resources>', '')), 'not well formed'],
+      [editedPackage(scratch, 'invalid', (t) => t.replace('adlcp:scormtype="sco"', 'adlcp:scormtype="lesson"')),
+       'does not validate'],
+      [editedPackage(scratch, 'mastery', (t) => t.replace('</title>\n      </item>',
+                                                           '</title>\n        <adlcp:masteryscore>75</adlcp:masteryscore>\n      </item>')),
+       'adlcp:masteryscore 75'],
+    ];
+    for (const [zip, expected] of cases) {
+      const found = await packageFaults(page, zip, scratch);
+      if (!found.some((f) => f.includes(expected))) fail(`"${expected}" went unnoticed: ${found.join('; ')}`);
+    }
     const entries = run('unzip', ['-Z1', packageZip]).split('\n').filter(Boolean);
-    console.log(`scorm: package: imsmanifest.xml and ${entries.length - 1} files, each listed (${entries.slice(1).join(' ')})`);
+    console.log(`scorm: package: imsmanifest.xml, ${kSchemas.join(' ')} and ${entries.length - 1 - kSchemas.length} ` +
+                `files, each listed; the manifest validates against the schemas (xmllint)`);
   } finally {
     await context.close();
   }
 }
 
+// ---- the strict run-time itself ------------------------------------------------
+
+// The strict run-time refuses what the standard refuses, with its error
+// code; a call that conforms sets 0.
+function checkStrictRuntime() {
+  const sandbox = { window: {} };
+  vm.runInNewContext(readFileSync(join(here, 'strict-runtime.js'), 'utf8'), sandbox);
+  const api = new sandbox.window.StrictScorm12API({ values: { 'cmi.core.student_id': 'ada' } });
+  const cases = [
+    ['LMSGetValue', ['cmi.core.lesson_status'], 301],           // before LMSInitialize
+    ['LMSInitialize', ['x'], 201],
+    ['LMSInitialize', [''], 0],
+    ['LMSInitialize', [''], 101],                               // one session a launch
+    ['LMSGetValue', ['cmi.core.student_id'], 0],
+    ['LMSGetValue', ['cmi.core.exit'], 404],                    // write-only
+    ['LMSGetValue', ['cmi.core.student_id._children'], 202],
+    ['LMSGetValue', ['cmi.core._count'], 203],
+    ['LMSGetValue', ['cmi.core.nonsense'], 201],
+    ['LMSSetValue', ['cmi.core.credit', 'credit'], 403],        // read-only
+    ['LMSSetValue', ['cmi.interactions._count', '1'], 402],
+    ['LMSSetValue', ['cmi.core.lesson_status', 'not attempted'], 405],
+    ['LMSSetValue', ['cmi.core.score.raw', '101'], 405],
+    ['LMSSetValue', ['cmi.core.score.raw', ''], 0],             // CMIBlank
+    ['LMSSetValue', ['cmi.core.session_time', '1:00:00'], 405],
+    ['LMSSetValue', ['cmi.core.session_time', '0000:01:02.5'], 0],
+    ['LMSSetValue', ['cmi.suspend_data', 'x'.repeat(4097)], 405],
+    ['LMSSetValue', ['cmi.core.score.raw', 50], 201],           // not a string
+    ['LMSSetValue', ['cmi.interactions.1.id', 'problem1'], 201],  // indices in order
+    ['LMSSetValue', ['cmi.interactions.0.id', 'problem-1'], 405],  // letters and digits
+    ['LMSSetValue', ['cmi.interactions.0.id', 'problem1'], 0],
+    ['LMSSetValue', ['cmi.interactions.0.type', 'choice'], 0],
+    ['LMSSetValue', ['cmi.interactions.0.student_response', 'B'], 405],
+    ['LMSSetValue', ['cmi.interactions.0.time', '24:00:00'], 405],
+    ['LMSGetValue', ['cmi.interactions.0.id'], 404],
+    ['LMSGetValue', ['cmi.interactions._count'], 0],
+    ['LMSCommit', ['x'], 201],
+    ['LMSFinish', [''], 0],
+    ['LMSCommit', [''], 301],                                   // after LMSFinish
+    ['LMSInitialize', [''], 101],
+  ];
+  const wrong = [];
+  for (const [name, args, expected] of cases) {
+    api[name](...args);
+    const code = Number(api.LMSGetLastError());
+    if (code !== expected) wrong.push(`${name}(${args.map((a) => JSON.stringify(a).slice(0, 20)).join(', ')}): ${code}, expected ${expected}`);
+  }
+  if (wrong.length) fail(`the strict run-time: ${wrong.join('; ')}`);
+  expectEqual(api.violations.length, cases.filter((c) => c[2] !== 0).length, 'the strict run-time: violations kept');
+  console.log(`scorm: the strict run-time refuses what the standard refuses (${cases.length} calls)`);
+}
+
 // ---- a student on the platform ---------------------------------------------------
 
 // Opens the platform and starts a session; resolves at the title screen's wait.
-async function startSession(browser, url, student, previous = null, failing = [], withoutApi = false) {
+async function startSession(browser, url, student, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1180, height: 700 } });
   const page = await context.newPage();
-  const s = { context, page, frame: null, warnings: [], errors: [] };
+  const s = { context, page, frame: null, warnings: [], errors: [], runtime: options.runtime || 'scorm-again' };
   page.on('console', (message) => {
     if (message.text().startsWith('Kinetra SCORM')) s.warnings.push(message.text());
   });
   page.on('pageerror', (error) => s.errors.push(String(error)));
   await page.goto(url + 'platform.html');
-  await page.evaluate(([student, previous, failing, withoutApi]) =>
-    window.startSession(student, previous, failing, withoutApi), [student, previous, failing, withoutApi]);
+  await page.evaluate(([student, options]) => window.startSession(student, options), [student, options]);
   s.frame = page.frame({ name: 'sco' });
   await s.frame.waitForFunction(() => window.kinetra && window.kinetra.wait === 1, null, { timeout: kTimeoutMs });
   await s.frame.focus('#screen');
@@ -181,6 +280,7 @@ async function startSession(browser, url, student, previous = null, failing = []
 
 const platform = (s) => s.page.evaluate(() => ({ ...window.platform }));
 const dataModel = (s) => s.page.evaluate(() => window.dataModel());
+const get = (model, element) => model.flat[element] ?? '';
 
 // Presses a key at a wait and waits for the next wait (or the program's end).
 async function press(s, key) {
@@ -210,9 +310,20 @@ async function answer(s, choice, first) {
   if (first && after <= before) fail(`no commit after a first answer (${before} commits before, ${after} after)`);
 }
 
+// 5. QUIT from the menu at item 4; the end screen must say that the
+// platform's session is over and how to go on, and offer no Start again
+// (a reload would run untracked).
 async function quit(s) {
-  await keys(s, 'ArrowDown', 'Enter');  // from the menu at item 4: 5. QUIT
+  await keys(s, 'ArrowDown', 'Enter');
   await s.frame.waitForFunction(() => window.kinetra.exitCode !== null, null, { timeout: kTimeoutMs });
+  const end = await s.frame.evaluate(() => ({
+    text: document.getElementById('ended-detail').textContent,
+    restart: !document.getElementById('restart').hidden,
+    shown: !document.getElementById('ended').hidden,
+  }));
+  if (!end.shown || end.restart || !end.text.includes(kSessionOver))
+    fail(`${s.runtime}: after Quit the end screen ${end.restart ? 'offers Start again' : 'does not say how to go on'}: ` +
+         JSON.stringify(end.text));
 }
 
 // The student closes the activity's page without quitting.
@@ -221,23 +332,35 @@ async function leave(s) {
   await s.page.waitForFunction(() => window.platform.finishes > 0, null, { timeout: kTimeoutMs });
 }
 
-async function endSession(s) {
-  if (s.errors.length) fail(`errors in the page: ${s.errors.join('; ')}`);
+function unexpectedWarnings(s) {
+  return s.warnings;
+}
+
+// The end of a session: no page errors, no warnings, and on the strict
+// run-time no call that does not conform (but those `allowed`).
+async function endSession(s, allowed = []) {
+  if (s.errors.length) fail(`${s.runtime}: errors in the page: ${s.errors.join('; ')}`);
+  const model = await dataModel(s);
+  const violations = (model.violations || []).filter((v) => !allowed.some((a) => a.call === v.call && a.error === v.error));
+  if (violations.length) fail(`${s.runtime}: calls that do not conform: ${JSON.stringify(violations)}`);
   await s.context.close();
 }
 
 function interactions(model) {
-  return Object.values(model.cmi.interactions).map((i) => ({
-    id: i.id, type: i.type, response: i.student_response, correct: i.correct_responses['0']?.pattern,
-    result: i.result, latency: i.latency,
-  }));
+  const found = [];
+  for (let n = 0; model.flat[`cmi.interactions.${n}.id`] !== undefined; n++) {
+    const at = (name) => get(model, `cmi.interactions.${n}.${name}`);
+    found.push({ id: at('id'), type: at('type'), response: at('student_response'),
+                 correct: at('correct_responses.0.pattern'), result: at('result'), latency: at('latency') });
+  }
+  return found;
 }
 
 function checkInteractions(model, expected, what) {
   const got = interactions(model);
   expectEqual(got.map(({ id, type, response, correct, result }) => ({ id, type, response, correct, result })),
               expected.map(([problem, response, result]) => ({
-                id: `problem-${problem}`, type: 'choice', response: letter(response), correct: letter(kRight[problem]),
+                id: `problem${problem}`, type: 'choice', response: letter(response), correct: letter(kRight[problem]),
                 result,
               })), `${what}: interactions`);
   for (const i of got)
@@ -247,20 +370,23 @@ function checkInteractions(model, expected, what) {
 // A first answer that is wrong names its kind of mistake as the
 // interaction's objective; a right one names none.
 function checkMistakes(model, expected, what) {
-  const got = Object.values(model.cmi.interactions).map((i) => {
-    const objectives = Object.values(i.objectives || {}).map((o) => o.id).filter(Boolean);
-    return objectives;
-  });
+  const got = [];
+  for (let n = 0; model.flat[`cmi.interactions.${n}.id`] !== undefined; n++) {
+    const tags = [];
+    for (let k = 0; model.flat[`cmi.interactions.${n}.objectives.${k}.id`] !== undefined; k++)
+      tags.push(get(model, `cmi.interactions.${n}.objectives.${k}.id`));
+    got.push(tags);
+  }
   const want = expected.map(([problem, response, result]) => (result === 'wrong' ? [kTags[problem][response]] : []));
   for (const tags of want) if (tags.length && !/^[A-Za-z0-9]+$/.test(tags[0])) fail(`${what}: tag ${tags[0]}`);
   expectEqual(got, want, `${what}: the interactions' objectives`);
 }
 
-function suspendData(model) {
+function suspendData(text, what) {
   try {
-    return JSON.parse(model.cmi.suspend_data);
+    return JSON.parse(text);
   } catch (error) {
-    fail(`cmi.suspend_data does not parse: ${JSON.stringify(model.cmi.suspend_data)}`);
+    fail(`${what}: cmi.suspend_data does not parse: ${JSON.stringify(text)}`);
   }
 }
 
@@ -268,15 +394,21 @@ function seeded(answers, pages = []) {
   return JSON.stringify({ v: 1, pages, answers, explained: [] });
 }
 
+const wrongFirst = (from, to) => {
+  const answers = {};
+  for (let n = from; n <= to; n++) answers[n] = { answer: letter(kWrong[n]), right: false, solved: false };
+  return answers;
+};
+
 // ---- the sessions --------------------------------------------------------------
 
 // First session: right first time on 1, 2 and 5; 3 wrong, tried again and
 // right, its explanation; 4 wrong and its explanation through Correct Answer;
-// then Home and Quit.
-async function firstSession(browser, url) {
-  const s = await startSession(browser, url, 'ada');
-  const started = await dataModel(s);
-  expectEqual(started.cmi.core.lesson_status, 'incomplete', 'on start: status');
+// then Home and Quit. Unfinished: incomplete, and no score yet.
+async function firstSession(browser, url, runtime) {
+  const s = await startSession(browser, url, 'ada', { runtime });
+  const what = `${runtime}, first session`;
+  expectEqual(get(await dataModel(s), 'cmi.core.lesson_status'), 'incomplete', `${what}: on start, status`);
   await toProblems(s);
   await answer(s, kRight[1], true);
   await press(s, 'Space');
@@ -294,41 +426,41 @@ async function firstSession(browser, url) {
   await quit(s);
   const model = await dataModel(s);
   const seen = await platform(s);
-  const core = model.cmi.core;
-  expectEqual([seen.initializes, seen.finishes, model.terminated], [1, 1, true], 'after Quit: initialised, finished');
-  expectEqual(core.lesson_status, 'incomplete', 'after 5 of 16: status');
-  expectEqual([core.score.raw, core.score.min, core.score.max], ['18.75', '0', '100'], 'after 3 right of 16: score');
-  expectEqual(core.exit, 'suspend', 'after 5 of 16: exit');
-  if (!/^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/.test(core.session_time) || /^0+:00:00(\.0+)?$/.test(core.session_time))
-    fail(`session_time "${core.session_time}"`);
+  expectEqual([seen.initializes, seen.finishes, model.terminated], [1, 1, true], `${what}: initialised, finished`);
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw'), get(model, 'cmi.core.exit')],
+              ['incomplete', '', 'suspend'], `${what}: 5 of 16 answered, status, score, exit`);
+  const time = get(model, 'cmi.core.session_time');
+  if (!/^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/.test(time) || /^0+:00:00(\.0+)?$/.test(time)) fail(`${what}: session_time "${time}"`);
   const firstAnswers = [[1, kRight[1], 'correct'], [2, kRight[2], 'correct'], [3, kWrong[3], 'wrong'],
                         [4, kWrong[4], 'wrong'], [5, kRight[5], 'correct']];
-  checkInteractions(model, firstAnswers, 'first session');
-  checkMistakes(model, firstAnswers, 'first session');
-  const saved = suspendData(model);
+  checkInteractions(model, firstAnswers, what);
+  checkMistakes(model, firstAnswers, what);
+  const saved = suspendData(get(model, 'cmi.suspend_data'), what);
   expectEqual(saved.answers, {
     1: { answer: letter(kRight[1]), right: true, solved: true },
     2: { answer: letter(kRight[2]), right: true, solved: true },
     3: { answer: letter(kWrong[3]), right: false, solved: true },
     4: { answer: letter(kWrong[4]), right: false, solved: false },
     5: { answer: letter(kRight[5]), right: true, solved: true },
-  }, 'first session: suspend_data answers');
-  expectEqual(saved.explained, [3, 4], 'first session: suspend_data explanations');
-  if (s.warnings.length) fail(`warnings: ${s.warnings.join('; ')}`);
+  }, `${what}: suspend_data answers`);
+  expectEqual(saved.explained, [3, 4], `${what}: suspend_data explanations`);
+  expectEqual(seen.stored['cmi.suspend_data'], get(model, 'cmi.suspend_data'), `${what}: kept at the end`);
+  if (unexpectedWarnings(s).length) fail(`${what}: warnings: ${unexpectedWarnings(s).join('; ')}`);
   await endSession(s);
-  console.log(`scorm: first session: ${core.lesson_status}, score ${core.score.raw}, ` +
-              `${interactions(model).length} interactions, ${seen.commits} commits, finished on Quit`);
-  return model;
+  console.log(`scorm: ${what}: incomplete, no score yet, ${interactions(model).length} interactions, ` +
+              `${seen.commits} commits, finished on Quit, the end screen says how to go on`);
+  return seen.stored;
 }
 
 // Second session, resumed: problem 1 answered wrongly now (the first answer
 // stands), 2 to 5 again, 6 to 16 for the first time (7 wrong first), on past
-// 16 to the menu; then the page is closed.
-async function secondSession(browser, url, previous) {
-  const s = await startSession(browser, url, 'ada', previous);
+// 16 to the menu; then the page is closed. 13 right first of 16: passed.
+async function secondSession(browser, url, runtime, previous) {
+  const s = await startSession(browser, url, 'ada', { runtime, previous });
+  const what = `${runtime}, second session`;
   const resumed = await dataModel(s);
-  expectEqual([resumed.cmi.core.entry, resumed.cmi.core.lesson_status, resumed.cmi.core.score.raw],
-              ['resume', 'incomplete', '18.75'], 'resumed: entry, status, score');
+  expectEqual([get(resumed, 'cmi.core.entry'), get(resumed, 'cmi.core.lesson_status'), get(resumed, 'cmi.core.score.raw')],
+              ['resume', 'incomplete', ''], `${what}: entry, status, score`);
   await toProblems(s);
   await answer(s, kWrong[1], false);
   await keys(s, 'ArrowRight', 'Enter');  // Next Problem
@@ -338,115 +470,207 @@ async function secondSession(browser, url, previous) {
       await press(s, 'Enter');  // Try Again
     }
     await answer(s, kRight[n], n >= 6 && n !== 7);
-    if (n === 12) {
+    if (n === 15) {
       const midway = await dataModel(s);
-      expectEqual(midway.cmi.core.lesson_status, 'incomplete', 'at 12 of 16: status');
+      expectEqual([get(midway, 'cmi.core.lesson_status'), get(midway, 'cmi.core.score.raw')], ['incomplete', ''],
+                  `${what}: at 15 of 16, status and score`);
     }
     await press(s, 'Space');
   }
   const menu = await s.frame.evaluate(() => window.kinetra.graphics);
-  if (menu) fail('past problem 16 the menu did not come back');
-  if (shot) await s.page.screenshot({ path: shot });
+  if (menu) fail(`${what}: past problem 16 the menu did not come back`);
+  if (shot && runtime === 'scorm-again') await s.page.screenshot({ path: shot });
   await leave(s);
   const model = await dataModel(s);
-  const core = model.cmi.core;
-  expectEqual(core.lesson_status, 'passed', 'all 16 answered, 13 right first: status');
-  expectEqual([core.score.raw, core.score.min, core.score.max], ['81.25', '0', '100'], 'second session: score');
-  expectEqual(core.exit, '', 'the set finished: exit');
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw'), get(model, 'cmi.core.score.min'),
+               get(model, 'cmi.core.score.max'), get(model, 'cmi.core.exit')],
+              ['passed', '81.25', '0', '100', ''], `${what}: all 16 answered, 13 right first: status, score, exit`);
   const expected = [[1, kRight[1], 'correct'], [2, kRight[2], 'correct'], [3, kWrong[3], 'wrong'],
                     [4, kWrong[4], 'wrong'], [5, kRight[5], 'correct'], [6, kRight[6], 'correct'],
                     [7, kWrong[7], 'wrong']];
   for (let n = 8; n <= kProblems; n++) expected.push([n, kRight[n], 'correct']);
-  checkInteractions(model, expected, 'second session');
-  checkMistakes(model, expected, 'second session');
-  const saved = suspendData(model);
-  expectEqual(Object.keys(saved.answers).length, kProblems, 'second session: answers kept');
-  expectEqual(saved.answers[1], { answer: letter(kRight[1]), right: true, solved: true }, 'problem 1 kept its first answer');
-  expectEqual(saved.answers[4].solved, true, 'problem 4 solved in the second session');
-  expectEqual(saved.answers[7], { answer: letter(kWrong[7]), right: false, solved: true }, 'problem 7');
-  expectEqual((await platform(s)).finishes, 1, 'closing the page: finished once');
-  if (s.warnings.length) fail(`warnings: ${s.warnings.join('; ')}`);
+  checkInteractions(model, expected, what);
+  checkMistakes(model, expected, what);
+  const saved = suspendData(get(model, 'cmi.suspend_data'), what);
+  expectEqual(Object.keys(saved.answers).length, kProblems, `${what}: answers kept`);
+  expectEqual(saved.answers[1], { answer: letter(kRight[1]), right: true, solved: true }, `${what}: problem 1 kept its first answer`);
+  expectEqual(saved.answers[4].solved, true, `${what}: problem 4 solved in the second session`);
+  expectEqual(saved.answers[7], { answer: letter(kWrong[7]), right: false, solved: true }, `${what}: problem 7`);
+  const seen = await platform(s);
+  expectEqual([seen.finishes, seen.stored['cmi.core.lesson_status']], [1, 'passed'], `${what}: finished once, kept`);
+  if (unexpectedWarnings(s).length) fail(`${what}: warnings: ${unexpectedWarnings(s).join('; ')}`);
   await endSession(s);
-  console.log(`scorm: second session (resumed): ${core.lesson_status}, score ${core.score.raw}, ` +
-              `${interactions(model).length} interactions, finished on closing the page`);
+  console.log(`scorm: ${what} (resumed): passed, score 81.25, ${interactions(model).length} interactions, ` +
+              'finished on closing the page');
 }
 
 // Fifteen problems answered wrongly first in earlier sessions; problem 1 right
-// now: 6.25, below the mastery score.
-async function failedSession(browser, url) {
-  const answers = {};
-  for (let n = 2; n <= kProblems; n++) answers[n] = { answer: letter(kWrong[n]), right: false, solved: false };
+// now: 6.25, below the mastery score the package was built with.
+async function failedSession(browser, url, runtime) {
   const s = await startSession(browser, url, 'bob', {
-    suspend_data: seeded(answers), core: { lesson_status: 'incomplete', exit: 'suspend' },
+    runtime, previous: { 'cmi.suspend_data': seeded(wrongFirst(2, 16)), 'cmi.core.lesson_status': 'incomplete',
+                         'cmi.core.exit': 'suspend' },
   });
+  const what = `${runtime}, failed`;
   await toProblems(s);
   await answer(s, kRight[1], true);
   const model = await dataModel(s);
-  expectEqual([model.cmi.core.lesson_status, model.cmi.core.score.raw], ['failed', '6.25'], 'one right of 16: status, score');
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw')], ['failed', '6.25'],
+              `${what}: one right of 16: status, score`);
   await press(s, 'Home');
   await quit(s);
-  expectEqual((await dataModel(s)).cmi.core.lesson_status, 'failed', 'failed after Quit');
+  expectEqual(get(await dataModel(s), 'cmi.core.lesson_status'), 'failed', `${what}: after Quit`);
   await endSession(s);
-  console.log('scorm: 1 right first of 16: failed, score 6.25');
+  console.log(`scorm: ${what}: 1 right first of 16: failed, score 6.25`);
 }
 
-// Every lesson but chapter 2's first seen before: its text page completes the activity.
-async function completedSession(browser, url) {
-  const pages = [];
-  for (let c = 1; c <= 2; c++) for (let l = 1; l <= 6; l++) if (c !== 2 || l !== 1) pages.push(`${c}.${l}t`);
+// A platform whose own settings give a mastery score (75), an attempt that an
+// earlier version of the package left "completed" with the score of 2 of 16:
+// one more first answer and the page closed. The status stays, the old score
+// is blanked, so the platform's rule at the end has no score to judge.
+async function partialForCredit(browser, url, runtime) {
   const s = await startSession(browser, url, 'cy', {
-    suspend_data: seeded({}, pages), core: { lesson_status: 'incomplete', exit: 'suspend' },
+    runtime, masteryScore: 75,
+    previous: { 'cmi.suspend_data': seeded({ 1: { answer: letter(kRight[1]), right: true, solved: true },
+                                             2: { answer: letter(kWrong[2]), right: false, solved: false } }),
+                'cmi.core.lesson_status': 'completed', 'cmi.core.score.raw': '6.25', 'cmi.core.exit': 'suspend' },
   });
-  expectEqual((await dataModel(s)).cmi.core.lesson_status, 'incomplete', 'one lesson unseen: status');
-  const before = (await platform(s)).commits;
-  await keys(s, 'Space', 'ArrowDown', 'ArrowDown', 'Enter', 'Space');  // chapter 2, its first lesson's text
-  const model = await dataModel(s);
-  expectEqual(model.cmi.core.lesson_status, 'completed', 'every lesson seen: status');
-  if ((await platform(s)).commits <= before) fail('completing was not committed');
-  if (!suspendData(model).pages.includes('2.1t')) fail('suspend_data lacks the lesson just seen');
+  const what = `${runtime}, partial work for credit`;
+  expectEqual(get(await dataModel(s), 'cmi.student_data.mastery_score'), '75', `${what}: the platform's mastery score`);
+  await toProblems(s);
+  await answer(s, kRight[1], false);
+  await press(s, 'Space');
+  await answer(s, kRight[2], false);
+  await press(s, 'Space');
+  await answer(s, kRight[3], true);
   await leave(s);
-  expectEqual((await dataModel(s)).cmi.core.exit, 'suspend', 'completed, the set unfinished: exit');
+  const model = await dataModel(s);
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw')], ['completed', ''],
+              `${what}: 3 of 16 answered, after the platform's rule: status, score`);
+  expectEqual((await platform(s)).stored['cmi.core.lesson_status'], 'completed', `${what}: kept`);
+  if (unexpectedWarnings(s).length) fail(`${what}: warnings: ${unexpectedWarnings(s).join('; ')}`);
   await endSession(s);
-  console.log('scorm: every lesson seen: completed');
+  console.log(`scorm: ${what}: 3 of 16 answered, mastery score 75: still completed, no score, not failed`);
+}
+
+// Every lesson but the first of each chapter seen before. Chapter 2's first
+// is seen: what the platform has kept has it within seconds, with no answer
+// given and the page still open. Then chapter 1's: every lesson seen, and
+// the status stays incomplete (the set is not finished).
+async function lessonsSession(browser, url, runtime) {
+  const pages = [];
+  for (let c = 1; c <= 2; c++) for (let l = 2; l <= 6; l++) pages.push(`${c}.${l}t`);
+  const s = await startSession(browser, url, 'dan', {
+    runtime, previous: { 'cmi.suspend_data': seeded({}, pages), 'cmi.core.lesson_status': 'incomplete',
+                         'cmi.core.exit': 'suspend' },
+  });
+  const what = `${runtime}, lessons`;
+  const kept = (page) => s.page.waitForFunction((p) => (window.platform.stored?.['cmi.suspend_data'] || '').includes(p),
+                                                `"${page}"`, { timeout: kTimeoutMs });
+  await keys(s, 'Space', 'ArrowDown', 'ArrowDown', 'Enter', 'Space');  // chapter 2, its first lesson's text
+  await kept('2.1t');
+  await keys(s, 'Space', 'PageUp', 'ArrowUp', 'Enter', 'Space');  // its picture, back past the start to the menu, chapter 1's first text
+  await kept('1.1t');
+  expectEqual(get(await dataModel(s), 'cmi.core.lesson_status'), 'incomplete', `${what}: every lesson seen, no answer: status`);
+  await leave(s);
+  expectEqual(get(await dataModel(s), 'cmi.core.exit'), 'suspend', `${what}: the set unfinished: exit`);
+  await endSession(s);
+  console.log(`scorm: ${what}: each lesson seen is kept by the platform within seconds, the page open; ` +
+              'every lesson seen: incomplete');
+}
+
+// A run-time that leaves an old error code standing after calls that
+// succeeded: the saved record is read by its value, so the session resumes
+// (problem 1's first answer stands, problem 2's is kept).
+async function staleErrorSession(browser, url) {
+  const s = await startSession(browser, url, 'hal', {
+    staleError: '301',
+    previous: { 'cmi.suspend_data': seeded({ 1: { answer: letter(kRight[1]), right: true, solved: true },
+                                             2: { answer: letter(kWrong[2]), right: false, solved: false } }),
+                'cmi.core.lesson_status': 'incomplete', 'cmi.core.exit': 'suspend' },
+  });
+  await toProblems(s);
+  await answer(s, kWrong[1], false);
+  await leave(s);
+  const model = await dataModel(s);
+  const saved = suspendData(get(model, 'cmi.suspend_data'), 'stale error code');
+  expectEqual([saved.answers[1], Object.keys(saved.answers)], [{ answer: letter(kRight[1]), right: true, solved: true },
+                                                                ['1', '2']], 'stale error code: the record resumed');
+  expectEqual(interactions(model).length, 0, 'stale error code: no first answer scored again');
+  await endSession(s);
+  console.log('scorm: a stale error code after a valid suspend_data: the record resumed, nothing scored again');
+}
+
+// After Quit the student reloads the frame anyway: the run-time refuses a
+// second LMSInitialize, and the page says that nothing is recorded.
+async function reloadAfterQuit(browser, url) {
+  const s = await startSession(browser, url, 'eve', { runtime: 'strict' });
+  await keys(s, 'Space', 'ArrowDown', 'ArrowDown', 'ArrowDown');
+  await quit(s);
+  await s.frame.evaluate(() => location.reload());
+  await s.page.waitForFunction(() => {
+    const frame = document.getElementById('sco').contentWindow;
+    return frame.kinetra && frame.kinetra.wait === 1;
+  }, null, { timeout: kTimeoutMs });
+  s.frame = s.page.frame({ name: 'sco' });
+  const notice = await s.frame.evaluate(() => ({ text: document.getElementById('notice').textContent,
+                                                 shown: !document.getElementById('notice').hidden }));
+  if (!notice.shown || !notice.text.includes('not recorded')) fail(`a session the platform did not start: ${JSON.stringify(notice)}`);
+  const model = await dataModel(s);
+  expectEqual(model.violations.map((v) => `${v.call} ${v.error}`), ['LMSInitialize 101'], 'reloaded after Quit: refused calls');
+  await endSession(s, [{ call: 'LMSInitialize', error: 101 }]);
+  console.log('scorm: strict, reloaded after Quit: LMSInitialize refused (101), the page says nothing is recorded');
 }
 
 // A platform that refuses interactions and scores, with a suspend_data that is
 // none of the tutorial's: the tutorial goes on and says why on the console.
 async function faultySession(browser, url) {
-  const s = await startSession(browser, url, 'dee', { suspend_data: 'this is {not json' },
-                               ['cmi.interactions', 'cmi.core.score']);
+  const s = await startSession(browser, url, 'fay', {
+    previous: { 'cmi.suspend_data': 'this is {not json' }, failing: ['cmi.interactions', 'cmi.core.score'],
+  });
   await toProblems(s);
   await answer(s, kRight[1], true);
   await press(s, 'Space');
   const wait = await s.frame.evaluate(() => window.kinetra.wait);
   if (wait === 0) fail('the tutorial stopped after the refused values');
   const model = await dataModel(s);
-  expectEqual(suspendData(model).answers, { 1: { answer: letter(kRight[1]), right: true, solved: true } },
+  expectEqual(suspendData(get(model, 'cmi.suspend_data'), 'refused').answers,
+              { 1: { answer: letter(kRight[1]), right: true, solved: true } },
               'after an unreadable suspend_data: a fresh record');
-  expectEqual(model.cmi.core.score.raw, '', 'refused score');
   const said = s.warnings.join('\n');
   if (!said.includes('cmi.suspend_data is not a record')) fail(`no warning about suspend_data: ${said}`);
   if (!/LMSSetValue\("cmi\.interactions\.0\.id".*error 351/.test(said)) fail(`no warning about the refused interaction: ${said}`);
-  if (!/LMSSetValue\("cmi\.core\.score\.raw".*error 351/.test(said)) fail(`no warning about the refused score: ${said}`);
   await leave(s);
   await endSession(s);
-  console.log(`scorm: refused values and unreadable suspend_data: the tutorial went on, ${s.warnings.length} warnings`);
+  // A finished set whose score is refused.
+  const t = await startSession(browser, url, 'fay', {
+    previous: { 'cmi.suspend_data': seeded(wrongFirst(2, 16)) }, failing: ['cmi.core.score'],
+  });
+  await toProblems(t);
+  await answer(t, kRight[1], true);
+  if (!/LMSSetValue\("cmi\.core\.score\.raw".*error 351/.test(t.warnings.join('\n')))
+    fail(`no warning about the refused score: ${t.warnings.join('; ')}`);
+  expectEqual(get(await dataModel(t), 'cmi.core.lesson_status'), 'failed', 'a refused score: the status still set');
+  await leave(t);
+  await endSession(t);
+  console.log(`scorm: refused values and unreadable suspend_data: the tutorial went on, ${s.warnings.length + t.warnings.length} warnings`);
 }
 
 // A platform page that offers no run-time: the tutorial runs and says why
 // nothing is reported.
 async function noRunTime(browser, url) {
-  const s = await startSession(browser, url, 'eve', null, [], true);
+  const s = await startSession(browser, url, 'gus', { withoutApi: true });
   await toProblems(s);
   await answer(s, kRight[1], false);
   if ((await s.frame.evaluate(() => window.kinetra.wait)) === 0) fail('the tutorial stopped without a run-time');
   if (!s.warnings.some((w) => w.includes('no SCORM 1.2 run-time')))
     fail(`no warning about the missing run-time: ${s.warnings.join('; ')}`);
-  await endSession(s);
+  if (s.errors.length) fail(`errors in the page: ${s.errors.join('; ')}`);
+  await s.context.close();
   console.log('scorm: a frame without a run-time: the tutorial went on and said so on the console');
 }
 
-// Outside a platform the package's page is the plain tutorial.
+// Outside a platform the package's page is the plain tutorial, Start again included.
 async function noPlatform(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -458,11 +682,17 @@ async function noPlatform(browser, url) {
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url + 'package/index.html');
   await page.waitForFunction(() => window.kinetra && window.kinetra.wait === 1, null, { timeout: kTimeoutMs });
-  await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.kinetra.wait === 2, null, { timeout: kTimeoutMs });
+  for (const key of ['Space', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) {
+    const before = await page.evaluate(() => window.kinetra.wait);
+    await page.keyboard.press(key);
+    await page.waitForFunction((w) => window.kinetra.wait > w || window.kinetra.exitCode !== null, before,
+                               { timeout: kTimeoutMs });
+  }
+  await page.waitForFunction(() => window.kinetra.exitCode !== null, null, { timeout: kTimeoutMs });
+  if (await page.evaluate(() => document.getElementById('restart').hidden)) fail('without a platform: no Start again');
   if (warnings.length || errors.length) fail(`without a platform: ${[...warnings, ...errors].join('; ')}`);
   await context.close();
-  console.log('scorm: without a platform: the plain tutorial, nothing on the console');
+  console.log('scorm: without a platform: the plain tutorial, Start again at the end, nothing on the console');
 }
 
 async function main() {
@@ -473,19 +703,26 @@ async function main() {
   const site = join(scratch, 'platform');
   mkdirSync(join(site, 'package'), { recursive: true });
   run('unzip', ['-q', packageZip, '-d', join(site, 'package')]);
-  copyFileSync(join(here, 'platform.html'), join(site, 'platform.html'));
+  for (const file of ['platform.html', 'strict-runtime.js']) copyFileSync(join(here, file), join(site, file));
   copyFileSync(join(here, 'node_modules/scorm-again/dist/scorm12.js'), join(site, 'scorm12.js'));
+  copyFileSync(join(here, 'node_modules/simplify-scorm/src/scormAPI.js'), join(site, 'simplify-scorm.js'));
 
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launchChromium(browserPath);
   try {
+    checkStrictRuntime();
     await checkPackage(browser, scratch);
     await noPlatform(browser, url);
-    const first = await firstSession(browser, url);
-    await secondSession(browser, url, first.cmi);
-    await failedSession(browser, url);
-    await completedSession(browser, url);
+    for (const runtime of kRuntimes) {
+      const stored = await firstSession(browser, url, runtime);
+      await secondSession(browser, url, runtime, stored);
+      await failedSession(browser, url, runtime);
+      await partialForCredit(browser, url, runtime);
+      await lessonsSession(browser, url, runtime);
+    }
+    await reloadAfterQuit(browser, url);
+    await staleErrorSession(browser, url);
     await faultySession(browser, url);
     await noRunTime(browser, url);
   } finally {
