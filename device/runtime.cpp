@@ -8,6 +8,7 @@
 #include "device/crt.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
+#include "device/picture_controls.h"
 #include "device/progress.h"
 #include "device/runtime_internal.h"
 
@@ -66,6 +67,7 @@ int RunProgram(const std::function<void()>& body) {
   ResetConsole();
   ResetKeyboard();
   ResetProgress();
+  ResetPictureControls();
   gfx::ResetGraphics();
   runtime.deadlineValid = false;
   runtime.deadline = 0;
@@ -84,7 +86,43 @@ int RunProgram(const std::function<void()>& body) {
 
 }  // namespace device
 
+namespace {
+
+// Delay while a picture moves under the controls: the step lasts the slowdown
+// times as long, on the same running deadline, and the control keys are served
+// before the sleep and after it (a pause moves the deadline on); the log gives
+// the step's length as it is waited out.
+void DelayUnderControls(unsigned ms) {
+  device::Host& host = device::TheHost();
+  const std::uint64_t now = host.NowMs();
+  const unsigned scaled = ms * static_cast<unsigned>(PictureSlowdown());
+  const bool onTime = runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs;
+  runtime.deadline = (onTime ? runtime.deadline : now) + scaled;
+  runtime.deadlineValid = true;
+  host.Report({device::DeviceEvent::Kind::Delay, static_cast<long>(scaled),
+               device::TheScreen().mode, {}});
+  device::ServePictureControls(runtime.deadline);
+  host.SleepUntil(runtime.deadline);
+  device::CheckQuit();
+  for (;;) {
+    const std::uint64_t before = runtime.deadline;
+    device::ServePictureControls(runtime.deadline);
+    if (runtime.deadline == before) break;
+    // Paused: what was left of the step when the pause began.
+    if (host.NowMs() < runtime.deadline) {
+      host.SleepUntil(runtime.deadline);
+      device::CheckQuit();
+    }
+  }
+}
+
+}  // namespace
+
 void Delay(unsigned ms) {
+  if (PictureMoving()) {
+    DelayUnderControls(ms);
+    return;
+  }
   device::Host& host = device::TheHost();
   const std::uint64_t now = host.NowMs();
   // Each step is due ms after the previous one was due, however long the drawing
@@ -104,17 +142,20 @@ void Sound(unsigned hz) {
   host.Report(
       {device::DeviceEvent::Kind::Sound, static_cast<long>(hz), device::TheScreen().mode, {}});
   if (hz == 0) {
+    device::RememberTone(0);
     host.SetTone(0);
     return;
   }
   // The timer makes kTimerHz / n for a whole divisor n of at most 65535.
   const unsigned divisor = std::clamp((kTimerHz + hz / 2) / hz, 1u, 65535u);
+  device::RememberTone((kTimerHz + divisor / 2) / divisor);
   host.SetTone((kTimerHz + divisor / 2) / divisor);
 }
 
 void NoSound() {
   device::Host& host = device::TheHost();
   host.Report({device::DeviceEvent::Kind::NoSound, 0, device::TheScreen().mode, {}});
+  device::RememberTone(0);
   host.SetTone(0);
 }
 
