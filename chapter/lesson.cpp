@@ -33,9 +33,10 @@ NavKey ReadPageTurnKey() {
 // A finished picture's wait: PgUp or PgDn, or R to see it again (navNone).
 NavKey ReadPictureKey() {
   for (;;) {
-    const KeyEvent key = ReadKeyEvent(kOfferFinishedPicture);
+    const bool replay = device::PictureControlsEnabled();
+    const KeyEvent key = ReadKeyEvent(replay ? kOfferFinishedPicture : kOfferPageTurn);
     if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
-    if (key.ch == kReplayKeyUpper || key.ch == kReplayKeyLower) return navNone;
+    if (replay && (key.ch == kReplayKeyUpper || key.ch == kReplayKeyLower)) return navNone;
   }
 }
 

@@ -153,6 +153,8 @@ bool IsPictureControlKey(std::uint8_t ch) {
 
 void SetPictureControlsEnabled(bool enabled) { controls.enabled = enabled; }
 
+bool PictureControlsEnabled() { return controls.enabled; }
+
 void ResetPictureControls() {
   const bool enabled = controls.enabled;
   controls = Controls{};

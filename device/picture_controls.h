@@ -42,8 +42,9 @@ bool IsPictureControlKey(std::uint8_t ch);
 
 // For the comparison test only: with the controls switched off, Begin and
 // EndMovingPicture do nothing, so the program runs as it did before they
-// existed. On by default.
+// existed (and a finished picture offers no replay). On by default.
 void SetPictureControlsEnabled(bool enabled);
+bool PictureControlsEnabled();
 
 // The runtime's part, called by Delay while a picture moves: takes the control
 // keys waiting (after pumping the host's events) and acts on them. A pause

@@ -104,7 +104,7 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       line += "\"pause\"";
       break;
     case DeviceEvent::Kind::Resume:
-      line += "\"resume\",\"paused_ms\":" + value;
+      line += "\"resume\",\"ms\":" + value;
       break;
     case DeviceEvent::Kind::Speed:
       line += "\"speed\",\"speed\":" +
