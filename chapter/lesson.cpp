@@ -1,6 +1,8 @@
 // The lesson contract: how a text page ends and how a graphics page turns.
 #include "chapter/lesson.h"
 
+#include "chapter/prediction.h"
+
 #include "device/crt.h"
 #include "device/graph.h"
 #include "device/picture_controls.h"
@@ -48,8 +50,16 @@ bool ReplayingPicture() {
   return true;
 }
 
-// The lesson goes on to its picture, which moves under the picture controls.
-bool GoOnToPicture() {
+// The lesson goes on to its picture, which moves under the picture controls;
+// a prediction comes first when they are on (not for a replay).
+bool GoOnToPicture(bool replay = false) {
+  if (!replay) {
+    if (lessonChapter != 0) {
+      AskPrediction(lessonChapter, lessonNumber);
+    } else {
+      ForgetPrediction();
+    }
+  }
   BeginMovingPicture();
   return true;
 }
@@ -62,7 +72,7 @@ void SetLessonChapter(int chapter) {
 }
 
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
-  if (kind != tpeFooterTurn && ReplayingPicture()) return GoOnToPicture();
+  if (kind != tpeFooterTurn && ReplayingPicture()) return GoOnToPicture(true);
   lessonNumber = page;
   ReportLessonPage(false);
   switch (kind) {
@@ -90,9 +100,14 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
 
 NavKey AwaitPageTurn() {
   EndMovingPicture();
+  ShowPredictionResult();
   ReportLessonPage(true);
   const NavKey key = ReadPictureKey();
-  if (key == navNone) replayPicture = true;
+  if (key == navNone) {
+    replayPicture = true;
+  } else {
+    ForgetPrediction();
+  }
   return key;
 }
 

@@ -15,14 +15,14 @@ namespace {
 
 constexpr int kSlowest = 4;
 
-// The note stands at the right end of the footer line, below the frame's
-// bottom edge (screen row 459) and right of the footer's text, which ends
-// near x 500: 13 cells of the 8 x 8 font, rows 464 to 471.
-constexpr int kNoteRight = 635;
-constexpr int kNoteCells = 13;
-constexpr int kNoteLeft = kNoteRight - kNoteCells * 8 + 1;
-constexpr int kNoteTop = 464;
-constexpr int kNoteHeight = 8;
+// The note takes the footer line's place while it is shown (the page keys do
+// not act while a picture moves): rows 456 to 479 but the frame's bottom edge
+// on row 459 are kept and blanked, and the note is written centred on rows
+// 464 to 471 in the 8 x 8 font.
+constexpr int kNoteTop = 456;
+constexpr int kNoteBottom = 479;
+constexpr int kFrameRow = 459;
+constexpr int kTextTop = 464;
 constexpr int kNoteColour = Yellow;
 
 struct Controls {
@@ -40,9 +40,9 @@ struct Controls {
 Controls controls;
 
 std::string_view NoteText() {
-  if (controls.paused) return "Paused";
-  if (controls.slowdown == 2) return "Half speed";
-  if (controls.slowdown == 4) return "Quarter speed";
+  if (controls.paused) return "Paused: Space or P goes on";
+  if (controls.slowdown == 2) return "Half speed: + is faster, - slower";
+  if (controls.slowdown == 4) return "Quarter speed: + is faster";
   return {};
 }
 
@@ -53,27 +53,32 @@ std::uint8_t& Pixel(int x, int y) {
 void HideNote() {
   if (!controls.noteShown) return;
   std::size_t i = 0;
-  for (int y = kNoteTop; y < kNoteTop + kNoteHeight; ++y)
-    for (int x = kNoteLeft; x <= kNoteRight; ++x) Pixel(x, y) = controls.under[i++];
+  for (int y = kNoteTop; y <= kNoteBottom; ++y)
+    for (int x = 0; x < device::kScreenWidthPx; ++x) Pixel(x, y) = controls.under[i++];
   controls.noteShown = false;
   device::gfx::MarkScreenChanged();
 }
 
-// Draws the note for the state in force (none at full speed, not paused),
-// right-aligned, in the 8 x 8 font; the pixels under it are kept.
+// Draws the note for the state in force (none at full speed, not paused); the
+// pixels under it are kept.
 void ShowNote() {
   HideNote();
   const std::string_view text = NoteText();
   if (text.empty() || device::TheScreen().mode != device::DisplayMode::Graphics) return;
   controls.under.clear();
-  for (int y = kNoteTop; y < kNoteTop + kNoteHeight; ++y)
-    for (int x = kNoteLeft; x <= kNoteRight; ++x) controls.under.push_back(Pixel(x, y));
-  const int left = kNoteRight + 1 - static_cast<int>(text.size()) * 8;
+  for (int y = kNoteTop; y <= kNoteBottom; ++y) {
+    for (int x = 0; x < device::kScreenWidthPx; ++x) {
+      controls.under.push_back(Pixel(x, y));
+      if (y != kFrameRow) Pixel(x, y) = 0;
+    }
+  }
+  const int left = (device::kScreenWidthPx - static_cast<int>(text.size()) * 8) / 2;
   for (std::size_t c = 0; c < text.size(); ++c) {
     const std::uint8_t* rows = device::gfx::DefaultGlyph(static_cast<std::uint8_t>(text[c]));
-    for (int gy = 0; gy < kNoteHeight; ++gy)
+    for (int gy = 0; gy < 8; ++gy)
       for (int gx = 0; gx < 8; ++gx)
-        if ((rows[gy] >> (7 - gx)) & 1) Pixel(left + static_cast<int>(c) * 8 + gx, kNoteTop + gy) = kNoteColour;
+        if ((rows[gy] >> (7 - gx)) & 1)
+          Pixel(left + static_cast<int>(c) * 8 + gx, kTextTop + gy) = kNoteColour;
   }
   controls.noteShown = true;
   device::gfx::MarkScreenChanged();
@@ -142,6 +147,7 @@ void BeginMovingPicture() {
 void EndMovingPicture() {
   if (!controls.moving) return;
   controls.moving = false;
+  HideNote();
   Report(device::DeviceEvent::Kind::Moving, 0);
 }
 
