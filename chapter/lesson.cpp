@@ -2,7 +2,6 @@
 #include "chapter/lesson.h"
 
 #include "chapter/prediction.h"
-
 #include "device/crt.h"
 #include "device/graph.h"
 #include "device/picture_controls.h"

@@ -65,12 +65,13 @@ std::string PredictionFileName(int chapter, int lesson) {
 }
 
 ResultLinePlace PredictionResultPlace(int chapter, int lesson) {
-  // Bands of plain background on each finished picture, wide enough for 79
-  // cells of the 8 x 8 font centred on x (a test checks them).
-  static constexpr ResultLinePlace kChapter1[6] = {
-      {319, -1}, {319, 420}, {319, 420}, {319, 420}, {319, 420}, {319, 420}};
-  static constexpr ResultLinePlace kChapter2[6] = {
-      {319, 420}, {319, 420}, {319, 420}, {319, 420}, {319, 420}, {319, 420}};
+  // Bands of plain background on each finished picture, wide enough for the
+  // line centred on x (a test checks them); the moments of inertia fill their
+  // page's four quarters, so that line stands in the ring's quarter.
+  static constexpr ResultLinePlace kChapter1[6] = {{319, -1},  {319, 420}, {319, 400},
+                                                   {319, 421}, {319, 415}, {319, 400}};
+  static constexpr ResultLinePlace kChapter2[6] = {{319, 380}, {319, 423}, {319, 12},
+                                                   {319, 400}, {480, 371}, {319, 400}};
   if (lesson < 1 || lesson > 6) return {0, -1};
   if (chapter == 1) return kChapter1[lesson - 1];
   if (chapter == 2) return kChapter2[lesson - 1];

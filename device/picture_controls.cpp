@@ -93,8 +93,8 @@ bool IsSlowerKey(std::uint8_t ch) { return ch == '-'; }
 bool IsFasterKey(std::uint8_t ch) { return ch == '+' || ch == '='; }
 
 void ChangeSpeed(bool slower) {
-  const int next = slower ? std::min(controls.slowdown * 2, kSlowest)
-                          : std::max(controls.slowdown / 2, 1);
+  const int next =
+      slower ? std::min(controls.slowdown * 2, kSlowest) : std::max(controls.slowdown / 2, 1);
   if (next == controls.slowdown) return;
   controls.slowdown = next;
   Report(device::DeviceEvent::Kind::Speed, next);
@@ -140,8 +140,7 @@ void BeginMovingPicture() {
   if (!controls.enabled || controls.moving) return;
   controls.moving = true;
   controls.noteShown = false;
-  Report(device::DeviceEvent::Kind::Moving, 1,
-         device::KeyOfferControlTokens(kOfferMovingPicture));
+  Report(device::DeviceEvent::Kind::Moving, 1, device::KeyOfferControlTokens(kOfferMovingPicture));
 }
 
 void EndMovingPicture() {

@@ -31,7 +31,8 @@ void EndMovingPicture();
 bool PictureMoving();
 
 // What the controls offer while a picture moves, and while it is paused.
-inline constexpr device::KeyOffer kOfferMovingPicture{.pause = true, .slower = true, .faster = true};
+inline constexpr device::KeyOffer kOfferMovingPicture{
+    .pause = true, .slower = true, .faster = true};
 inline constexpr device::KeyOffer kOfferPausedPicture{
     .resume = true, .slower = true, .faster = true};
 

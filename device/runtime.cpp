@@ -99,8 +99,8 @@ void DelayUnderControls(unsigned ms) {
   const bool onTime = runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs;
   runtime.deadline = (onTime ? runtime.deadline : now) + scaled;
   runtime.deadlineValid = true;
-  host.Report({device::DeviceEvent::Kind::Delay, static_cast<long>(scaled),
-               device::TheScreen().mode, {}});
+  host.Report(
+      {device::DeviceEvent::Kind::Delay, static_cast<long>(scaled), device::TheScreen().mode, {}});
   device::ServePictureControls(runtime.deadline);
   host.SleepUntil(runtime.deadline);
   device::CheckQuit();

@@ -27,7 +27,7 @@ namespace device::headless {
 struct ScriptToken {
   std::string text;  // as written, for messages
   bool early = false;
-  long pauseMs = -1;  // pause:MS: how long the pause lasts
+  long pauseMs = -1;          // pause:MS: how long the pause lasts
   std::vector<HostKey> keys;  // pressed one after the other
 };
 

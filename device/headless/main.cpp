@@ -13,10 +13,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "chapter/prediction.h"
 #include "device/headless/headless_host.h"
 #include "device/headless/key_script.h"
 #include "kinetra_version.h"
-#include "chapter/prediction.h"
 #include "shell/app/program.h"
 
 namespace {

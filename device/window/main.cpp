@@ -5,11 +5,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "chapter/prediction.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
 #include "device/window/window_host.h"
 #include "kinetra_version.h"
-#include "chapter/prediction.h"
 #include "shell/app/program.h"
 
 namespace {

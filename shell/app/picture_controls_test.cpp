@@ -2,6 +2,8 @@
 // it did without them while no new key is pressed; a replay, a pause and a
 // slower speed change the frames, tones and delays as they promise; every
 // other key pressed while a picture moves is still thrown away.
+#include "device/picture_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "chapter2/lessons.h"
-#include "device/picture_controls.h"
 #include "shell/app/program.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
@@ -26,9 +27,8 @@ using lesson_run::LogEvent;
 
 std::size_t FrameHash(const device::Screen& s) {
   const std::string_view pixels(reinterpret_cast<const char*>(s.pixels.data()), s.pixels.size());
-  const std::string_view palette(reinterpret_cast<const char*>(s.palette.data()),
-                                 s.palette.size());
-  return std::hash<std::string_view>{}(pixels) * 31 + std::hash<std::string_view>{}(palette);
+  const std::string_view palette(reinterpret_cast<const char*>(s.palette.data()), s.palette.size());
+  return std::hash<std::string_view>{}(pixels)*31 + std::hash<std::string_view>{}(palette);
 }
 
 struct Recorded {
@@ -38,8 +38,8 @@ struct Recorded {
 
 Recorded Record(const std::function<void()>& body, const std::string& keys) {
   Recorded r;
-  r.run = lesson_run::RunWithFrames(body, {keys},
-                                    [&](const device::Screen& s) { r.frames.push_back(FrameHash(s)); });
+  r.run = lesson_run::RunWithFrames(
+      body, {keys}, [&](const device::Screen& s) { r.frames.push_back(FrameHash(s)); });
   for (const device::Screen& s : r.run.waits) r.frames.push_back(FrameHash(s));
   return r;
 }
@@ -156,10 +156,19 @@ TEST(PictureControls, AReplayPlaysTheSameFramesAndTonesAgain) {
 }
 
 TEST(PictureControls, APauseMovesEveryLaterFrameAndToneByExactlyItsLength) {
-  const Recorded plain = Record([] { std::int16_t p = 5; FrictionLesson(p); }, "PgDn PgDn");
+  const Recorded plain = Record(
+      [] {
+        std::int16_t p = 5;
+        FrictionLesson(p);
+      },
+      "PgDn PgDn");
   for (const int pauseMs : {1, 700, 2500}) {
-    const Recorded paused = Record([] { std::int16_t p = 5; FrictionLesson(p); },
-                                   "PgDn pause:" + std::to_string(pauseMs) + " PgDn");
+    const Recorded paused = Record(
+        [] {
+          std::int16_t p = 5;
+          FrictionLesson(p);
+        },
+        "PgDn pause:" + std::to_string(pauseMs) + " PgDn");
     ASSERT_EQ(paused.run.exitCode, 0) << paused.run.errors;
     EXPECT_EQ(paused.frames, plain.frames) << pauseMs;
     const std::vector<LogEvent> events = Events(paused.run.log);
@@ -185,7 +194,10 @@ TEST(PictureControls, APauseMovesEveryLaterFrameAndToneByExactlyItsLength) {
 }
 
 TEST(PictureControls, HalfAndQuarterSpeedLengthenEveryDelayAndTone) {
-  const auto lesson = [] { std::int16_t p = 6; ActionReactionLesson(p); };
+  const auto lesson = [] {
+    std::int16_t p = 6;
+    ActionReactionLesson(p);
+  };
   const std::vector<LogEvent> full = Timing(Record(lesson, "PgDn PgDn").run.log);
   ASSERT_FALSE(full.empty());
   const struct {
@@ -198,8 +210,7 @@ TEST(PictureControls, HalfAndQuarterSpeedLengthenEveryDelayAndTone) {
   for (const auto& c : cases) {
     const HeadlessRun run = Record(lesson, c.keys).run;
     ASSERT_EQ(run.exitCode, 0) << c.keys << run.errors;
-    EXPECT_TRUE(lesson_run::HasLine(run, std::string(R"("ev":"speed","speed":")") + c.speed +
-                                             "\""))
+    EXPECT_TRUE(lesson_run::HasLine(run, std::string(R"("ev":"speed","speed":")") + c.speed + "\""))
         << c.keys;
     const std::vector<LogEvent> slow = Timing(run.log);
     ASSERT_EQ(slow.size(), full.size()) << c.keys;
@@ -224,7 +235,10 @@ TEST(PictureControls, HalfAndQuarterSpeedLengthenEveryDelayAndTone) {
 }
 
 TEST(PictureControls, EveryOtherKeyPressedWhileAPictureMovesIsThrownAway) {
-  const auto lesson = [] { std::int16_t p = 2; CircularMotionLesson(p); };
+  const auto lesson = [] {
+    std::int16_t p = 2;
+    CircularMotionLesson(p);
+  };
   const Recorded plain = Record(lesson, "Space PgUp");
   const Recorded keyed =
       Record(lesson, "Space early:PgDn early:R early:x early:Enter early:Right PgUp");
