@@ -239,6 +239,19 @@
     if (latencyMs !== null) setValue(n + 'latency', timespan(latencyMs));
   }
 
+  // A prediction before a lesson's picture: an interaction of weight 0, so
+  // that it never counts in the score (which is the problems' alone).
+  function reportPrediction(chapter, lesson, answer, correct, right) {
+    const n = 'cmi.interactions.' + interactionCount++ + '.';
+    setValue(n + 'id', 'prediction-' + chapter + '-' + lesson);
+    setValue(n + 'type', 'choice');
+    setValue(n + 'time', clockTime(new Date()));
+    setValue(n + 'weighting', 0);
+    setValue(n + 'student_response', answer);
+    setValue(n + 'correct_responses.0.pattern', correct);
+    setValue(n + 'result', right ? 'correct' : 'wrong');
+  }
+
   function letter(answer) {
     return 'abcd'.charAt(answer - 1) || String(answer);
   }
@@ -282,6 +295,11 @@
         commit();
         return;
       }
+      case 'prediction':
+        if (!(event.chapter >= 1 && event.chapter <= 2 && event.lesson >= 1 && event.lesson <= 6)) return;
+        reportPrediction(event.chapter, event.lesson, letter(event.answer), letter(event.correct), !!event.right);
+        commit();
+        return;
       case 'explanation':
         if (record.explained.has(event.problem)) return;
         record.explained.add(event.problem);

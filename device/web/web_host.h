@@ -34,6 +34,8 @@ class WebHost final : public device::Host {
   bool TakePageKeys();
   // Asks the page for an animation frame when there is a new screen to show.
   void RequestFrameIfChanged();
+  // A paused picture's wait for the key that resumes it.
+  void WaitWhilePaused(const device::KeyOffer& offer);
 
   double startMs_ = 0;
   std::uint64_t blinkStartMs_ = 0;
@@ -43,6 +45,9 @@ class WebHost final : public device::Host {
   int shownFrame_ = 0;    // the frame on the canvas
   int shownHeight_ = -1;  // its height; -1 before the first frame was shown
 };
+
+// Whether the page's setting asks for the predictions before the pictures.
+bool PagePredictions();
 
 // Tells the page the program has ended with `code`.
 void ReportProgramEnd(int code);
