@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -56,6 +57,44 @@ Texts ReadTexts(int chapter, int lesson) {
   }
   CloseTextFile(file);
   return t;
+}
+
+// Each prediction file fits its page: at most five question lines of 59
+// characters in the question box, four different answers of at most 50
+// characters, one result line, and a right answer from A to D.
+TEST(Predictions, EveryPredictionFitsItsPage) {
+  std::set<int> keys;
+  for (const Picture& p : kPictures) {
+    const std::string name = PredictionFileName(p.chapter, p.lesson);
+    TextFile file;
+    OpenTextFile(file, (std::filesystem::path(KINETRA_DATA_DIR) / name).string());
+    const int q = ReadTextNumber(file);
+    const int e = ReadTextNumber(file);
+    const int k = ReadTextNumber(file);
+    SkipTextLine(file);
+    EXPECT_TRUE(q >= 1 && q <= 5) << name;
+    EXPECT_EQ(e, 1) << name;
+    EXPECT_TRUE(k >= 1 && k <= 4) << name;
+    keys.insert(k);
+    for (int i = 0; i < q; ++i) {
+      const CpString line = ReadProblemLine(file);
+      EXPECT_GT(line.size(), 0u) << name;
+      EXPECT_LE(line.size(), 59u) << name << " question " << i + 1;
+    }
+    std::set<std::string> answers;
+    for (int i = 0; i < 4; ++i) {
+      const CpString line = ReadProblemLine(file);
+      EXPECT_GT(line.size(), 0u) << name;
+      EXPECT_LE(line.size(), 50u) << name << " answer " << i + 1;
+      answers.insert(line.bytes());
+    }
+    EXPECT_EQ(answers.size(), 4u) << name;
+    EXPECT_GT(ReadProblemLine(file).size(), 0u) << name << ": no result line";
+    EXPECT_EQ(file.pos, file.text.size()) << name << ": lines beyond the counts";
+    CloseTextFile(file);
+  }
+  // The right answer is not always in the same place.
+  EXPECT_EQ(keys, (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST(Predictions, EachResultLineStandsOnPlainBackground) {

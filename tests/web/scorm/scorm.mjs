@@ -391,7 +391,7 @@ async function predictionSession(browser, url) {
   const on = await s.frame.evaluate(() => ({ html: document.documentElement.dataset.predictions,
                                              pressed: document.getElementById('predictions').getAttribute('aria-pressed') }));
   expectEqual(on, { html: 'on', pressed: 'true' }, 'the package: predictions');
-  await keys(s, 'Space', 'ArrowDown', 'Enter', 'Space', 'PgDn', 'Space');  // lesson 2's prediction page
+  await keys(s, 'Space', 'ArrowDown', 'Enter', 'Space', 'PageDown', 'Space');  // lesson 2's prediction page
   const view = await s.frame.evaluate(() => window.kinetra.view);
   if (!view.includes('Predict, then watch')) fail(`no prediction page: ${view}`);
   await press(s, 'Enter');  // A: the box moves off with the car (the right answer is B)
