@@ -102,17 +102,14 @@ void DelayUnderControls(unsigned ms) {
   host.Report(
       {device::DeviceEvent::Kind::Delay, static_cast<long>(scaled), device::TheScreen().mode, {}});
   device::ServePictureControls(runtime.deadline);
-  host.SleepUntil(runtime.deadline);
+  host.SleepUntilOrKey(runtime.deadline);
   device::CheckQuit();
   for (;;) {
-    const std::uint64_t before = runtime.deadline;
     device::ServePictureControls(runtime.deadline);
-    if (runtime.deadline == before) break;
-    // Paused: what was left of the step when the pause began.
-    if (host.NowMs() < runtime.deadline) {
-      host.SleepUntil(runtime.deadline);
-      device::CheckQuit();
-    }
+    // Woken early by a key, or back from a pause: the rest of the step.
+    if (host.NowMs() >= runtime.deadline) break;
+    host.SleepUntilOrKey(runtime.deadline);
+    device::CheckQuit();
   }
 }
 

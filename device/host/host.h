@@ -68,6 +68,9 @@ class Host {
   virtual void PumpEvents() = 0;
   // Sleeps until NowMs() >= deadlineMs, pumping events and presenting meanwhile.
   virtual void SleepUntil(std::uint64_t deadlineMs) = 0;
+  // The same, but returns as soon as a key arrives (handed to the keyboard),
+  // so that a moving picture's controls act at once. By default SleepUntil.
+  virtual void SleepUntilOrKey(std::uint64_t deadlineMs) { SleepUntil(deadlineMs); }
   // The program waits for input (the n-th wait, counted from 1): block until
   // the keyboard holds a key, pumping events and presenting meanwhile. `offer`
   // names the keys that act at this wait.

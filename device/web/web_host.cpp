@@ -148,6 +148,17 @@ void WebHost::SleepUntil(std::uint64_t deadlineMs) {
   PumpEvents();
 }
 
+// A moving picture's sleep: a key (a control) ends it early.
+void WebHost::SleepUntilOrKey(std::uint64_t deadlineMs) {
+  if (TakePageKeys()) return;
+  RequestFrameIfChanged();
+  for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
+    kinetra_wait_key(static_cast<int>(deadlineMs - now));
+    kinetra_woke();
+    if (TakePageKeys()) return;
+  }
+}
+
 // The page draws only at the animation frames asked for, so an unchanged
 // screen costs it nothing.
 void WebHost::RequestFrameIfChanged() {

@@ -21,6 +21,7 @@ class WebHost final : public device::Host {
   std::uint64_t NowMs() override;
   void PumpEvents() override;
   void SleepUntil(std::uint64_t deadlineMs) override;
+  void SleepUntilOrKey(std::uint64_t deadlineMs) override;
   void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
   void Report(const device::DeviceEvent& event) override;
