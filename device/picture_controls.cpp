@@ -2,7 +2,8 @@
 // the note on its footer line that tells them.
 #include "device/picture_controls.h"
 
-#include <array>
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +17,9 @@ namespace {
 constexpr int kSlowest = 4;
 
 // The note takes the footer line's place while it is shown (the page keys do
-// not act while a picture moves): rows 456 to 479 but the frame's bottom edge
-// on row 459 are kept and blanked, and the note is written centred on rows
-// 464 to 471 in the 8 x 8 font.
+// not act while a picture moves): screen rows 456 to 479 are saved and, all
+// but the frame's bottom edge on row 459, blanked; the note is written centred
+// on rows 464 to 471 in the 8 x 8 font. Hiding it puts the saved rows back.
 constexpr int kNoteTop = 456;
 constexpr int kNoteBottom = 479;
 constexpr int kFrameRow = 459;
@@ -31,8 +32,8 @@ struct Controls {
   bool paused = false;
   int slowdown = 1;
   unsigned tone = 0;
-  // The pixels under the note while it is shown, and the screen's version
-  // when it was drawn: a page drawn afresh since (a replay) has no note.
+  // The pixels under the note while it is shown. BeginMovingPicture forgets
+  // them: a page drawn afresh (a replay) has no note on it.
   bool noteShown = false;
   std::vector<std::uint8_t> under;
 };

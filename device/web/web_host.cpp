@@ -52,9 +52,8 @@ EM_JS(void, kinetra_waiting, (int waitNumber, int graphics, const char* keys, co
 EM_JS(void, kinetra_moving, (const char* keys), { Module.page.moving(UTF8ToString(keys)); });
 
 // Whether the page asks for the predictions before the pictures.
-EM_JS(int, kinetra_page_predictions, (), {
-  return Module.page.predictions && Module.page.predictions() ? 1 : 0;
-});
+EM_JS(int, kinetra_page_predictions, (),
+      { return Module.page.predictions && Module.page.predictions() ? 1 : 0; });
 
 EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
 

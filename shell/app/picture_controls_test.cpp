@@ -16,6 +16,8 @@
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "chapter2/lessons.h"
+#include "device/graph.h"
+#include "device/key_offer.h"
 #include "shell/app/program.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
@@ -232,6 +234,80 @@ TEST(PictureControls, HalfAndQuarterSpeedLengthenEveryDelayAndTone) {
           << c.keys << " #" << i;
     }
   }
+}
+
+// Yellow pixels of the controls' note on the footer line (screen rows 464 to 471).
+int NotePixels(const device::Screen& s) {
+  int n = 0;
+  for (int y = 464; y <= 471; ++y)
+    for (int x = 0; x < device::kScreenWidthPx; ++x)
+      n += s.pixels[static_cast<std::size_t>(y) * device::kScreenWidthPx + x] == Yellow;
+  return n;
+}
+
+// Keeps the screen as it stands while a picture is paused (the wait numbered 0).
+class PauseSpy final : public device::Host {
+ public:
+  explicit PauseSpy(device::Host& inner) : inner_(inner) { device::InstallHost(this); }
+  ~PauseSpy() override { device::InstallHost(&inner_); }
+  std::uint64_t NowMs() override { return inner_.NowMs(); }
+  void PumpEvents() override { inner_.PumpEvents(); }
+  void SleepUntil(std::uint64_t deadlineMs) override { inner_.SleepUntil(deadlineMs); }
+  void WaitForInput(device::WaitKind kind, long n, const device::KeyOffer& offer) override {
+    if (n == 0) {
+      paused.push_back(device::TheScreen());
+      offers.push_back(device::KeyOfferControlTokens(offer));
+      tones.push_back(tone);
+    }
+    inner_.WaitForInput(kind, n, offer);
+  }
+  void SetTone(unsigned hz) override {
+    tone = hz;
+    inner_.SetTone(hz);
+  }
+  void Report(const device::DeviceEvent& event) override { inner_.Report(event); }
+
+  std::vector<device::Screen> paused;
+  std::vector<std::string> offers;
+  std::vector<unsigned> tones;
+  unsigned tone = 0;
+
+ private:
+  device::Host& inner_;
+};
+
+TEST(PictureControls, TheFooterSaysPausedOrTheSpeedAndComesBackWhenThePictureEnds) {
+  const auto lesson = [] {
+    std::int16_t p = 5;
+    FrictionLesson(p);
+  };
+  const HeadlessRun plain = Record(lesson, "PgDn PgDn").run;
+  std::vector<device::Screen> paused;
+  std::vector<std::string> offers;
+  std::vector<unsigned> tones;
+  std::vector<int> notes;
+  const HeadlessRun run = lesson_run::RunWithFrames(
+      [&] {
+        PauseSpy spy(device::TheHost());
+        lesson();
+        paused = spy.paused;
+        offers = spy.offers;
+        tones = spy.tones;
+      },
+      {"PgDn early:- pause:300 PgDn"},
+      [&](const device::Screen& s) { notes.push_back(NotePixels(s)); });
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // Paused once: the speaker silent, the note on the footer, the controls offered.
+  ASSERT_EQ(paused.size(), 1u);
+  EXPECT_GT(NotePixels(paused[0]), 50);
+  EXPECT_EQ(tones[0], 0u);
+  EXPECT_EQ(offers[0], "Resume Slower Faster");
+  // Half speed: from the step after the keys on, every frame has the note ...
+  ASSERT_GT(notes.size(), 3u);
+  EXPECT_EQ(notes[0], 0);
+  for (std::size_t i = 1; i < notes.size(); ++i) EXPECT_GT(notes[i], 50) << "frame " << i;
+  // ... and the finished picture has its footer back, as at full speed.
+  EXPECT_EQ(FrameHash(run.waits.back()), FrameHash(plain.waits.back()));
 }
 
 TEST(PictureControls, EveryOtherKeyPressedWhileAPictureMovesIsThrownAway) {
