@@ -1,8 +1,10 @@
 // The lesson contract: how a text page ends and how a graphics page turns.
 #include "chapter/lesson.h"
 
+#include "chapter/prediction.h"
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/picture_controls.h"
 #include "device/progress.h"
 #include "shell/text_page.h"
 
@@ -11,6 +13,12 @@ namespace {
 // The chapter and lesson whose pages are shown; chapter 0 outside a chapter.
 int lessonChapter = 0;
 int lessonNumber = 0;
+// R on a finished picture: the lesson is entered again and goes straight on
+// to its picture, which plays from its first frame.
+bool replayPicture = false;
+
+// The picture's wait offers R besides the page keys.
+constexpr device::KeyOffer kOfferFinishedPicture{.pgUp = true, .pgDn = true, .replay = true};
 
 void ReportLessonPage(bool picture) {
   if (lessonChapter != 0) ReportProgress(LessonPageShown{lessonChapter, lessonNumber, picture});
@@ -23,11 +31,47 @@ NavKey ReadPageTurnKey() {
   }
 }
 
+// A finished picture's wait: PgUp or PgDn, or R to see it again (navNone).
+NavKey ReadPictureKey() {
+  for (;;) {
+    const bool replay = device::PictureControlsEnabled();
+    const KeyEvent key = ReadKeyEvent(replay ? kOfferFinishedPicture : kOfferPageTurn);
+    if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
+    if (replay && (key.ch == kReplayKeyUpper || key.ch == kReplayKeyLower)) return navNone;
+  }
+}
+
+// The lesson was entered again for its picture's replay: the text page it
+// drew is not shown, nor waited on, nor reported.
+bool ReplayingPicture() {
+  if (!replayPicture) return false;
+  replayPicture = false;
+  return true;
+}
+
+// The lesson goes on to its picture, which moves under the picture controls;
+// a prediction comes first when they are on (not for a replay).
+bool GoOnToPicture(bool replay = false) {
+  if (!replay) {
+    if (lessonChapter != 0) {
+      AskPrediction(lessonChapter, lessonNumber);
+    } else {
+      ForgetPrediction();
+    }
+  }
+  BeginMovingPicture();
+  return true;
+}
+
 }  // namespace
 
-void SetLessonChapter(int chapter) { lessonChapter = chapter; }
+void SetLessonChapter(int chapter) {
+  lessonChapter = chapter;
+  replayPicture = false;
+}
 
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
+  if (kind != tpeFooterTurn && ReplayingPicture()) return GoOnToPicture(true);
   lessonNumber = page;
   ReportLessonPage(false);
   switch (kind) {
@@ -37,15 +81,15 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
       GotoXY(1, 1);
       Write(prompt);
       ReadKeyEvent();
-      return true;
+      return GoOnToPicture();
     case tpeFooterAnyKey:
       DrawPageFooter();
       ReadKeyEvent();
-      return true;
+      return GoOnToPicture();
     case tpeFooterPageKey:
       DrawPageFooter();
       ReadPageTurnKey();
-      return true;
+      return GoOnToPicture();
     case tpeFooterTurn:
       WaitPageKey(page);
       return false;
@@ -54,8 +98,16 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
 }
 
 NavKey AwaitPageTurn() {
+  EndMovingPicture();
+  ShowPredictionResult();
   ReportLessonPage(true);
-  return ReadPageTurnKey();
+  const NavKey key = ReadPictureKey();
+  if (key == navNone) {
+    replayPicture = true;
+  } else {
+    ForgetPrediction();
+  }
+  return key;
 }
 
 void TurnPage(NavKey key, std::int16_t& page) {

@@ -24,9 +24,14 @@ enum TextPageEnd : std::uint8_t {
 // tpeAnyKeyPrompt only. Returns true when the lesson goes on to its graphics
 // page; false for tpeFooterTurn, which has turned `page` already.
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page);
-// Waits until PgUp or PgDn is pressed and returns it; every other key is ignored.
+// A lesson's picture has finished moving: waits until PgUp or PgDn is pressed
+// and returns it; every other key is ignored but R, which returns navNone: the
+// page stays, and the lesson, entered again, plays its picture once more from
+// its first frame without showing its text page (EndTextPage goes straight on).
+// From EndTextPage's going on to here the picture moves under the picture
+// controls (device/picture_controls.h).
 NavKey AwaitPageTurn();
-// Turns the page by the key AwaitPageTurn returned.
+// Turns the page by the key AwaitPageTurn returned (navNone leaves it).
 void TurnPage(NavKey key, std::int16_t& page);
 
 // The chapter whose lessons run (RunChapter sets its number, 0 when it ends).

@@ -25,6 +25,23 @@ std::string KeyOfferTokens(const KeyOffer& offer) {
   return text;
 }
 
+std::string KeyOfferControlTokens(const KeyOffer& offer) {
+  const struct {
+    bool offered;
+    const char* token;
+  } tokens[] = {
+      {offer.replay, "Replay"}, {offer.pause, "Pause"},   {offer.resume, "Resume"},
+      {offer.slower, "Slower"}, {offer.faster, "Faster"},
+  };
+  std::string text;
+  for (const auto& t : tokens) {
+    if (!t.offered) continue;
+    if (!text.empty()) text += ' ';
+    text += t.token;
+  }
+  return text;
+}
+
 KeyOfferScope::KeyOfferScope(const KeyOffer& offer) : offer_(offer), outer_(current) {
   current = &offer_;
 }

@@ -25,12 +25,22 @@ struct KeyOffer {
   bool any = false;
   bool digits = false;
   bool line = false;
+  // The picture controls: R plays a finished picture again; while it moves,
+  // Space or P pauses and resumes it, - slows it down, + speeds it up.
+  bool replay = false;
+  bool pause = false;
+  bool resume = false;
+  bool slower = false;
+  bool faster = false;
   friend bool operator==(const KeyOffer&, const KeyOffer&) = default;
 };
 
 // The offer as blank-separated tokens, always in this order:
 // "Up Down Left Right PgUp PgDn Home Enter Any Digits Line" (those offered).
 std::string KeyOfferTokens(const KeyOffer& offer);
+// The picture controls of the offer as tokens, in this order:
+// "Replay Pause Resume Slower Faster" (those offered).
+std::string KeyOfferControlTokens(const KeyOffer& offer);
 
 // States the offer for every wait made while it lives (the innermost one
 // counts); unwinding (a Halt) ends it too.

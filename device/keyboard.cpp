@@ -146,7 +146,8 @@ void WaitForInput(device::WaitKind kind) {
   if (!keyboard.queue.empty()) return;
   const long n = ++keyboard.waits;
   const device::KeyOffer offer = device::OfferedKeys(kind);
-  const device::DeviceEvent wait(device::DeviceEvent::Kind::Wait, n, device::TheScreen().mode, {},
+  const device::DeviceEvent wait(device::DeviceEvent::Kind::Wait, n, device::TheScreen().mode,
+                                 device::KeyOfferControlTokens(offer),
                                  device::KeyOfferTokens(offer));
   host.Report(wait);
   while (keyboard.queue.empty()) {
@@ -219,6 +220,20 @@ BiosKey TakeKey(WaitKind kind) {
   TheHost().Report({DeviceEvent::Kind::Key, 0, TheScreen().mode, KeyName(taken.origin)});
   return taken.key;
 }
+
+bool TakeQueuedKey(bool (*match)(std::uint8_t ch), BiosKey& key) {
+  for (auto it = keyboard.queue.begin(); it != keyboard.queue.end(); ++it) {
+    if (!match(it->key.ch)) continue;
+    key = it->key;
+    const std::string name = KeyName(it->origin);
+    keyboard.queue.erase(it);
+    TheHost().Report({DeviceEvent::Kind::Key, 0, TheScreen().mode, name});
+    return true;
+  }
+  return false;
+}
+
+void DropQueuedKeys() { keyboard.queue.clear(); }
 
 }  // namespace device
 

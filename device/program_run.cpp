@@ -4,6 +4,7 @@
 
 #include "device/graph_internal.h"
 #include "device/host/host.h"
+#include "device/picture_controls.h"
 #include "device/progress.h"
 #include "device/runtime_internal.h"
 
@@ -14,6 +15,7 @@ int RunProgram(const std::function<void()>& body) {
   ResetConsole();
   ResetKeyboard();
   ResetProgress();
+  ResetPictureControls();
   gfx::ResetGraphics();
   ResetRuntime();
   host.SetTone(0);

@@ -96,3 +96,10 @@ std::string_view ProblemSetExitName(ProblemSetExit how) {
 }
 
 }  // namespace device
+
+void ReportProgress(const PredictionAnswered& answered) {
+  Report("prediction",
+         NumberMember("chapter", answered.chapter) + NumberMember("lesson", answered.lesson) +
+             NumberMember("answer", answered.answer) + NumberMember("correct", answered.correct) +
+             FlagMember("right", answered.answer == answered.correct));
+}

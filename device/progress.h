@@ -47,6 +47,13 @@ struct ProblemSetLeft {
   int problem;  // the problem shown last
   ProblemSetExit how;
 };
+// The student answered the prediction before a lesson's picture.
+struct PredictionAnswered {
+  int chapter;  // 1 or 2
+  int lesson;   // 2 to 6 (and 1 in chapter 2)
+  int answer;   // 1 = A ... 4 = D
+  int correct;  // the right answer
+};
 // The student chose Quit on the main menu.
 struct ProgramQuit {};
 
@@ -62,6 +69,8 @@ void ReportProgress(const ProblemAnswered& answered);
 void ReportProgress(const ExplanationShown& shown);
 // "kind":"left","problem":16,"how":"menu"|"end"|"start"|"number"
 void ReportProgress(const ProblemSetLeft& left);
+// "kind":"prediction","chapter":1,"lesson":2,"answer":1,"correct":2,"right":false
+void ReportProgress(const PredictionAnswered& answered);
 // "kind":"quit"
 void ReportProgress(const ProgramQuit& quit);
 

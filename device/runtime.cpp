@@ -10,6 +10,8 @@
 
 #include "device/crt.h"
 #include "device/host/host.h"
+#include "device/picture_controls.h"
+#include "device/progress.h"
 #include "device/runtime_internal.h"
 
 namespace {
@@ -64,7 +66,40 @@ void ResetRuntime() {
 
 }  // namespace device
 
+namespace {
+
+// Delay while a picture moves under the controls: the step lasts the slowdown
+// times as long, on the same running deadline, and the control keys are served
+// before the sleep and after it (a pause moves the deadline on); the log gives
+// the step's length as it is waited out.
+void DelayUnderControls(unsigned ms) {
+  device::Host& host = device::TheHost();
+  const std::uint64_t now = host.NowMs();
+  const unsigned scaled = ms * static_cast<unsigned>(PictureSlowdown());
+  const bool onTime = runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs;
+  runtime.deadline = (onTime ? runtime.deadline : now) + scaled;
+  runtime.deadlineValid = true;
+  host.Report(
+      {device::DeviceEvent::Kind::Delay, static_cast<long>(scaled), device::TheScreen().mode, {}});
+  device::ServePictureControls(runtime.deadline);
+  host.SleepUntilOrKey(runtime.deadline);
+  device::CheckQuit();
+  for (;;) {
+    device::ServePictureControls(runtime.deadline);
+    // Woken early by a key, or back from a pause: the rest of the step.
+    if (host.NowMs() >= runtime.deadline) break;
+    host.SleepUntilOrKey(runtime.deadline);
+    device::CheckQuit();
+  }
+}
+
+}  // namespace
+
 void Delay(unsigned ms) {
+  if (PictureMoving()) {
+    DelayUnderControls(ms);
+    return;
+  }
   device::Host& host = device::TheHost();
   const std::uint64_t now = host.NowMs();
   // Each step is due ms after the previous one was due, however long the drawing
@@ -84,17 +119,20 @@ void Sound(unsigned hz) {
   host.Report(
       {device::DeviceEvent::Kind::Sound, static_cast<long>(hz), device::TheScreen().mode, {}});
   if (hz == 0) {
+    device::RememberTone(0);
     host.SetTone(0);
     return;
   }
   // The timer makes kTimerHz / n for a whole divisor n of at most 65535.
   const unsigned divisor = std::clamp((kTimerHz + hz / 2) / hz, 1u, 65535u);
+  device::RememberTone((kTimerHz + divisor / 2) / divisor);
   host.SetTone((kTimerHz + divisor / 2) / divisor);
 }
 
 void NoSound() {
   device::Host& host = device::TheHost();
   host.Report({device::DeviceEvent::Kind::NoSound, 0, device::TheScreen().mode, {}});
+  device::RememberTone(0);
   host.SetTone(0);
 }
 

@@ -27,6 +27,11 @@ void ResetKeyboard();
 long WaitCount();
 // Takes the next key, waiting for one first (counted as a wait of that kind).
 BiosKey TakeKey(WaitKind kind);
+// Takes the first key waiting whose character `match` accepts (reported as a
+// key like any other), leaving the rest in the buffer; false when none waits.
+bool TakeQueuedKey(bool (*match)(std::uint8_t ch), BiosKey& key);
+// Empties the type-ahead buffer without pumping the host's events.
+void DropQueuedKeys();
 // After the program has ended with an error: keeps its last screen, with the
 // message on it, until a key is pressed or the window is closed, as the screen
 // stayed after the program ended on the PC. For hosts that a user watches.

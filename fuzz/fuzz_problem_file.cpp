@@ -9,9 +9,9 @@
 
 #include "device/textfile.h"
 #include "fuzz/fuzz_support.h"
-#include "problems/problem_file.h"
 #include "problems/problems.h"
 #include "shell/data_path.h"
+#include "shell/problem_file.h"
 
 namespace {
 

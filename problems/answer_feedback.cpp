@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "device/textfile.h"
-#include "problems/problem_file.h"
 #include "shell/data_path.h"
+#include "shell/problem_file.h"
 
 namespace {
 

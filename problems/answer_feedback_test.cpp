@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "device/textfile.h"
-#include "problems/problem_file.h"
 #include "problems/problems.h"
 #include "shell/data_path.h"
+#include "shell/problem_file.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
+#include "shell/answer_selector.h"
+
 // The numbers that end the problem set by way of the menu: past the last
 // problem, each its own so the set's end can tell them apart.
 inline constexpr std::int16_t kMenuProblem = 20;  // the "To Menu" button
 inline constexpr std::int16_t kHomeProblem = 21;  // Home after an answer or explanation
 
-// Lets the user pick A to D with Left, Right and Enter; returns 1 to 4.
-int SelectAnswer();
 // Lets the user pick what follows a wrong answer; sets n to the problem to
 // show next and showExplanation true for "Correct Answer" only.
 void ProblemButtonBar(std::int16_t& n, bool& showExplanation);

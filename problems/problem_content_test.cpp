@@ -5,8 +5,8 @@
 #include <string>
 
 #include "device/textfile.h"
-#include "problems/problem_file.h"
 #include "problems/problems.h"
+#include "shell/problem_file.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "device/textfile.h"
 #include "problems/answer_feedback.h"
 #include "problems/choosers.h"
-#include "problems/problem_file.h"
 #include "problems/problems.h"
 #include "shell/data_path.h"
 #include "shell/keys.h"
+#include "shell/problem_file.h"
 #include "shell/text_page.h"
 
 namespace {

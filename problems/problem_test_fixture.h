@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "device/host/screen.h"
-#include "problems/problem_codec.h"
 #include "problems/problems.h"
 #include "shell/data_path.h"
+#include "shell/problem_codec.h"
 #include "tests/support/headless_run.h"
 
 namespace problem_test {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chapter/prediction.h"
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
 #include "device/crt.h"
@@ -71,6 +72,22 @@ void RunItem(int item) {
   }
 }
 
+// P on the menu switches the predictions before the pictures on and off;
+// while they are on, the footer's last row says so.
+bool IsPredictionsKey(const KeyEvent& key) { return key.ch == 'p' || key.ch == 'P'; }
+
+void DrawPredictionsNote() {
+  if (!PredictionsOn()) return;
+  SetTextColors(Green, DarkGray);
+  Window(3, 25, 80, 25);
+  Write("Predictions before the pictures are on (P switches them off)"_cp);
+}
+
+void TogglePredictions() {
+  SetPredictionsOn(!PredictionsOn());
+  Announce(PredictionsOn() ? u8"Predictions on" : u8"Predictions off");
+}
+
 }  // namespace
 
 void DrawMainMenu() {
@@ -105,8 +122,11 @@ void MainMenu() {
   for (;;) {
     DrawMainMenu();
     HighlightMenuItem(selection);
+    DrawPredictionsNote();
     const KeyEvent key = ReadKeyEvent(kOfferMenu);
-    if (key.nav == navEnter) {
+    if (IsPredictionsKey(key)) {
+      TogglePredictions();
+    } else if (key.nav == navEnter) {
       if (selection == kItemCount) return;
       RunItem(selection);
     } else if (key.nav == navUp) {

@@ -150,6 +150,16 @@ shot problem-wrong text "Sorry, your answer is incorrect." "A problem answered w
 shot problem-explanation text "The Explanation Is:" "The explanation of a problem" \
   "$problems Space Right Enter Enter"
 
+# Predict, then watch: P on the main menu switches the predictions on; chapter
+# 1, lesson 2 asks its question before the picture, whose result line stands
+# on the finished picture (B is the right answer).
+shot main-menu-predictions text "Predictions before the pictures are on" \
+  "Main menu, the predictions switched on" "$title P"
+predict="$title P Down Enter Space PgDn Space"
+shot prediction-page text "Predict, then watch" "Chapter 1, lesson 2: the prediction" "$predict"
+shot prediction-result graphics "Predict, then watch" "Chapter 1, lesson 2: the prediction's result line" \
+  "$predict Right Enter"
+
 # Started in a directory without the driver file, the title screen asks for
 # the data directory.
 data=$work/elsewhere

@@ -13,6 +13,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
 mastery=${KINETRA_MASTERY_SCORE:-75}
+# KINETRA_SCORM_PREDICTIONS (on or off, default on): whether the package's page
+# asks a prediction before each moving picture until the student switches it.
+predictions=${KINETRA_SCORM_PREDICTIONS:-on}
+if [ "$predictions" != on ] && [ "$predictions" != off ]; then
+  echo "scorm: KINETRA_SCORM_PREDICTIONS must be on or off, not '$predictions'" >&2
+  exit 2
+fi
 if ! [[ $mastery =~ ^[0-9]+$ ]] || [ "$mastery" -gt 100 ]; then
   echo "scorm: KINETRA_MASTERY_SCORE must be a whole number from 0 to 100, not '$mastery'" >&2
   exit 2
@@ -34,6 +41,7 @@ cp -R "$site"/. "$stage"/
 sed -i "s|<meta charset=\"utf-8\">|&\n<meta name=\"kinetra-mastery-score\" content=\"$mastery\">|" "$stage/index.html"
 grep -q "name=\"kinetra-mastery-score\" content=\"$mastery\"" "$stage/index.html" ||
   { echo "scorm: could not put the mastery score into index.html" >&2; exit 1; }
+sed -i "s|<html lang=\"en\"|<html lang=\"en\" data-predictions=\"$predictions\"|" "$stage/index.html"
 mapfile -t files < <(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 for file in "${files[@]}"; do
   if ! [[ $file =~ ^[A-Za-z0-9._/-]+$ ]]; then

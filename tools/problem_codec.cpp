@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "device/cp437.h"
-#include "problems/problem_codec.h"
+#include "shell/problem_codec.h"
 
 namespace {
 

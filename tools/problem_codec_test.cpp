@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,13 +17,18 @@ std::string ReadAll(const std::string& path) {
 
 // Every committed problem file (text2A to text2P) and feedback file (fb2A to
 // fb2P) is exactly what its source encodes to, and no stored byte of a text
-// line can be taken for a line end or the end of the text.
+// line can be taken for a line end or the end of the text. The predictions
+// before the lessons' pictures are stored the same way.
 TEST(ProblemCodecTest, CommittedFilesAreTheEncodedSources) {
-  for (int file = 0; file < 32; ++file) {
-    const std::string name =
-        std::string(file < 16 ? "text2" : "fb2") + static_cast<char>('A' + file % 16);
-    const std::string source =
-        ReadAll(std::string(KINETRA_SOURCE_DIR) + "/problems/content/" + name + ".txt");
+  std::vector<std::string> sources;
+  for (char letter = 'A'; letter <= 'P'; ++letter)
+    for (const char* kind : {"text2", "fb2"})
+      sources.push_back(std::string("problems/content/") + kind + letter);
+  for (const char* lesson : {"12", "13", "14", "15", "16", "21", "22", "23", "24", "25", "26"})
+    sources.push_back(std::string("chapter/content/predict") + lesson);
+  for (const std::string& path : sources) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string source = ReadAll(std::string(KINETRA_SOURCE_DIR) + "/" + path + ".txt");
     const std::string stored = ReadAll(std::string(KINETRA_DATA_DIR) + "/" + name + ".tex");
     std::string error;
     EXPECT_EQ(EncodeProblemSource(source, error), stored) << name;

@@ -42,6 +42,12 @@
     Enter: { code: 'Enter', key: 'Enter' },
     Any: { code: 'Space', key: ' ' },
     Backspace: { code: 'Backspace', key: 'Backspace' },
+    // The picture controls.
+    Replay: { code: 'KeyR', key: 'r' },
+    Pause: { code: 'Space', key: ' ' },
+    Resume: { code: 'Space', key: ' ' },
+    Slower: { code: 'Minus', key: '-' },
+    Faster: { code: 'Equal', key: '+' },
   };
   for (let digit = 0; digit <= 9; digit++) kKeyEvents[String(digit)] = { code: 'Digit' + digit, key: String(digit) };
 
@@ -50,7 +56,10 @@
     Up: ['\u2191', 'Up'], Down: ['\u2193', 'Down'], Left: ['\u2190', 'Left'], Right: ['\u2192', 'Right'],
     PgUp: ['PgUp', 'PgUp, page up'], PgDn: ['PgDn', 'PgDn, page down'], Home: ['Home', 'Home'],
     Enter: ['Enter', 'Enter'], Any: ['Continue', 'Continue'], Backspace: ['\u232b', 'Backspace'],
+    Replay: ['Replay', 'Replay the picture'], Pause: ['Pause', 'Pause the picture'],
+    Resume: ['Go on', 'Go on, the picture is paused'], Slower: ['Slower', 'Slower'], Faster: ['Faster', 'Faster'],
   };
+  const kControlTokens = ['Replay', 'Pause', 'Resume', 'Slower', 'Faster'];
   const kPadKeys = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Backspace'];
 
   let image = null;
@@ -135,6 +144,19 @@
         viewText.textContent = page.view;
         if (!view.classList.contains('sr-only')) layout();
       }
+    },
+
+    // A picture moves (`keys` the controls it takes, shown on the key bar
+    // while it does), is paused (the controls then), or stops moving ('').
+    moving(keys) {
+      const tokens = String(keys || '').split(' ').filter(Boolean);
+      page.movingControls = tokens;
+      document.body.classList.toggle('busy', tokens.length === 0);
+      if (tokens.length === 0) return;
+      if (tokens.includes('Resume')) page.announce('Paused');
+      else if (page.offer.includes('Resume')) page.announce('Going on');
+      page.offer = tokens;
+      showOffer(tokens);
     },
 
     // Announcements made together are spoken together; the live region is
@@ -277,6 +299,7 @@
     const offered = new Set(tokens);
     for (const token of ['Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'Any'])
       if (offered.has(token)) buttons.push(keyButton(token));
+    for (const token of kControlTokens) if (offered.has(token)) buttons.push(keyButton(token));
     if (offered.has('Line')) {
       buttons.push(lineField());
     } else {

@@ -275,18 +275,22 @@
       setValue(n + 'latency', timespan(interaction.latencyMs));
   }
 
-  // The first answer to a problem, the one that counts in the score.
-  function reportFirstAnswer(problem, answer, correct, right, latencyMs) {
+  // The first answer to a problem, the one that counts in the score. A wrong
+  // one names its kind of mistake (its feedback's tag, e.g. "wrongComponent")
+  // as the objective the answer missed: a CMIIdentifier that platforms show
+  // with the interaction. Letters and digits only.
+  function reportFirstAnswer(problem, answer, correct, right, latencyMs, tag) {
+    const mistake = !right && typeof tag === 'string' && /^[A-Za-z0-9]{1,255}$/.test(tag);
     writeInteraction({ id: 'problem' + problem, type: 'choice', weighting: 1, response: answer, correct,
-                       result: right ? 'correct' : 'wrong', latencyMs });
+                       result: right ? 'correct' : 'wrong', latencyMs, objectives: mistake ? [tag] : [] });
   }
 
-  // A wrong first answer's kind of mistake (its feedback's tag, e.g.
-  // "wrongComponent") as the objective the answer missed: a CMIIdentifier
-  // that platforms show with the interaction. Letters and digits only.
-  function reportMistake(interaction, tag) {
-    if (typeof tag === 'string' && /^[A-Za-z0-9]{1,255}$/.test(tag))
-      setValue('cmi.interactions.' + interaction + '.objectives.0.id', tag);
+  // A prediction before a lesson's picture (prediction12: chapter 1, lesson
+  // 2): an interaction of weight 0, so that it never counts in the score,
+  // which is the problems' alone.
+  function reportPrediction(chapter, lesson, answer, correct, right) {
+    writeInteraction({ id: 'prediction' + chapter + lesson, type: 'choice', weighting: 0, response: answer,
+                       correct, result: right ? 'correct' : 'wrong', latencyMs: null });
   }
 
   function letter(answer) {
@@ -324,8 +328,7 @@
         }
         record.answers.set(problem, { answer: letter(event.answer), right: !!event.right, solved: !!event.right });
         reportFirstAnswer(problem, letter(event.answer), letter(event.correct), !!event.right,
-                          shownAt === undefined ? null : Date.now() - shownAt);
-        if (!event.right) reportMistake(interactionCount - 1, event.tag);
+                          shownAt === undefined ? null : Date.now() - shownAt, event.tag);
         reportScore();
         reportStatus();
         saveRecord();
@@ -333,6 +336,11 @@
         commit();
         return;
       }
+      case 'prediction':
+        if (!(event.chapter >= 1 && event.chapter <= 2 && event.lesson >= 1 && event.lesson <= 6)) return;
+        reportPrediction(event.chapter, event.lesson, letter(event.answer), letter(event.correct), !!event.right);
+        commit();
+        return;
       case 'explanation':
         if (record.explained.has(event.problem)) return;
         record.explained.add(event.problem);

@@ -35,15 +35,23 @@ struct DeviceEvent {
     Say,       // a brief announcement of what a key changed
     Progress,  // a step of the student's progress
     Error,     // the message of an error that ends the program
+    Moving,    // a picture starts or stops moving under the picture controls
+    Pause,     // the moving picture was paused
+    Resume,    // ... and goes on
+    Speed,     // its speed changed
   };
   DeviceEvent(Kind kind = Kind::Exit, long value = 0, DisplayMode mode = DisplayMode::Text,
               std::string key = {}, std::string text = {})
       : kind(kind), value(value), mode(mode), key(std::move(key)), text(std::move(text)) {}
 
   Kind kind;
-  long value;        // hz, ms, wait number, result, images, exit code
+  // hz, ms, wait number, result, images, exit code; for Resume the ms paused;
+  // for Speed the slowdown (1 full speed, 2 half, 4 quarter)
+  long value;
   DisplayMode mode;  // for Wait
-  std::string key;   // for Key: the key's name
+  // For Key: the key's name; for Wait and Moving: the picture controls that
+  // act there (KeyOfferControlTokens), empty when none.
+  std::string key;
   // For Wait: the keys it takes (KeyOfferTokens); for Say: the announcement
   // (UTF-8); for Progress: the members of one JSON object, without braces;
   // for Error: the message (UTF-8).
@@ -60,6 +68,9 @@ class Host {
   virtual void PumpEvents() = 0;
   // Sleeps until NowMs() >= deadlineMs, pumping events and presenting meanwhile.
   virtual void SleepUntil(std::uint64_t deadlineMs) = 0;
+  // The same, but returns as soon as a key arrives (handed to the keyboard),
+  // so that a moving picture's controls act at once. By default SleepUntil.
+  virtual void SleepUntilOrKey(std::uint64_t deadlineMs) { SleepUntil(deadlineMs); }
   // The program waits for input (the n-th wait, counted from 1): block until
   // the keyboard holds a key, pumping events and presenting meanwhile. `offer`
   // names the keys that act at this wait.

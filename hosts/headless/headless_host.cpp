@@ -10,6 +10,7 @@
 
 #include "device/cp437.h"
 #include "device/crt.h"
+#include "device/runtime_internal.h"
 #include "device/text_view.h"
 
 namespace device::headless {
@@ -75,6 +76,7 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       line += "\"wait\",\"n\":" + value +
               ",\"mode\":" + (event.mode == DisplayMode::Text ? "\"text\"" : "\"graphics\"") +
               ",\"keys\":" + JsonString(event.text);
+      if (!event.key.empty()) line += ",\"controls\":" + JsonString(event.key);
       break;
     case DeviceEvent::Kind::Key:
       line += "\"key\",\"key\":" + JsonString(event.key);
@@ -93,6 +95,20 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       break;
     case DeviceEvent::Kind::Error:
       line += "\"error\",\"text\":" + JsonString(event.text);
+      break;
+    case DeviceEvent::Kind::Moving:
+      line += "\"moving\",\"on\":" + std::string(event.value != 0 ? "true" : "false");
+      if (!event.key.empty()) line += ",\"controls\":" + JsonString(event.key);
+      break;
+    case DeviceEvent::Kind::Pause:
+      line += "\"pause\"";
+      break;
+    case DeviceEvent::Kind::Resume:
+      line += "\"resume\",\"ms\":" + value;
+      break;
+    case DeviceEvent::Kind::Speed:
+      line += "\"speed\",\"speed\":" +
+              JsonString(event.value == 1 ? "1" : "1/" + std::to_string(event.value));
       break;
     case DeviceEvent::Kind::Progress:
       line += "\"progress\"";
@@ -154,8 +170,33 @@ std::uint64_t HeadlessHost::NowMs() {
 void HeadlessHost::PushEarlyKeys() {
   while (!pending_.empty() && pending_.front().early) {
     for (const HostKey& key : pending_.front().keys) PushKey(key);
+    if (pending_.front().pauseMs >= 0) resumeAfterMs_ = pending_.front().pauseMs;
     pending_.pop_front();
   }
+}
+
+// A paused picture waits for the key that resumes it: a pause:MS token's, MS
+// later on the virtual clock, or else the script's next key, at once.
+void HeadlessHost::WaitWhilePaused() {
+  if (resumeAfterMs_ >= 0) {
+    if (config_.realtime) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(resumeAfterMs_));
+    } else {
+      virtualNow_ += static_cast<std::uint64_t>(resumeAfterMs_);
+    }
+    resumeAfterMs_ = -1;
+    PushKey(CharacterKey('p'));
+    return;
+  }
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->early) continue;
+    const std::vector<HostKey> keys = it->keys;
+    pending_.erase(it);
+    for (const HostKey& key : keys) PushKey(key);
+    return;
+  }
+  std::cerr << "headless: key script exhausted while a picture was paused" << std::endl;
+  Halt(3);
 }
 
 void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
@@ -170,6 +211,10 @@ void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
 }
 
 void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
+  if (waitNumber == 0) {
+    WaitWhilePaused();
+    return;
+  }
   if (waitNumber != lastWait_) {
     lastWait_ = waitNumber;
     framesSinceWait_ = 0;

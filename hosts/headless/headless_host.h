@@ -57,6 +57,7 @@ class HeadlessHost : public Host {
 
  private:
   void PushEarlyKeys();
+  void WaitWhilePaused();
 
   HeadlessConfig config_;
   std::deque<ScriptToken> pending_;
@@ -65,6 +66,7 @@ class HeadlessHost : public Host {
   long lastWait_ = 0;
   long framesSinceWait_ = 0;
   unsigned tone_ = 0;
+  long resumeAfterMs_ = -1;  // a pause:MS token pressed, not yet resumed
 };
 
 }  // namespace device::headless

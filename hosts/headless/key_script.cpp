@@ -55,6 +55,25 @@ std::vector<HostKey> KeysOf(std::string_view token) {
   return keys;
 }
 
+// pause:MS, MS a whole number of milliseconds (1 to 3600000): an early P
+// whose pause lasts MS.
+bool ParsePause(std::string_view body, ScriptToken& token) {
+  constexpr std::string_view kPause = "pause:";
+  if (body.substr(0, kPause.size()) != kPause) return false;
+  body.remove_prefix(kPause.size());
+  if (body.empty() || body.size() > 7) return false;
+  long ms = 0;
+  for (char c : body) {
+    if (c < '0' || c > '9') return false;
+    ms = ms * 10 + (c - '0');
+  }
+  if (ms < 1 || ms > 3600000) return false;
+  token.early = true;
+  token.pauseMs = ms;
+  token.keys = {CharacterKey('p')};
+  return true;
+}
+
 }  // namespace
 
 KeyScript ParseKeyScript(std::string_view text) {
@@ -75,6 +94,10 @@ KeyScript ParseKeyScript(std::string_view text) {
     token.text = std::string(text.substr(i, end - i));
     i = end;
     std::string_view body = token.text;
+    if (ParsePause(body, token)) {
+      script.tokens.push_back(std::move(token));
+      continue;
+    }
     constexpr std::string_view kEarly = "early:";
     if (body.substr(0, kEarly.size()) == kEarly) {
       token.early = true;

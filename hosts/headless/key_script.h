@@ -6,6 +6,11 @@
 //   one printable character: that key (a, 7, -)
 //   type:TEXT  each character of TEXT
 //   early:TOKEN  pressed during the next Delay instead of at the next wait
+//   pause:MS     during the next Delay of a moving picture: P pauses it, and P
+//                resumes it MS milliseconds later on the virtual clock
+//   Picture controls: R replays a finished picture; while one moves, Space or
+//   P pauses and resumes it, - slows it down (half, quarter speed), + speeds
+//   it back up (= does too).
 //
 // A `#` that begins a token starts a comment; inside a token (type:a#b) it is
 // the character.
@@ -22,6 +27,7 @@ namespace device::headless {
 struct ScriptToken {
   std::string text;  // as written, for messages
   bool early = false;
+  long pauseMs = -1;          // pause:MS: how long the pause lasts
   std::vector<HostKey> keys;  // pressed one after the other
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,9 +96,25 @@ TEST(KeyScript, CommentsBlanksAndEarlyTokens) {
   EXPECT_TRUE(ParseKeyScript("  # nothing but a comment").tokens.empty());
 }
 
+// pause:MS presses P during the next delay and keeps how long the pause lasts.
+TEST(KeyScript, PauseTokensTakeWholeMilliseconds) {
+  for (const auto& [token, ms] : {std::pair{"pause:1", 1L}, std::pair{"pause:700", 700L},
+                                  std::pair{"pause:3600000", 3600000L}}) {
+    const auto script = ParseKeyScript(token);
+    ASSERT_EQ(script.error, "") << token;
+    ASSERT_EQ(script.tokens.size(), 1u) << token;
+    EXPECT_TRUE(script.tokens[0].early) << token;
+    EXPECT_EQ(script.tokens[0].pauseMs, ms) << token;
+    EXPECT_EQ(Keys(script.tokens[0]), (std::vector<Key>{{'p', 0x19}})) << token;
+  }
+  EXPECT_EQ(ParseKeyScript("early:p").tokens[0].pauseMs, -1);
+}
+
 TEST(KeyScript, AnUnknownTokenIsNamedAndNothingIsKept) {
-  for (const char* bad : {"PageDown", "enter", "F11", "Alt+1", "Ctrl+X", "KP10", "ab",
-                          "type:", "early:", "early:Nope", "type:a\x01", "€"}) {
+  for (const char* bad :
+       {"PageDown", "enter", "F11", "Alt+1", "Ctrl+X", "KP10", "ab",
+        "type:", "early:", "early:Nope", "type:a\x01", "€", "pause:", "pause:0", "pause:-5",
+        "pause:1.5", "pause:3600001", "pause:12345678", "early:pause:5"}) {
     const auto script = ParseKeyScript(std::string("Enter ") + bad + " Enter");
     EXPECT_EQ(script.error, std::string("headless: unknown key token '") + bad + "'");
     EXPECT_TRUE(script.tokens.empty()) << bad;

@@ -2,6 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
+//                    [--predict]
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "chapter/prediction.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "kinetra_version.h"
@@ -28,7 +30,7 @@ constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 
 constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR]\n"
-    "                        [--log FILE] [--realtime] [--frames-dir DIR]\n"
+    "                        [--log FILE] [--realtime] [--frames-dir DIR] [--predict]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -41,12 +43,15 @@ constexpr const char* kHelp =
     "  --frames-dir DIR   write the screen at every delay: WWWW-FFFFF.png\n"
     "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
     "  --realtime         wait out the delays instead of using the virtual clock\n"
+    "  --predict          ask a prediction before each lesson's moving picture\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
     "A key script is key tokens separated by blanks (Enter Esc PgUp PgDn Home End\n"
     "Up Down Left Right Space Backspace F1..F10 KP0..KP9, a single character,\n"
-    "type:TEXT, early:TOKEN) with # comments; see kinetra-headless(6).\n"
+    "type:TEXT, early:TOKEN, pause:MS) with # comments; see kinetra-headless(6).\n"
+    "While a picture moves, Space or P pauses it, - slows it down, + speeds it up;\n"
+    "R replays a finished picture.\n"
     "Paths are taken from the directory the runner was started in.\n"
     "\n"
     "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
@@ -121,7 +126,7 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
 
 int main(int argc, char** argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
-  bool haveKeysFile = false, haveKeyScript = false, realtime = false;
+  bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&](std::string& into) {
@@ -146,6 +151,8 @@ int main(int argc, char** argv) {
       ok = value(framesDir);
     } else if (arg == "--realtime") {
       realtime = true;
+    } else if (arg == "--predict") {
+      predict = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
       return 0;
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
     if (error) return Fail("cannot enter data directory '" + dataDir + "': " + error.message());
   }
 
+  SetPredictionsOn(predict);
   device::headless::HeadlessHost host(std::move(config));
   device::InstallHost(&host);
   const int code = device::RunProgram(KinetraProgram);

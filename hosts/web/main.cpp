@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "chapter/prediction.h"
 #include "device/host/host.h"
 #include "hosts/web/web_host.h"
 #include "program/program.h"
@@ -13,6 +14,7 @@ int main() {
   // On the heap: the host keeps two whole frames, more than a wasm stack holds.
   const auto host = std::make_unique<web::WebHost>();
   device::InstallHost(host.get());
+  SetPredictionsOn(web::PagePredictions());
   const int code = device::RunProgram(KinetraProgram);
   // The program's last screen, then the page's end message.
   web::ReportProgramEnd(code);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "device/picture_controls.h"
 #include "device/text_view.h"
 #include "hosts/web/dom_keys.h"
 
@@ -45,6 +46,14 @@ EM_JS(void, kinetra_waiting, (int waitNumber, int graphics, const char* keys, co
   Module.page.waiting(waitNumber, graphics, keys ? UTF8ToString(keys) : "",
                       view ? UTF8ToString(view) : "");
 });
+
+// A picture starts moving (`keys` its controls), stops (empty), or is paused
+// (the controls that act while it is).
+EM_JS(void, kinetra_moving, (const char* keys), { Module.page.moving(UTF8ToString(keys)); });
+
+// Whether the page asks for the predictions before the pictures.
+EM_JS(int, kinetra_page_predictions, (),
+      { return Module.page.predictions && Module.page.predictions() ? 1 : 0; });
 
 EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
 
@@ -138,6 +147,17 @@ void WebHost::SleepUntil(std::uint64_t deadlineMs) {
   PumpEvents();
 }
 
+// A moving picture's sleep: a key (a control) ends it early.
+void WebHost::SleepUntilOrKey(std::uint64_t deadlineMs) {
+  if (TakePageKeys()) return;
+  RequestFrameIfChanged();
+  for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
+    kinetra_wait_key(static_cast<int>(deadlineMs - now));
+    kinetra_woke();
+    if (TakePageKeys()) return;
+  }
+}
+
 // The page draws only at the animation frames asked for, so an unchanged
 // screen costs it nothing.
 void WebHost::RequestFrameIfChanged() {
@@ -146,12 +166,30 @@ void WebHost::RequestFrameIfChanged() {
     kinetra_request_frame();
 }
 
+// A paused picture waits for the key that resumes it (not one of the
+// program's waits): the key bar offers the controls meanwhile.
+void WebHost::WaitWhilePaused(const device::KeyOffer& offer) {
+  PresentIfChanged();
+  kinetra_moving(device::KeyOfferControlTokens(offer).c_str());
+  while (!TakePageKeys()) {
+    kinetra_wait_key(-1);
+    kinetra_woke();
+  }
+  kinetra_moving(device::KeyOfferControlTokens(kOfferMovingPicture).c_str());
+}
+
 void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer& offer) {
+  if (waitNumber == 0) {
+    WaitWhilePaused(offer);
+    return;
+  }
   // The wait's screen is on the canvas before the page says it waits, the
   // cursor of a typed line shown: its blink starts over.
   blinkStartMs_ = NowMs();
   PresentIfChanged();
-  const std::string keys = device::KeyOfferTokens(offer);
+  std::string keys = device::KeyOfferTokens(offer);
+  if (const std::string controls = device::KeyOfferControlTokens(offer); !controls.empty())
+    keys += (keys.empty() ? "" : " ") + controls;
   const std::string view = device::TextView();
   kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str());
   // A typed line's cursor blinks: the program wakes at each change of the
@@ -177,10 +215,15 @@ void WebHost::Report(const device::DeviceEvent& event) {
     case device::DeviceEvent::Kind::Error:
       kinetra_error(event.text.c_str());
       break;
+    case device::DeviceEvent::Kind::Moving:
+      kinetra_moving(event.key.c_str());
+      break;
     default:
       break;
   }
 }
+
+bool PagePredictions() { return kinetra_page_predictions() != 0; }
 
 void ReportProgramEnd(int code) {
   if (presenter) presenter->PresentIfChanged();

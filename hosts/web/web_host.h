@@ -21,6 +21,7 @@ class WebHost final : public device::Host {
   std::uint64_t NowMs() override;
   void PumpEvents() override;
   void SleepUntil(std::uint64_t deadlineMs) override;
+  void SleepUntilOrKey(std::uint64_t deadlineMs) override;
   void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
   void Report(const device::DeviceEvent& event) override;
@@ -34,6 +35,8 @@ class WebHost final : public device::Host {
   bool TakePageKeys();
   // Asks the page for an animation frame when there is a new screen to show.
   void RequestFrameIfChanged();
+  // A paused picture's wait for the key that resumes it.
+  void WaitWhilePaused(const device::KeyOffer& offer);
 
   double startMs_ = 0;
   std::uint64_t blinkStartMs_ = 0;
@@ -43,6 +46,9 @@ class WebHost final : public device::Host {
   int shownFrame_ = 0;    // the frame on the canvas
   int shownHeight_ = -1;  // its height; -1 before the first frame was shown
 };
+
+// Whether the page's setting asks for the predictions before the pictures.
+bool PagePredictions();
 
 // Tells the page the program has ended with `code`.
 void ReportProgramEnd(int code);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "chapter/prediction.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
 #include "hosts/window/window_host.h"
@@ -17,7 +18,7 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kRendererOption = "--renderer=";
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer=software|accelerated]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer=software|accelerated] [--predict]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
@@ -28,6 +29,8 @@ constexpr const char* kHelp =
     "                draw straight into the window, or through the GPU; by default\n"
     "                the GPU where the display has one (OpenGL that renders on the\n"
     "                CPU counts as none); the choice is logged at start-up\n"
+    "  --predict     ask a prediction before each lesson's moving picture (P on the\n"
+    "                main menu switches it on and off)\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -45,6 +48,7 @@ constexpr const char* kHelp =
 
 struct Options {
   bool fullscreen = false;
+  bool predict = false;
   std::string dataDir;  // empty: the start directory
   window::RendererOption renderer = window::RendererOption::Automatic;
 };
@@ -61,6 +65,8 @@ int ReadOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--version") {
       std::puts("kinetra " KINETRA_VERSION);
       return 0;
+    } else if (arg == "--predict") {
+      options.predict = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--data") {
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
     }
     if (options.fullscreen) host.ToggleFullscreen();  // the window opens windowed
     device::InstallHost(&host);
+    SetPredictionsOn(options.predict);
     code = device::RunProgram(KinetraProgram);
     // An error's message stays on the screen until the user has seen it.
     if (code != 0) device::HoldFinalScreen();

@@ -268,6 +268,23 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
   TakeKeys();
 }
 
+void WindowHost::SleepUntilOrKey(std::uint64_t deadlineMs) {
+  PumpEvents();
+  const auto start =
+      std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startNs_.load()));
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (quit_ || !keys_.empty()) break;
+    const std::uint64_t now = NowMs();
+    if (now >= deadlineMs) break;
+    const std::uint64_t until = std::min<std::uint64_t>(deadlineMs, now + kSleepSliceMs);
+    programWake_.wait_until(lock, start + std::chrono::milliseconds(until),
+                            [this] { return quit_ || !keys_.empty(); });
+  }
+  lock.unlock();
+  TakeKeys();
+}
+
 void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
   PumpEvents();
   {

@@ -73,6 +73,7 @@ class WindowHost final : public device::Host {
   std::uint64_t NowMs() override;
   void PumpEvents() override;
   void SleepUntil(std::uint64_t deadlineMs) override;
+  void SleepUntilOrKey(std::uint64_t deadlineMs) override;
   void WaitForInput(device::WaitKind kind, long waitNumber, const device::KeyOffer& offer) override;
   void SetTone(unsigned hz) override;
   // Full screen on the desktop's resolution, or back to the same window (F11

@@ -108,10 +108,14 @@ const kTouchRoad = [
 ];
 const kTouchQuit = 'Enter';
 
+// The picture controls, as the key bar offers them after a wait's other keys.
+const kControlTokens = ['Replay', 'Pause', 'Resume', 'Slower', 'Faster'];
+
 // The buttons the key bar shows for a wait's key tokens, by their keys.
 function expectedButtons(tokens) {
   const offered = new Set(tokens);
-  const buttons = ['Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'Any'].filter((t) => offered.has(t));
+  const buttons = ['Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'Any', ...kControlTokens]
+    .filter((t) => offered.has(t));
   if (offered.has('Line')) buttons.push('Enter');
   else if (offered.has('Digits')) buttons.push('1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Backspace', 'Enter');
   else if (offered.has('Enter')) buttons.push('Enter');
@@ -144,7 +148,9 @@ function reference(scriptTokens) {
   for (const line of log) {
     if (line.ev === 'say') says.push(line.text);
     if (line.ev === 'wait') {
-      waits.set(line.n, { mode: line.mode, keys: line.keys, view: null, says });
+      // The page offers a wait's picture controls (a finished picture's Replay) with its keys.
+      const keys = line.controls ? `${line.keys} ${line.controls}` : line.keys;
+      waits.set(line.n, { mode: line.mode, keys, view: null, says });
       says = [];
     }
     if (line.ev === 'view' && waits.has(line.wait)) waits.get(line.wait).view = line.text;
@@ -484,6 +490,75 @@ async function touchRoad(browser, url, ref) {
   }
 }
 
+// The picture controls and the predictions, by touch: with the page's setting
+// on (remembered in localStorage), chapter 1 lesson 2 asks its prediction; the
+// moving picture offers Pause, Slower and Faster, is paused (nothing moves, no
+// tone starts) and goes on; the finished picture shows the result line in the
+// screen's text and offers Replay, which plays it again.
+async function controlsRoad(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 1 });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.addInitScript(() => window.localStorage.setItem('kinetra.predictions', 'on'));
+    await page.goto(url);
+    await waitFor(page, 1);
+    if ((await page.getAttribute('#predictions', 'aria-pressed')) !== 'true')
+      fail('controls: the remembered predictions setting is not shown on');
+    let wait = 1;
+    for (const tap of ['picture', 'Down', 'Enter', 'Any', 'PgDn']) {
+      if (tap === 'picture') await page.tap('#screen');
+      else await page.tap(`#keybar button[data-key="${tap}"]`);
+      await waitFor(page, ++wait);
+    }
+    // Lesson 2's text page takes any key; the prediction page follows.
+    await page.tap('#keybar button[data-key="Any"]');
+    await waitFor(page, ++wait);
+    const asked = await page.evaluate(() => ({ view: window.kinetra.view, offer: window.kinetra.offer.join(' ') }));
+    if (!asked.view.includes('Predict, then watch') || asked.offer !== 'Left Right Enter')
+      fail(`controls: no prediction page (${asked.offer}): ${asked.view}`);
+    await checkKeyBar(page, asked.offer.split(' '), 'controls, prediction page');
+    await page.tap('#keybar button[data-key="Right"]');
+    await waitFor(page, ++wait);
+    await page.evaluate(() => window.kinetra.progressListeners.push((step) => (window.stepsSeen ||= []).push(step)));
+    await page.tap('#keybar button[data-key="Enter"]');
+    // The picture moves: the key bar offers the controls.
+    await page.waitForFunction(() => window.kinetra.offer.join(' ') === 'Pause Slower Faster', null, { timeout: 5000 });
+    await checkKeyBar(page, ['Pause', 'Slower', 'Faster'], 'controls, moving picture');
+    await page.waitForTimeout(300);
+    await page.tap('#keybar button[data-key="Pause"]');
+    await page.waitForFunction(() => window.kinetra.offer.includes('Resume'), null, { timeout: 5000 });
+    const paused = await page.evaluate(() => ({ tones: window.kinetra.tonesStarted, said: window.kinetra.announcements.at(-1) }));
+    if (paused.said !== 'Paused') fail(`controls: a pause announced "${paused.said}"`);
+    const before = await page.evaluate(() => document.getElementById('screen').toDataURL());
+    await page.waitForTimeout(700);
+    const after = await page.evaluate(() => ({ shot: document.getElementById('screen').toDataURL(),
+                                               tones: window.kinetra.tonesStarted, wait: window.kinetra.wait }));
+    if (after.shot !== before || after.tones !== paused.tones || after.wait !== 0)
+      fail('controls: the paused picture moved or sounded');
+    await page.tap('#keybar button[data-key="Resume"]');
+    await waitFor(page, ++wait);
+    const done = await page.evaluate(() => ({ view: window.kinetra.view, offer: window.kinetra.offer.join(' '),
+                                              steps: window.stepsSeen || [] }));
+    if (done.offer !== 'PgUp PgDn Replay') fail(`controls: the finished picture offers "${done.offer}"`);
+    if (!done.view.includes('Right: The box stayed at rest')) fail(`controls: no result line in the text: ${done.view}`);
+    const prediction = done.steps.find((step) => step.kind === 'prediction');
+    if (!prediction || prediction.answer !== 2 || prediction.right !== true)
+      fail(`controls: progress ${JSON.stringify(done.steps)}`);
+    await checkKeyBar(page, done.offer.split(' '), 'controls, finished picture');
+    await page.tap('#keybar button[data-key="Replay"]');
+    await page.waitForFunction(() => window.kinetra.offer.join(' ') === 'Pause Slower Faster', null, { timeout: 5000 });
+    await waitFor(page, ++wait);
+    if (!(await page.evaluate(() => window.kinetra.graphics))) fail('controls: the replay did not end on the picture');
+    if (errors.length) fail(`controls: errors in the page: ${errors.join('; ')}`);
+    return `prediction asked, picture paused 700 ms and resumed, result line read, replayed`;
+  } finally {
+    await context.close();
+  }
+}
+
 // A data file missing: opening the introduction ends the program with a runtime
 // error, and the page says so with the program's message.
 async function runtimeErrorRoad(browser, url) {
@@ -666,6 +741,7 @@ async function main() {
       touch: touchRoad(browser, url, touchRef),
       offline: offlineRoad(browser),
       'typed line': typedLineRoad(browser, url),
+      'picture controls': controlsRoad(browser, url),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 

@@ -622,6 +622,34 @@ async function reloadAfterQuit(browser, url) {
   console.log('scorm: strict, reloaded after Quit: LMSInitialize refused (101), the page says nothing is recorded');
 }
 
+// The package asks the predictions before the pictures by default: a wrong
+// prediction on chapter 1's car and box is an interaction of weight 0, and the
+// score stays the problems' (none answered: none set).
+async function predictionSession(browser, url) {
+  const s = await startSession(browser, url, 'eve');
+  const on = await s.frame.evaluate(() => ({ html: document.documentElement.dataset.predictions,
+                                             pressed: document.getElementById('predictions').getAttribute('aria-pressed') }));
+  expectEqual(on, { html: 'on', pressed: 'true' }, 'the package: predictions');
+  await keys(s, 'Space', 'ArrowDown', 'Enter', 'Space', 'PageDown', 'Space');  // lesson 2's prediction page
+  const view = await s.frame.evaluate(() => window.kinetra.view);
+  if (!view.includes('Predict, then watch')) fail(`no prediction page: ${view}`);
+  await press(s, 'Enter');  // A: the box moves off with the car (the right answer is B)
+  const model = await dataModel(s);
+  const at = (name) => get(model, `cmi.interactions.0.${name}`);
+  expectEqual({ id: at('id'), type: at('type'), weighting: String(at('weighting')), response: at('student_response'),
+                correct: at('correct_responses.0.pattern'), result: at('result'),
+                second: model.flat['cmi.interactions.1.id'] },
+              { id: 'prediction12', type: 'choice', weighting: '0', response: 'a', correct: 'b', result: 'wrong',
+                second: undefined },
+              'a prediction: interactions');
+  expectEqual(get(model, 'cmi.core.score.raw'), '', 'a prediction: score');
+  const picture = await s.frame.evaluate(() => window.kinetra.view);
+  if (!picture.includes('Not so: The box stayed at rest')) fail(`no result line on the picture: ${picture}`);
+  await leave(s);
+  await endSession(s);
+  console.log('scorm: a prediction is an interaction of weight 0; the score stays the problems\'');
+}
+
 // A platform that refuses interactions and scores, with a suspend_data that is
 // none of the tutorial's: the tutorial goes on and says why on the console.
 async function faultySession(browser, url) {
@@ -723,6 +751,7 @@ async function main() {
     }
     await reloadAfterQuit(browser, url);
     await staleErrorSession(browser, url);
+    await predictionSession(browser, url);
     await faultySession(browser, url);
     await noRunTime(browser, url);
   } finally {

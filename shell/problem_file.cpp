@@ -1,6 +1,6 @@
-#include "problems/problem_file.h"
+#include "shell/problem_file.h"
 
-#include "problems/problem_codec.h"
+#include "shell/problem_codec.h"
 
 std::string ProblemFileName(std::int16_t n) {
   return std::string("text2") + static_cast<char>(64 + n) + ".tex";

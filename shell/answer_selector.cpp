@@ -1,7 +1,8 @@
+#include "shell/answer_selector.h"
+
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
-#include "problems/choosers.h"
 #include "shell/keys.h"
 #include "shell/text_page.h"
 

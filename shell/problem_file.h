@@ -1,4 +1,6 @@
-// The problem files: one a problem, "text2" and a letter (A for problem 1).
+// The stored text files, whose lines after the first are kept shifted
+// (shell/problem_codec.h): the problems, "text2" and a letter (A for problem
+// 1), their feedback and the predictions before the lessons' pictures.
 #pragma once
 
 #include <cstdint>

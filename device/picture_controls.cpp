@@ -1,0 +1,188 @@
+// The picture controls: pause, resume and the speed of a moving picture, and
+// the note on its footer line that tells them.
+#include "device/picture_controls.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/crt.h"
+#include "device/graph_internal.h"
+#include "device/host/host.h"
+#include "device/runtime_internal.h"
+
+namespace {
+
+constexpr int kSlowest = 4;
+
+// The note takes the footer line's place while it is shown (the page keys do
+// not act while a picture moves): screen rows 456 to 479 are saved and, all
+// but the frame's bottom edge on row 459, blanked; the note is written centred
+// on rows 464 to 471 in the 8 x 8 font. Hiding it puts the saved rows back.
+constexpr int kNoteTop = 456;
+constexpr int kNoteBottom = 479;
+constexpr int kFrameRow = 459;
+constexpr int kTextTop = 464;
+constexpr int kNoteColour = Yellow;
+
+struct Controls {
+  bool enabled = true;
+  bool moving = false;
+  bool paused = false;
+  int slowdown = 1;
+  unsigned tone = 0;
+  // The pixels under the note while it is shown. BeginMovingPicture forgets
+  // them: a page drawn afresh (a replay) has no note on it.
+  bool noteShown = false;
+  std::vector<std::uint8_t> under;
+};
+
+Controls controls;
+
+std::string_view NoteText() {
+  if (controls.paused) return "Paused: Space or P goes on";
+  if (controls.slowdown == 2) return "Half speed: + is faster, - slower";
+  if (controls.slowdown == 4) return "Quarter speed: + is faster";
+  return {};
+}
+
+std::uint8_t& Pixel(int x, int y) {
+  return device::TheScreen().pixels[static_cast<std::size_t>(y) * device::kScreenWidthPx + x];
+}
+
+void HideNote() {
+  if (!controls.noteShown) return;
+  std::size_t i = 0;
+  for (int y = kNoteTop; y <= kNoteBottom; ++y)
+    for (int x = 0; x < device::kScreenWidthPx; ++x) Pixel(x, y) = controls.under[i++];
+  controls.noteShown = false;
+  device::gfx::MarkScreenChanged();
+}
+
+// Draws the note for the state in force (none at full speed, not paused); the
+// pixels under it are kept.
+void ShowNote() {
+  HideNote();
+  const std::string_view text = NoteText();
+  if (text.empty() || device::TheScreen().mode != device::DisplayMode::Graphics) return;
+  controls.under.clear();
+  for (int y = kNoteTop; y <= kNoteBottom; ++y) {
+    for (int x = 0; x < device::kScreenWidthPx; ++x) {
+      controls.under.push_back(Pixel(x, y));
+      if (y != kFrameRow) Pixel(x, y) = 0;
+    }
+  }
+  const int left = (device::kScreenWidthPx - static_cast<int>(text.size()) * 8) / 2;
+  for (std::size_t c = 0; c < text.size(); ++c) {
+    const std::uint8_t* rows = device::gfx::DefaultGlyph(static_cast<std::uint8_t>(text[c]));
+    for (int gy = 0; gy < 8; ++gy)
+      for (int gx = 0; gx < 8; ++gx)
+        if ((rows[gy] >> (7 - gx)) & 1)
+          Pixel(left + static_cast<int>(c) * 8 + gx, kTextTop + gy) = kNoteColour;
+  }
+  controls.noteShown = true;
+  device::gfx::MarkScreenChanged();
+}
+
+void Report(device::DeviceEvent::Kind kind, long value, std::string controlsOffered = {}) {
+  device::TheHost().Report({kind, value, device::TheScreen().mode, std::move(controlsOffered)});
+}
+
+bool IsPauseKey(std::uint8_t ch) { return ch == ' ' || ch == 'p' || ch == 'P'; }
+bool IsSlowerKey(std::uint8_t ch) { return ch == '-'; }
+bool IsFasterKey(std::uint8_t ch) { return ch == '+' || ch == '='; }
+
+void ChangeSpeed(bool slower) {
+  const int next =
+      slower ? std::min(controls.slowdown * 2, kSlowest) : std::max(controls.slowdown / 2, 1);
+  if (next == controls.slowdown) return;
+  controls.slowdown = next;
+  Report(device::DeviceEvent::Kind::Speed, next);
+  ShowNote();
+}
+
+// Paused: the speaker stops, the note says so, and the clock waits for the
+// key that resumes it; speed keys still act, every other key is dropped.
+// Returns the milliseconds paused.
+std::uint64_t Pause() {
+  device::Host& host = device::TheHost();
+  const std::uint64_t start = host.NowMs();
+  controls.paused = true;
+  host.SetTone(0);
+  Report(device::DeviceEvent::Kind::Pause, 0);
+  ShowNote();
+  BiosKey key;
+  for (;;) {
+    // Not one of the program's waits: numbered 0, not counted.
+    while (!device::TakeQueuedKey(device::IsPictureControlKey, key)) {
+      device::DropQueuedKeys();
+      host.WaitForInput(device::WaitKind::Key, 0, kOfferPausedPicture);
+      device::CheckQuit();
+    }
+    if (IsPauseKey(key.ch)) break;
+    ChangeSpeed(IsSlowerKey(key.ch));
+  }
+  const std::uint64_t paused = host.NowMs() - start;
+  controls.paused = false;
+  Report(device::DeviceEvent::Kind::Resume, static_cast<long>(paused));
+  ShowNote();
+  host.SetTone(controls.tone);
+  return paused;
+}
+
+}  // namespace
+
+int PictureSlowdown() { return controls.slowdown; }
+
+bool PictureMoving() { return controls.moving; }
+
+void BeginMovingPicture() {
+  if (!controls.enabled || controls.moving) return;
+  controls.moving = true;
+  controls.noteShown = false;
+  Report(device::DeviceEvent::Kind::Moving, 1, device::KeyOfferControlTokens(kOfferMovingPicture));
+}
+
+void EndMovingPicture() {
+  if (!controls.moving) return;
+  controls.moving = false;
+  HideNote();
+  Report(device::DeviceEvent::Kind::Moving, 0);
+}
+
+namespace device {
+
+bool IsPictureControlKey(std::uint8_t ch) {
+  return IsPauseKey(ch) || IsSlowerKey(ch) || IsFasterKey(ch);
+}
+
+void SetPictureControlsEnabled(bool enabled) { controls.enabled = enabled; }
+
+bool PictureControlsEnabled() { return controls.enabled; }
+
+void ResetPictureControls() {
+  const bool enabled = controls.enabled;
+  controls = Controls{};
+  controls.enabled = enabled;
+}
+
+void RememberTone(unsigned hz) { controls.tone = hz; }
+
+void ServePictureControls(std::uint64_t& deadline) {
+  // A page drawn afresh (the first delay of a picture, or of its replay)
+  // gets the note of the speed in force.
+  if (!controls.noteShown && controls.slowdown != 1) ShowNote();
+  TheHost().PumpEvents();
+  CheckQuit();
+  BiosKey key;
+  while (TakeQueuedKey(IsPictureControlKey, key)) {
+    if (IsPauseKey(key.ch)) {
+      deadline += Pause();
+    } else {
+      ChangeSpeed(IsSlowerKey(key.ch));
+    }
+  }
+}
+
+}  // namespace device

@@ -1,0 +1,169 @@
+// The predictions before the pictures: the page, the result line on the
+// finished picture (where it covers nothing the picture draws), the progress.
+#include "chapter/prediction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "chapter/lesson.h"
+#include "chapter1/lessons.h"
+#include "chapter2/lessons.h"
+#include "device/graph.h"
+#include "device/textfile.h"
+#include "shell/problem_file.h"
+#include "tests/support/lesson_run.h"
+
+namespace {
+
+struct Picture {
+  int chapter, lesson;
+  lesson_run::Lesson run;
+  const char* textKey;  // the key that ends its text page
+};
+
+constexpr Picture kPictures[] = {
+    {1, 2, FirstLawExampleLesson, "Space"}, {1, 3, MassAndWeightLesson, "PgDn"},
+    {1, 4, GravitationLesson, "PgDn"},      {1, 5, FrictionLesson, "PgDn"},
+    {1, 6, ActionReactionLesson, "PgDn"},   {2, 1, CurvilinearMotionLesson, "Space"},
+    {2, 2, CircularMotionLesson, "Space"},  {2, 3, EffectiveWeightLesson, "Space"},
+    {2, 4, RigidBodyLesson, "PgDn"},        {2, 5, MomentOfInertiaLesson, "Space"},
+    {2, 6, TorqueLesson, "Space"},
+};
+
+struct Texts {
+  int answers = 0, key = 0;
+  CpString result;
+};
+
+Texts ReadTexts(int chapter, int lesson) {
+  TextFile file;
+  OpenTextFile(
+      file,
+      (std::filesystem::path(KINETRA_DATA_DIR) / PredictionFileName(chapter, lesson)).string());
+  Texts t;
+  const int q = ReadTextNumber(file);
+  const int e = ReadTextNumber(file);
+  t.key = ReadTextNumber(file);
+  SkipTextLine(file);
+  for (int i = 0; i < q + 4; ++i) ReadProblemLine(file);
+  for (int i = 0; i < e; ++i) {
+    const CpString line = ReadProblemLine(file);
+    if (i == 0) t.result = line;
+  }
+  CloseTextFile(file);
+  return t;
+}
+
+// Each prediction file fits its page: at most five question lines of 59
+// characters in the question box, four different answers of at most 50
+// characters, one result line, and a right answer from A to D.
+TEST(Predictions, EveryPredictionFitsItsPage) {
+  std::set<int> keys;
+  for (const Picture& p : kPictures) {
+    const std::string name = PredictionFileName(p.chapter, p.lesson);
+    TextFile file;
+    OpenTextFile(file, (std::filesystem::path(KINETRA_DATA_DIR) / name).string());
+    const int q = ReadTextNumber(file);
+    const int e = ReadTextNumber(file);
+    const int k = ReadTextNumber(file);
+    SkipTextLine(file);
+    EXPECT_TRUE(q >= 1 && q <= 5) << name;
+    EXPECT_EQ(e, 1) << name;
+    EXPECT_TRUE(k >= 1 && k <= 4) << name;
+    keys.insert(k);
+    for (int i = 0; i < q; ++i) {
+      const CpString line = ReadProblemLine(file);
+      EXPECT_GT(line.size(), 0u) << name;
+      EXPECT_LE(line.size(), 59u) << name << " question " << i + 1;
+    }
+    std::set<std::string> answers;
+    for (int i = 0; i < 4; ++i) {
+      const CpString line = ReadProblemLine(file);
+      EXPECT_GT(line.size(), 0u) << name;
+      EXPECT_LE(line.size(), 50u) << name << " answer " << i + 1;
+      answers.insert(line.bytes());
+    }
+    EXPECT_EQ(answers.size(), 4u) << name;
+    EXPECT_GT(ReadProblemLine(file).size(), 0u) << name << ": no result line";
+    EXPECT_EQ(file.pos, file.text.size()) << name << ": lines beyond the counts";
+    CloseTextFile(file);
+  }
+  // The right answer is not always in the same place.
+  EXPECT_EQ(keys, (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST(Predictions, EachResultLineStandsOnPlainBackground) {
+  for (const Picture& p : kPictures) {
+    const lesson_run::LessonRun plain = lesson_run::RunLesson(
+        p.run, static_cast<std::int16_t>(p.lesson), std::string(p.textKey) + " PgDn");
+    ASSERT_EQ(plain.run.exitCode, 0) << p.chapter << p.lesson << plain.run.errors;
+    const device::Screen& picture = plain.run.waits.back();
+    const Texts t = ReadTexts(p.chapter, p.lesson);
+    const ResultLinePlace place = PredictionResultPlace(p.chapter, p.lesson);
+    // "Not so: " is the longer prefix; one pixel around the line.
+    const int width = static_cast<int>(t.result.size() + 8) * 8;
+    const lesson_run::Box band{place.x - width / 2 - 1, place.y - 1, place.x + width / 2 + 1,
+                               place.y + 8};
+    EXPECT_GE(band.x1, 0) << p.chapter << p.lesson;
+    EXPECT_LE(band.x2, lesson_run::kViewW - 1) << p.chapter << p.lesson;
+    int drawn = 0;
+    for (int c = 1; c < 16; ++c) drawn += lesson_run::CountIn(picture, band, {c});
+    EXPECT_EQ(drawn, 0) << "chapter " << p.chapter << " lesson " << p.lesson
+                        << ": the result line would cover the picture";
+  }
+}
+
+TEST(Predictions, RightAndWrongOnTheCarAndBox) {
+  const Texts t = ReadTexts(1, 2);
+  ASSERT_EQ(t.key, 2);
+  SetPredictionsOn(true);
+  for (const auto& [keys, answer, right] :
+       {std::tuple{"Space Right Enter PgDn", 2, true}, std::tuple{"Space Enter PgDn", 1, false}}) {
+    std::int16_t page = 2;
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [&] {
+          SetLessonChapter(1);
+          FirstLawExampleLesson(page);
+          SetLessonChapter(0);
+        },
+        {keys}, {});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(page, 3);
+    // Waits: the text page, the prediction page twice (B needs one Right),
+    // then the finished picture.
+    const device::Screen& ask = run.waits[1];
+    EXPECT_EQ(lesson_run::Cells(ask, 31, 3, 21), " Predict, then watch ");
+    EXPECT_EQ(lesson_run::Cells(ask, 12, 16, 3), "A: ");
+    const std::vector<std::string> progress = lesson_run::ProgressLines(run.log);
+    const std::string expected =
+        "\"kind\":\"prediction\",\"chapter\":1,\"lesson\":2,\"answer\":" + std::to_string(answer) +
+        ",\"correct\":2,\"right\":" + (right ? "true" : "false");
+    EXPECT_NE(std::find(progress.begin(), progress.end(), expected), progress.end()) << keys;
+    // The result line on the finished picture: its text as drawn, in white.
+    const std::string line = (right ? "Right: " : "Not so: ") + t.result.bytes();
+    EXPECT_TRUE(lesson_run::HasLine(run, "prediction " + std::string(right ? "right" : "wrong")));
+    const device::Screen& picture = run.waits.back();
+    const ResultLinePlace place = PredictionResultPlace(1, 2);
+    const int width = static_cast<int>(line.size()) * 8;
+    EXPECT_GT(
+        lesson_run::CountIn(
+            picture, {place.x - width / 2, place.y, place.x + width / 2, place.y + 7}, {White}),
+        100);
+  }
+  SetPredictionsOn(false);
+}
+
+TEST(Predictions, OffByDefaultNoPageAndNoLine) {
+  EXPECT_FALSE(PredictionsOn());
+  const lesson_run::LessonRun r = lesson_run::RunLesson(FirstLawExampleLesson, 2, "Space PgDn");
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+  EXPECT_EQ(r.run.waits.size(), 2u);
+  EXPECT_EQ(lesson_run::CountIn(r.run.waits.back(), {0, 420, 637, 427}, {White}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The page's setting for the predictions before the lessons' moving pictures:
+// a button among the page's tools, remembered in this browser. Off by default;
+// on by default in the classroom package (data-predictions="on" on <html>).
+// The program reads it when it starts.
+'use strict';
+
+(function () {
+  const kStorageKey = 'kinetra.predictions';
+  const page = window.kinetra;
+  const tools = document.getElementById('tools');
+  if (!page || !tools) return;
+
+  function stored() {
+    try {
+      return window.localStorage.getItem(kStorageKey);
+    } catch (error) {
+      return null;  // storage refused (a private window, a sandboxed frame)
+    }
+  }
+
+  function store(on) {
+    try {
+      window.localStorage.setItem(kStorageKey, on ? 'on' : 'off');
+    } catch (error) {
+      // Kept for this page only.
+    }
+  }
+
+  let on = stored() === null ? document.documentElement.dataset.predictions === 'on' : stored() === 'on';
+
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.id = 'predictions';
+  function show() {
+    button.textContent = on ? 'Predictions on' : 'Predictions off';
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    button.title = 'A prediction before each moving picture; a change counts from the next start ' +
+                   '(P on the main menu switches it at once)';
+  }
+  button.addEventListener('click', () => {
+    on = !on;
+    store(on);
+    show();
+    page.announce(on ? 'Predictions on from the next start' : 'Predictions off from the next start');
+  });
+  show();
+  tools.prepend(button);
+
+  page.predictions = () => on;
+})();
