@@ -31,7 +31,6 @@ struct Controls {
   bool moving = false;
   bool paused = false;
   int slowdown = 1;
-  unsigned tone = 0;
   // The pixels under the note while it is shown. BeginMovingPicture forgets
   // them: a page drawn afresh (a replay) has no note on it.
   bool noteShown = false;
@@ -127,8 +126,27 @@ std::uint64_t Pause() {
   controls.paused = false;
   Report(device::DeviceEvent::Kind::Resume, static_cast<long>(paused));
   ShowNote();
-  host.SetTone(controls.tone);
+  host.SetTone(device::SpeakerTone());
   return paused;
+}
+
+// Delay while a picture moves under the controls: the step lasts the slowdown
+// times as long, on the same running deadline, and the control keys are served
+// before the sleep and after it (a pause moves the deadline on); the log gives
+// the step's length as it is waited out.
+void DelayUnderControls(unsigned ms) {
+  device::Host& host = device::TheHost();
+  std::uint64_t deadline = device::NextDelayDeadline(ms * static_cast<unsigned>(controls.slowdown));
+  device::ServePictureControls(deadline);
+  host.SleepUntilOrKey(deadline);
+  device::CheckQuit();
+  for (;;) {
+    device::ServePictureControls(deadline);
+    // Woken early by a key, or back from a pause: the rest of the step.
+    if (host.NowMs() >= deadline) break;
+    host.SleepUntilOrKey(deadline);
+    device::CheckQuit();
+  }
 }
 
 }  // namespace
@@ -141,12 +159,14 @@ void BeginMovingPicture() {
   if (!controls.enabled || controls.moving) return;
   controls.moving = true;
   controls.noteShown = false;
+  device::SetDelayClock(&DelayUnderControls);
   Report(device::DeviceEvent::Kind::Moving, 1, device::KeyOfferControlTokens(kOfferMovingPicture));
 }
 
 void EndMovingPicture() {
   if (!controls.moving) return;
   controls.moving = false;
+  device::SetDelayClock(nullptr);
   HideNote();
   Report(device::DeviceEvent::Kind::Moving, 0);
 }
@@ -165,9 +185,8 @@ void ResetPictureControls() {
   const bool enabled = controls.enabled;
   controls = Controls{};
   controls.enabled = enabled;
+  SetDelayClock(nullptr);
 }
-
-void RememberTone(unsigned hz) { controls.tone = hz; }
 
 void ServePictureControls(std::uint64_t& deadline) {
   // A page drawn afresh (the first delay of a picture, or of its replay)
@@ -179,6 +198,7 @@ void ServePictureControls(std::uint64_t& deadline) {
   while (TakeQueuedKey(IsPictureControlKey, key)) {
     if (IsPauseKey(key.ch)) {
       deadline += Pause();
+      MoveDelayDeadline(deadline);
     } else {
       ChangeSpeed(IsSlowerKey(key.ch));
     }

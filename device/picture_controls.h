@@ -47,13 +47,12 @@ bool IsPictureControlKey(std::uint8_t ch);
 void SetPictureControlsEnabled(bool enabled);
 bool PictureControlsEnabled();
 
-// The runtime's part, called by Delay while a picture moves: takes the control
-// keys waiting (after pumping the host's events) and acts on them. A pause
-// waits here until it is resumed and moves `deadline` on by the time paused.
+// Called by the picture's Delay (the clock the controls set while a picture
+// moves): takes the control keys waiting (after pumping the host's events) and
+// acts on them. A pause waits here until it is resumed and moves `deadline`
+// on by the time paused.
 void ServePictureControls(std::uint64_t& deadline);
 // Back to full speed, nothing moving (RunProgram).
 void ResetPictureControls();
-// The tone the speaker plays (the last Sound), for a resumed picture.
-void RememberTone(unsigned hz);
 
 }  // namespace device

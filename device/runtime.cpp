@@ -10,8 +10,6 @@
 
 #include "device/crt.h"
 #include "device/host/host.h"
-#include "device/picture_controls.h"
-#include "device/progress.h"
 #include "device/runtime_internal.h"
 
 namespace {
@@ -27,6 +25,9 @@ struct Runtime {
   device::Host* host = nullptr;
   bool deadlineValid = false;
   std::uint64_t deadline = 0;
+  // A clock that takes Delay over while it is set (the picture controls').
+  void (*delayClock)(unsigned ms) = nullptr;
+  unsigned tone = 0;  // the speaker's, as the last Sound set it
   bool quitRequested = false;
 };
 
@@ -62,45 +63,16 @@ void ResetRuntime() {
   runtime.deadlineValid = false;
   runtime.deadline = 0;
   runtime.quitRequested = false;
+  runtime.delayClock = nullptr;
+  runtime.tone = 0;
 }
 
 }  // namespace device
 
-namespace {
+namespace device {
 
-// Delay while a picture moves under the controls: the step lasts the slowdown
-// times as long, on the same running deadline, and the control keys are served
-// before the sleep and after it (a pause moves the deadline on); the log gives
-// the step's length as it is waited out.
-void DelayUnderControls(unsigned ms) {
-  device::Host& host = device::TheHost();
-  const std::uint64_t now = host.NowMs();
-  const unsigned scaled = ms * static_cast<unsigned>(PictureSlowdown());
-  const bool onTime = runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs;
-  runtime.deadline = (onTime ? runtime.deadline : now) + scaled;
-  runtime.deadlineValid = true;
-  host.Report(
-      {device::DeviceEvent::Kind::Delay, static_cast<long>(scaled), device::TheScreen().mode, {}});
-  device::ServePictureControls(runtime.deadline);
-  host.SleepUntilOrKey(runtime.deadline);
-  device::CheckQuit();
-  for (;;) {
-    device::ServePictureControls(runtime.deadline);
-    // Woken early by a key, or back from a pause: the rest of the step.
-    if (host.NowMs() >= runtime.deadline) break;
-    host.SleepUntilOrKey(runtime.deadline);
-    device::CheckQuit();
-  }
-}
-
-}  // namespace
-
-void Delay(unsigned ms) {
-  if (PictureMoving()) {
-    DelayUnderControls(ms);
-    return;
-  }
-  device::Host& host = device::TheHost();
+std::uint64_t NextDelayDeadline(unsigned ms) {
+  Host& host = TheHost();
   const std::uint64_t now = host.NowMs();
   // Each step is due ms after the previous one was due, however long the drawing
   // in between (or the host's oversleeping) took; only a clock far behind, or
@@ -108,9 +80,24 @@ void Delay(unsigned ms) {
   const bool onTime = runtime.deadlineValid && now <= runtime.deadline + kDelaySlackMs;
   runtime.deadline = (onTime ? runtime.deadline : now) + ms;
   runtime.deadlineValid = true;
-  host.Report(
-      {device::DeviceEvent::Kind::Delay, static_cast<long>(ms), device::TheScreen().mode, {}});
-  host.SleepUntil(runtime.deadline);
+  host.Report({DeviceEvent::Kind::Delay, static_cast<long>(ms), TheScreen().mode, {}});
+  return runtime.deadline;
+}
+
+void MoveDelayDeadline(std::uint64_t deadline) { runtime.deadline = deadline; }
+
+void SetDelayClock(void (*delay)(unsigned ms)) { runtime.delayClock = delay; }
+
+unsigned SpeakerTone() { return runtime.tone; }
+
+}  // namespace device
+
+void Delay(unsigned ms) {
+  if (runtime.delayClock != nullptr) {
+    runtime.delayClock(ms);
+    return;
+  }
+  device::TheHost().SleepUntil(device::NextDelayDeadline(ms));
   device::CheckQuit();
 }
 
@@ -119,20 +106,20 @@ void Sound(unsigned hz) {
   host.Report(
       {device::DeviceEvent::Kind::Sound, static_cast<long>(hz), device::TheScreen().mode, {}});
   if (hz == 0) {
-    device::RememberTone(0);
+    runtime.tone = 0;
     host.SetTone(0);
     return;
   }
   // The timer makes kTimerHz / n for a whole divisor n of at most 65535.
   const unsigned divisor = std::clamp((kTimerHz + hz / 2) / hz, 1u, 65535u);
-  device::RememberTone((kTimerHz + divisor / 2) / divisor);
-  host.SetTone((kTimerHz + divisor / 2) / divisor);
+  runtime.tone = (kTimerHz + divisor / 2) / divisor;
+  host.SetTone(runtime.tone);
 }
 
 void NoSound() {
   device::Host& host = device::TheHost();
   host.Report({device::DeviceEvent::Kind::NoSound, 0, device::TheScreen().mode, {}});
-  device::RememberTone(0);
+  runtime.tone = 0;
   host.SetTone(0);
 }
 

@@ -66,6 +66,17 @@ void RestartDelayClock();
 struct ProgramHalt {
   int code;
 };
+// The running deadline of Delay moved on by ms (from now when the clock is far
+// behind or after a wait for the user), with the delay reported; returns it.
+std::uint64_t NextDelayDeadline(unsigned ms);
+// Sets the running deadline (a pause moves it on by the time paused).
+void MoveDelayDeadline(std::uint64_t deadline);
+// A clock of a piece above this one that takes Delay over while it is set
+// (nullptr: Delay is the plain clock again), so the runtime names no such piece.
+void SetDelayClock(void (*delay)(unsigned ms));
+// The tone the speaker plays, as the last Sound set it (0: silent).
+unsigned SpeakerTone();
+
 // No Delay deadline and no quit asked for, as at the program's start.
 void ResetRuntime();
 
