@@ -35,8 +35,8 @@ namespace {
 constexpr std::array<CpStr, 13> kTextLines = {
     "    The Effective Weight of an object is the total force"_cp,
     "it exerts on a spring scale: mw, w being the effective"_cp,
-    "gravity (its true weight is W = mg). Around a horizontal"_cp,
-    "circle, as in carnival rides, mw = m√(g² + (v²/r)²)."_cp,
+    "gravity; W = mg is its gravitational weight. Around a"_cp,
+    "horizontal circle (a carousel), mw = m√(g² + (v²/r)²)."_cp,
     "When  the object moves  around a vertical circle, at the"_cp,
     "top of the circle  the effective weight  is parallel to"_cp,
     "the gravitational weight.  If the velocity is large"_cp,

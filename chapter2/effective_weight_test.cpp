@@ -56,10 +56,10 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
   EXPECT_EQ(Cells(text, 29, 1, 16), "Effective Weight");
   // The formula gives a force, the effective weight mw, not the effective
   // gravity w; the paragraph ends on its line, and the next stays as it was.
-  // It says what mw is, apart from the true weight W = mg.
+  // It says what mw is, apart from the gravitational weight W = mg.
   ExpectCells(text, {{12, 8, "it exerts on a spring scale: mw, w being the effective"_cp},
-                     {12, 9, "gravity (its true weight is W = mg). Around a horizontal"_cp},
-                     {12, 10, "circle, as in carnival rides, mw = m√(g² + (v²/r)²).    "_cp},
+                     {12, 9, "gravity; W = mg is its gravitational weight. Around a"_cp},
+                     {12, 10, "horizontal circle (a carousel), mw = m√(g² + (v²/r)²).  "_cp},
                      {12, 11, "When  the object moves  around a vertical circle, at the"_cp}});
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
