@@ -23,7 +23,7 @@ void NewtonsLawsLesson(std::int16_t& page) {
   Window(13, 4, 80, 24);
   GotoXY(1, 2);
   WriteLn("Newton's first law of motion: "_cp);
-  WriteLn("   An object at rest stays at rest, and an object in"_cp);
+  WriteLn("   An object at rest stays at rest; an object in"_cp);
   WriteLn("motion keeps a constant velocity (the same speed in"_cp);
   WriteLn("the same direction), unless a net external force"_cp);
   WriteLn("acts on it."_cp);

@@ -37,7 +37,7 @@ TEST(NewtonsLawsLesson, ShowsTheThreeLawsInTheirBoxes) {
       // Headings over their boxes' top borders: a one-cell gap after the
       // first and third colons.
       {5, 11, "\xC9\xCDNewton's first law of motion: " + Repeat(kH, 22) + "\xBB"},
-      {6, 11, "\xBA    An object at rest stays at rest, and an object in\xBA"},
+      {6, 11, "\xBA    An object at rest stays at rest; an object in"},
       {7, 11, "\xBA motion keeps a constant velocity (the same speed in"},
       {8, 11, "\xBA the same direction), unless a net external force"},
       {9, 11, "\xBA acts on it." + Repeat(' ', 41) + "\xBA"},
@@ -58,7 +58,7 @@ TEST(NewtonsLawsLesson, ShowsTheThreeLawsInTheirBoxes) {
   };
   for (const auto& e : expected)
     EXPECT_EQ(RowText(s, e.row, e.col, static_cast<int>(e.text.size())), e.text) << "row " << e.row;
-  EXPECT_EQ(RowText(s, 6, 63, 4), "in\xBA ");  // the longest line ends at the box's right edge
+  EXPECT_EQ(RowText(s, 7, 63, 4), "n \xBA ");  // the longest line ends before the box's right edge
   EXPECT_EQ(s.Cell(79, 0).ch, ' ');            // column 80 is never written
 
   // Yellow on blue, the footer green on black.
