@@ -51,7 +51,6 @@ constexpr std::array<CpStr, 13> kTextLines = {
 constexpr int kFrames = 45;  // frames 0 to 44
 constexpr double kDegreesToRadians = 3.1416 / 180;
 constexpr double kSlopeRadians = 0.5236;  // the entry slope, 30 degrees
-constexpr double kRampRadians = 0.1745;   // the exit ramp, 10 degrees
 constexpr double kCarScale = 3.0;
 // The pivots on the exit ramp from which the car reaches under the crossing
 // of the loop and the ramp.
