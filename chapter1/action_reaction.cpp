@@ -1,9 +1,9 @@
 // Chapter 1, page 6: action and reaction. The text page states Newton's third
 // law; the graphics page shows a diver on a board who crouches, straightens and
-// leaps off to the right, rising and then falling while she turns head first,
-// to a rising tone. Each pose is erased with a saved patch of plain background
-// that follows her. She is then shown again at take-off with the force she
-// exerts on the board (the action) and the board's reaction on her.
+// leaps off to the right, flying along a parabola (her speed to the right kept,
+// her speed downward growing) while she turns head first, to a rising tone. Each pose is erased
+// with a saved patch of plain background that follows her. She is then shown again at take-off with
+// the force she exerts on the board (the action) and the board's reaction on her.
 #include <array>
 #include <cstdint>
 
@@ -13,6 +13,7 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
@@ -36,14 +37,20 @@ constexpr int kPatchTop = 40;
 constexpr int kPatchRight = 250;
 constexpr int kPatchBottom = 210;
 
-// The leap takes 16 steps; one unit of height is 20 pixels.
+// The leap takes 16 steps. From the board she flies as a thrown body: 16
+// pixels a step to the right all the way, and upward at 18 pixels a step
+// under a constant gravity that brings her 220 pixels below the board's top,
+// the water, at the last step (step 15).
 constexpr int kLeapSteps = 16;
-constexpr int kStep = 20;
+constexpr int kTakeOffX = 50;
+constexpr PixelsPerStep kSidewaysSpeed = 16;
+constexpr PixelsPerStep kUpwardSpeed = 18;
+constexpr int kWaterDrop = 220;
 
-// Height of step i in units of kStep: up two, then down for good.
-int LeapHeight(int i) { return i <= 2 ? i : 4 - i; }
-// Horizontal travel of step i; she stops moving sideways after step 8.
-int LeapTravel(int i) { return i <= 8 ? 50 + 30 * i : 290; }
+// Height of step i above take-off, in pixels (y up).
+int LeapHeight(int i) { return LaunchTo(0, -kWaterDrop, kLeapSteps - 1, kUpwardSpeed).PixelAt(i); }
+// Horizontal travel of step i, in pixels.
+int LeapTravel(int i) { return Launch{kTakeOffX, kSidewaysSpeed, 0}.PixelAt(i); }
 // Turn of step i in degrees; she stops turning after step 11.
 int LeapTurn(int i) { return i <= 11 ? 15 * i : 165; }
 
@@ -67,12 +74,11 @@ void PlayLeap(const ImageBuffer& patch) {
   for (int i = 0; i < kLeapSteps; ++i) {
     const int h = LeapHeight(i);
     const int u = LeapTravel(i);
-    DrawLeapingFigure(
-        {static_cast<std::int16_t>(50 + u), static_cast<std::int16_t>(325 + kStep * h)}, 1,
-        30.0 - LeapTurn(i));
+    DrawLeapingFigure({static_cast<std::int16_t>(50 + u), static_cast<std::int16_t>(325 + h)}, 1,
+                      30.0 - LeapTurn(i));
     Sound(150 + 5 * i);
     Delay(100);
-    PutImage(u - 5, kPatchTop - kStep * h, patch, NormalPut);
+    PutImage(u - 5, kPatchTop - h, patch, NormalPut);
   }
 }
 
@@ -119,8 +125,9 @@ void ShowGraphicsPage(std::int16_t& page) {
   OutTextXY(350, 160, "  force that propels her into the air"_cp);
   OutTextXY(350, 190, "  and into the pool.                "_cp);
   DescribePicture(
-      u8"A diver on a board crouches, straightens and leaps off to the right, rising and then "
-      u8"falling head first. She is then shown at take-off with two arrows at her feet: her push "
+      u8"A diver on a board crouches, straightens and leaps off to the right, flying along a "
+      u8"parabola: she keeps her speed to the right, rises ever slower, then falls ever faster, "
+      u8"turning head first. She is then shown at take-off with two arrows at her feet: her push "
       u8"down on the board, the action, and the board's equal push up on her, the reaction.");
 
   const NavKey key = AwaitPageTurn();

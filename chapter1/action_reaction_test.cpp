@@ -52,8 +52,9 @@ bool InBox(Box b, int x, int y) {
          y >= b.y1 + lesson_run::kViewY && y <= b.y2 + lesson_run::kViewY;
 }
 
-// The leap's sixteen poses: pivot (y up) and angle. She travels 30 pixels a
-// step to x 340 (step 8), rises two steps of 20 and then falls, and turns 15
+// The leap's sixteen poses: pivot (y up) and angle. She flies as a thrown
+// body: 16 pixels a step to the right, 18 a step upward at take-off under a
+// constant gravity, 220 pixels below the board at the last step; she turns 15
 // degrees a step to -135 (step 11).
 struct LeapPose {
   std::int16_t x, y;
@@ -61,22 +62,40 @@ struct LeapPose {
 };
 constexpr std::array<LeapPose, 16> kLeap = {{
     {100, 325, 30},
-    {130, 345, 15},
-    {160, 365, 0},
-    {190, 345, -15},
-    {220, 325, -30},
-    {250, 305, -45},
-    {280, 285, -60},
-    {310, 265, -75},
-    {340, 245, -90},
-    {340, 225, -105},
-    {340, 205, -120},
-    {340, 185, -135},
-    {340, 165, -135},
-    {340, 145, -135},
-    {340, 125, -135},
+    {116, 341, 15},
+    {132, 352, 0},
+    {148, 359, -15},
+    {164, 362, -30},
+    {180, 361, -45},
+    {196, 355, -60},
+    {212, 344, -75},
+    {228, 330, -90},
+    {244, 311, -105},
+    {260, 287, -120},
+    {276, 259, -135},
+    {292, 227, -135},
+    {308, 191, -135},
+    {324, 150, -135},
     {340, 105, -135},
 }};
+
+// The poses follow the kinematics of a throw: the same step to the right
+// every step, and second differences of the height all the same, about
+// -4.36 pixels a step² (each frame is checked against its pose below).
+TEST(ActionReaction, LeapIsAParabola) {
+  for (std::size_t i = 1; i < kLeap.size(); ++i)
+    EXPECT_EQ(kLeap[i].x - kLeap[i - 1].x, 16) << "step " << i;
+  // Each second difference within the rounding to whole pixels; over three
+  // steps at a time, the change of step is three times as much.
+  auto rise = [](std::size_t i) { return kLeap[i].y - kLeap[i - 1].y; };
+  for (std::size_t i = 1; i + 1 < kLeap.size(); ++i)
+    EXPECT_NEAR(rise(i + 1) - rise(i), -4.36, 2.0) << "step " << i;
+  for (std::size_t i = 1; i + 3 < kLeap.size(); ++i)
+    EXPECT_NEAR(rise(i + 3) - rise(i), -13.1, 2.0) << "steps " << i << " to " << i + 3;
+  EXPECT_EQ(kLeap.front().x, 100);
+  EXPECT_EQ(kLeap.back().x, 340);
+  EXPECT_EQ(kLeap.back().y, 105);
+}
 
 TEST(ActionReaction, TextPageStatesTheThirdLaw) {
   lesson_run::LessonRun lesson = lesson_run::RunLesson(ActionReactionLesson, 6, "PgDn PgDn");

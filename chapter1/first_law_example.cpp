@@ -1,9 +1,10 @@
 // Chapter 1, page 2: the first law in a car. The text page tells of a passenger
 // in a car; the graphics page shows a car with an unsecured box on its roof,
 // first driving off from under the box, then stopping dead and throwing it
-// forward. Each time the box falls as a dropped body does, from rest and faster
-// every step. The car and the box are saved screen images, each with a margin
-// of background, so every copy at a new place also wipes the trail it left.
+// forward. Each time the box falls as a body does under gravity alone: its
+// speed downward grows every step, its speed sideways stays what it was. The car and the box are
+// saved screen images, each with a margin of background, so every copy at a new place also wipes
+// the trail it left.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -13,8 +14,8 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
-#include "drawkit/outline.h"
 #include "drawkit/falling.h"
+#include "drawkit/outline.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
@@ -122,14 +123,28 @@ void CaptureCarSprites(std::int16_t x, std::int16_t y, double scale, ImageBuffer
   SaveImage(x + 40, 440 - y, x + 80, 462 - y, boxImage);
 }
 
-// The car idles, then drives off to the right; the box stays where it was and,
-// once the roof has left it (step 5), falls from rest: 50 rows in 25 steps,
-// faster each step, to the level of the wheels' lowest points.
+// Both boxes fall under the same gravity: rows a step², in the steps and
+// pixels of this picture.
+constexpr PixelsPerStep2 kBoxGravity = 0.45;
+// Each box lands on the road this many rows below the roof.
+constexpr int kFirstLanding = 50;
+constexpr int kSecondLanding = 54;
+
+// The rows a box has dropped `steps` steps after it lost the roof: from rest
+// downward, faster each step, until it lies on the road `landing` rows down.
+int DroppedRows(double steps, int landing) {
+  if (steps <= 0) return 0;
+  const int rows = Launch{0, 0, kBoxGravity}.PixelAt(steps);
+  return rows < landing ? rows : landing;
+}
+
+// The car idles, then drives off to the right; the box, on which nothing acts
+// sideways, stays where it was and, once the roof has left it (step 5), falls
+// straight down from rest, faster each step, to the level of the wheels'
+// lowest points, where it lies while the car drives on.
 void PlayCarStart(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
                   const ImageBuffer& boxImage) {
   constexpr int kFallFrom = 5;
-  constexpr int kFallSteps = 25;
-  constexpr int kFallRows = 50;
   const int carTop = 463 - y;
   const int boxLeft = x + 40;
   const int boxRest = 440 - y;
@@ -138,37 +153,58 @@ void PlayCarStart(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
     Delay(20);
     NoSound();
     PutImage(x - 20 + (i <= 0 ? 0 : 10 * i), carTop, carImage, NormalPut);
-    const int boxTop =
-        i < kFallFrom ? boxRest : boxRest + FallenRows(i - kFallFrom, kFallSteps, kFallRows);
-    PutImage(boxLeft, boxTop, boxImage, NormalPut);
+    PutImage(boxLeft, boxRest + DroppedRows(i - kFallFrom, kFirstLanding), boxImage, NormalPut);
   }
 }
 
-// Car and box travel together; the car stops dead and the box slides on over
-// the hood at half the speed, then, once past the nose (step 45), falls in
-// front of the car, keeping its speed forward: 54 rows in 18 steps, from rest
-// downward and faster each step.
+// The box as its image leaves it at image position (left, top): its 21 x 11
+// pixels, right of the image's 20 columns and under its 12 rows of background.
+struct BoxRect {
+  int x1, y1, x2, y2;
+};
+BoxRect BoxAt(int left, int top) { return {left + 20, top + 12, left + 40, top + 22}; }
+
+// Car and box travel together, 10 pixels a step; the car stops dead (step 30)
+// and the box, which nothing holds back, goes on at the same 10 pixels a step,
+// leaves the roof (step 31) and falls in front of the car along a parabola,
+// its speed forward kept and its speed downward growing, to the road, where
+// it stops. After the stop the box alone moves: each step puts back what lay
+// under it, saves what lies under its new place and draws it there, so it
+// never wipes a pixel of the car it passes over.
 void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
                  const ImageBuffer& boxImage) {
-  constexpr int kFallFrom = 45;
-  constexpr int kFallSteps = 18;
-  constexpr int kFallRows = 54;
+  constexpr int kLeaveRoof = 31;
+  constexpr int kLandedLeft = 545;  // the box image's left edge on the road
   const int carTop = 463 - y;
   const int boxRest = 440 - y;
+  BoxRect shown = BoxAt(x + 40 + 10 * 30, boxRest);
+  ImageBuffer under(ImageSize(shown.x1, shown.y1, shown.x2, shown.y2));
   for (int i = 1; i <= 63; ++i) {
     if (i <= 30) {
       PutImage(x - 20 + 10 * i, carTop, carImage, NormalPut);
       PutImage(x + 40 + 10 * i, boxRest, boxImage, NormalPut);
       Sound(500);
     } else {
-      const int boxTop =
-          i <= kFallFrom ? boxRest : boxRest + FallenRows(i - kFallFrom, kFallSteps, kFallRows);
-      PutImage(x + 190 + 5 * i, boxTop, boxImage, NormalPut);
+      // The box of the step before: on the roof at step 30, over plain
+      // background, else over what was saved.
+      if (i == 31) {
+        SetFillStyle(SolidFill, Black);
+        Bar(shown.x1, shown.y1, shown.x2, shown.y2);
+      } else {
+        PutImage(shown.x1, shown.y1, under, NormalPut);
+      }
+      const int travelled = x + 40 + 10 * i;
+      const int left = travelled < kLandedLeft ? travelled : kLandedLeft;
+      shown = BoxAt(left, boxRest + DroppedRows(i - kLeaveRoof, kSecondLanding));
+      GetImage(shown.x1, shown.y1, shown.x2, shown.y2, under);
+      SetFillStyle(SolidFill, LightGreen);
+      Bar(shown.x1, shown.y1, shown.x2, shown.y2);
       Sound(50);
     }
     Delay(20);
     NoSound();
   }
+  under.Release();
 }
 
 void ShowTextPage() {
@@ -196,9 +232,11 @@ void ShowGraphicsPage(std::int16_t& page) {
   OutTextXY(280, 390, "will move forwards.                      "_cp);
   DescribePicture(
       u8"A car drives off to the right from under the box on its roof; the box stays where it "
-      u8"was and falls, faster and faster, to the road behind the car. Below, car and box travel "
-      u8"together until the car stops dead; the box slides on over the hood and then falls, "
-      u8"faster and faster, in front of the car, still moving forward at the same speed.");
+      u8"was and, once the roof has left it, falls straight down, faster and faster, to the road "
+      u8"behind the car. Below, car and box travel together until the car stops dead; the box "
+      u8"keeps the speed it had, leaves the roof moving forward and falls in front of the car "
+      u8"along a parabola, as fast forward as before and faster and faster downward, to the "
+      u8"road.");
 
   const NavKey key = AwaitPageTurn();
   carImage.Release();

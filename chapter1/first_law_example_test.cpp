@@ -113,11 +113,12 @@ TEST(FirstLawExample, CarAndBoxMoveWithoutTrailOrOverlap) {
   EXPECT_EQ(page, 3);
 }
 
-// A body dropped from rest falls with uniform acceleration: its drop grows
-// with the square of the time, so each step it falls farther than the step
-// before. Both boxes fall so, from where they lost the roof to where they
-// landed before; the second keeps its speed forward as it falls.
-TEST(FirstLawExample, BoxesFallFasterEveryStep) {
+// Once off the roof, each box moves under gravity alone: it falls from rest
+// with one constant acceleration, the same for both boxes, its drop growing
+// with the square of the time, and keeps the speed sideways it had: none for
+// the first, whose car drove off from under it, the car's 10 pixels a step for
+// the second, through the car's stop and all the way down to the road.
+TEST(FirstLawExample, BoxesFallUnderGravityKeepingTheirSpeedSideways) {
   // The box of the first stage and the box of the second, at each frame.
   std::vector<Box> upper, lower;
   auto boxes = [&](const Screen& s) {
@@ -136,37 +137,45 @@ TEST(FirstLawExample, BoxesFallFasterEveryStep) {
   auto firstBox = [&](int i) { return upper[i <= 29 ? i + 21 : upper.size() - 1]; };
   auto secondBox = [&](int i) { return lower[50 + i]; };
 
+  constexpr double kGravity = 0.45;  // rows a step², both boxes
   struct Fall {
     const char* name;
     std::function<Box(int)> box;
-    int from, steps, restTop, landedTop;
-    int window;  // steps over which the growth of the drop outweighs rounding
+    int from, lastStep, restTop, landedTop;
   };
-  for (const Fall& fall : {Fall{"behind the car", firstBox, 5, 25, 32, 82, 5},
-                           Fall{"in front of the car", secondBox, 45, 18, 252, 306, 3}}) {
-    const int rows = fall.landedTop - fall.restTop;
+  for (const Fall& fall : {Fall{"behind the car", firstBox, 5, 30, 32, 82},
+                           Fall{"in front of the car", secondBox, 31, 63, 252, 306}}) {
     auto top = [&](int n) { return fall.box(fall.from + n).y1; };
     EXPECT_EQ(top(0), fall.restTop) << fall.name;
-    EXPECT_EQ(top(fall.steps), fall.landedTop) << fall.name;
-    // On the parabola of a fall from rest, to the pixel.
-    for (int n = 1; n <= fall.steps; ++n) {
-      const double expected = fall.restTop + double(rows) * n * n / (fall.steps * fall.steps);
-      EXPECT_NEAR(top(n), expected, 0.5) << fall.name << ", step " << n;
-      EXPECT_GE(top(n), top(n - 1)) << fall.name << ", step " << n;
+    EXPECT_EQ(fall.box(fall.from - 1).y1, fall.restTop) << fall.name << ": on the roof before";
+    // On the parabola of a fall from rest until it reaches the road, then
+    // lying there.
+    int landed = -1;
+    for (int n = 1; fall.from + n <= fall.lastStep; ++n) {
+      const double free = fall.restTop + kGravity * n * n / 2;
+      if (free < fall.landedTop) {
+        EXPECT_NEAR(top(n), free, 0.5) << fall.name << ", step " << n;
+      } else {
+        if (landed < 0) landed = n;
+        EXPECT_EQ(top(n), fall.landedTop) << fall.name << ", step " << n;
+      }
     }
-    // Faster and faster: each stretch of `window` steps falls farther than
-    // the stretch before, and the last more than five times the first.
-    for (int n = 2 * fall.window; n <= fall.steps; n += fall.window)
-      EXPECT_GT(top(n) - top(n - fall.window), top(n - fall.window) - top(n - 2 * fall.window))
-          << fall.name << ", steps " << n - fall.window << " to " << n;
-    EXPECT_GT(top(fall.steps) - top(fall.steps - fall.window), 5 * (top(fall.window) - top(0)))
-        << fall.name;
+    EXPECT_GT(landed, 0) << fall.name << " reaches the road";
+    // Faster and faster: the second differences of the drop, summed over
+    // four steps at a time, are about 16 g = 7 rows² every time.
+    for (int n = 4; n + 4 < landed; n += 4) {
+      const int second = (top(n + 4) - top(n)) - (top(n) - top(n - 4));
+      EXPECT_GE(second, 6) << fall.name << ", steps " << n - 4 << " to " << n + 4;
+      EXPECT_LE(second, 8) << fall.name << ", steps " << n - 4 << " to " << n + 4;
+    }
   }
-  // The first box falls straight down; the second keeps moving forward five
-  // pixels a step, falling or not.
+  // The first box never moves sideways. The second keeps the car's 10 pixels
+  // a step through the car's stop (step 30), off the roof and down to the
+  // road, where it stops, its image at x 545.
   for (int i = 5; i <= 30; ++i) EXPECT_EQ(firstBox(i).x1, 100) << "step " << i;
-  for (int i = 32; i <= 63; ++i)
-    EXPECT_EQ(secondBox(i).x1 - secondBox(i - 1).x1, 5) << "step " << i;
+  for (int i = 2; i <= 46; ++i)
+    EXPECT_EQ(secondBox(i).x1 - secondBox(i - 1).x1, 10) << "step " << i;
+  for (int i = 47; i <= 63; ++i) EXPECT_EQ(secondBox(i).x1, 565) << "step " << i;
 }
 
 TEST(FirstLawExample, TonesAndDelays) {

@@ -11,17 +11,18 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/falling.h"
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
 
 namespace {
 
 constexpr std::array kTextLines = {
-    "    When an object moves, usually we can calculate the"_cp,
-    "actual value of the friction force acting on it. When"_cp,
-    "the object is at rest, usually we can only calculate"_cp,
-    "the coefficient of static friction, or the maximum"_cp,
-    "friction force that could act on it."_cp,
+    "    On a sliding object the kinetic friction force is"_cp,
+    "fk = µk·N, N being the normal force. On an object at"_cp,
+    "rest, static friction takes whatever value up to µs·N"_cp,
+    "keeps it at rest: µs·N is only its maximum, so a block"_cp,
+    "at rest on a slope tells us only that µs ≥ tan α."_cp,
     ""_cp,
     "    When a block is on an inclined plane, the friction"_cp,
     "and whether  the object moves or stays at rest depends"_cp,
@@ -70,16 +71,26 @@ void DrawScene() {
   DrawSlopeBlock(0, 0, 0);
 }
 
-// The block slides from the top of the right plane to near its foot, 5 pixels
-// left and 11/3 down a step. Each step saves what lies under the block, draws
-// it, holds the tone, and puts the saved background back.
+// The slide: from rest at the top of the right plane, 200 pixels left (and
+// 146 down, along the plane) in 40 steps, speeding up uniformly, since the
+// weight's component down the plane is more than the kinetic friction:
+// a = g (sin ß - µk cos ß) > 0.
+constexpr int kSlideRun = 200;
+// How far left of the top the block's corner P0 is after step i, and how far
+// down: on the plane line, 11 rows for every 15 columns.
+int SlideLeft(int i) { return LaunchTo(0, kSlideRun, kSlideSteps - 1, 0).PixelAt(i); }
+int SlideDown(int i) { return 11 * SlideLeft(i) / 15; }
+
+// Each step saves what lies under the block, draws it, holds the tone, and
+// puts the saved background back.
 void PlaySlide(ImageBuffer& background) {
   for (std::int16_t i = 0; i < kSlideSteps; ++i) {
-    const std::int16_t q = static_cast<std::int16_t>(11 * i / 3);
-    const int left = 555 - 5 * i;
+    const int dx = SlideLeft(i);
+    const int q = SlideDown(i);
+    const int left = 555 - dx;
     const int top = 51 + q;
     GetImage(left, top, left + kSlideWidth - 1, top + kSlideHeight - 1, background);
-    DrawSlopeBlock(static_cast<std::int16_t>(400 - 5 * i), static_cast<std::int16_t>(q - 93), 2);
+    DrawSlopeBlock(static_cast<std::int16_t>(400 - dx), static_cast<std::int16_t>(q - 93), 2);
     Sound(400);
     Delay(50);
     PutImage(left, top, background, NormalPut);
@@ -87,52 +98,65 @@ void PlaySlide(ImageBuffer& background) {
   }
 }
 
-// Weight, its two components and the friction on each block.
+// A force's name: the letter in the default font and its subscript in the
+// small one, at the letter's foot.
+void DrawForceName(int x, int y, CpStr letter, CpStr subscript) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  OutTextXY(x, y, letter);
+  if (subscript.bytes().empty()) return;
+  SetTextStyle(SmallFont, HorizDir, 4);
+  OutTextXY(x + 7, y + 1, subscript);
+}
+
+// The free-body diagram of each block, all arrows from the block's centre:
+// the weight W, its components along the plane (Wx, down it) and across it
+// (Wy, into it), the normal force N out of the plane, as long as Wy, and the
+// friction up the plane: on the block at rest fs, as long as Wx; on the
+// sliding block fk, shorter than Wx.
 void DrawForceDiagrams() {
   // Left block, from (180, 161).
-  SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(Red);
   DrawDownArrow(180, 161, 180, 211);
-  OutTextXY(175, 200, "w"_cp);
+  DrawForceName(168, 203, "W"_cp, ""_cp);
   SetColor(LightRed);
   DrawArrow(180, 161, 158, 174);
-  OutTextXY(160, 157, "w"_cp);
-  OutTextXY(190, 190, "w"_cp);
   DrawArrow(180, 161, 202, 198);
-  SetTextStyle(SmallFont, HorizDir, 3);
-  OutTextXY(167, 159, "y"_cp);
-  OutTextXY(195, 195, "n"_cp);
-
-  // Right block, from (480, 141); its letters keep the subscripts' small font.
-  SetColor(Red);
-  DrawDownArrow(480, 141, 480, 192);
-  OutTextXY(475, 180, "w"_cp);
-  SetColor(LightRed);
-  DrawArrow(480, 141, 458, 159);
-  OutTextXY(460, 137, "w"_cp);
-  OutTextXY(490, 170, "w"_cp);
-  DrawArrow(480, 141, 502, 174);
-  SetTextStyle(SmallFont, HorizDir, 3);
-  OutTextXY(467, 139, "y"_cp);
-  OutTextXY(495, 175, "n"_cp);
-
-  // Friction, up each plane, named above the block's top edge where the
-  // letters stand on the background.
+  DrawForceName(146, 173, "W"_cp, "x"_cp);
+  DrawForceName(214, 181, "W"_cp, "y"_cp);
+  SetColor(White);
+  DrawArrow(180, 161, 158, 124);
+  DrawForceName(150, 114, "N"_cp, ""_cp);
   SetColor(LightGreen);
   DrawArrow(180, 161, 202, 147);
-  OutTextXY(182, 131, "µ"_cp);
+  DrawForceName(200, 132, "f"_cp, "s"_cp);
+
+  // Right block, from (480, 141).
+  SetColor(Red);
+  DrawDownArrow(480, 141, 480, 192);
+  DrawForceName(468, 184, "W"_cp, ""_cp);
+  SetColor(LightRed);
+  DrawArrow(480, 141, 458, 159);
+  DrawArrow(480, 141, 502, 174);
+  DrawForceName(446, 159, "W"_cp, "x"_cp);
+  DrawForceName(514, 158, "W"_cp, "y"_cp);
+  SetColor(White);
+  DrawArrow(480, 141, 458, 108);
+  DrawForceName(450, 98, "N"_cp, ""_cp);
+  SetColor(LightGreen);
   DrawArrow(480, 141, 500, 126);
-  OutTextXY(482, 111, "µ"_cp);
-  SetTextStyle(SmallFont, HorizDir, 4);
-  OutTextXY(190, 135, "s"_cp);
-  OutTextXY(490, 115, "k"_cp);
+  DrawForceName(498, 111, "f"_cp, "k"_cp);
+
+  // The components' names, said once.
+  SetColor(LightRed);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  OutTextXY(320, 30, "x along the plane, y across it"_cp);
 }
 
 // The condition under each plane and what it means: a block at rest stays so
 // while the most that static friction can give, µs·N, is at least the weight's
 // component down the plane, that is while tan α ≤ µs; a sliding block speeds up
 // when kinetic friction, µk·N, is less than that component (at equality it
-// slides on at a steady speed). Each subscript y stands right after its W, at
+// slides on at a steady speed). Each subscript x stands right after its W, at
 // the foot of the letter.
 void DrawConditions() {
   SetColor(Yellow);
@@ -140,8 +164,8 @@ void DrawConditions() {
   OutTextXY(470, 280, "arctan (µ ) < ß"_cp);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(490, 300, "k"_cp);
-  OutTextXY(296, 372, "y"_cp);
-  OutTextXY(594, 372, "y"_cp);
+  OutTextXY(296, 372, "x"_cp);
+  OutTextXY(594, 372, "x"_cp);
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(158, 330, "If a block is at rest, and the"_cp);
@@ -153,7 +177,7 @@ void DrawConditions() {
   OutTextXY(228, 300, "s"_cp);
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(497, 330, "If a block is moving, and the "_cp);
+  OutTextXY(480, 330, "If a block slides down the plane,"_cp);
   OutTextXY(475, 360, "kinetic friction force < W "_cp);
   OutTextXY(477, 390, "then the block accelerates."_cp);
 }
@@ -171,10 +195,12 @@ void ShowGraphicsPage(std::int16_t& page) {
   DrawForceDiagrams();
   DrawConditions();
   DescribePicture(
-      u8"Two inclined planes: a block rests on the gentler left one, and a block slides down the "
-      u8"steeper right one from its top to near its foot. Both blocks are then shown with their "
-      u8"weight, its components along and into the plane and the friction up the plane, and "
-      u8"under each plane the condition for staying at rest or speeding up.");
+      u8"Two inclined planes: a block rests on the gentler left one, and a block starts from "
+      u8"rest at the top of the steeper right one and slides down it, faster and faster, to near "
+      u8"its foot. Both blocks are then shown with their free-body diagrams: the weight W, its "
+      u8"components along the plane (Wx) and across it (Wy), the normal force N out of the "
+      u8"plane and the friction up the plane (static fs on the block at rest, kinetic fk on the "
+      u8"sliding one), and under each plane the condition for staying at rest or speeding up.");
 
   const NavKey key = AwaitPageTurn();
   background.Release();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,16 +27,20 @@ constexpr int kSteps = 41;
 
 // What the step-i copy saves and restores, and the block it encloses
 // (viewport coordinates).
-int StepQ(int i) { return 11 * i / 3; }
-Box SavedRect(int i) { return {555 - 5 * i, 51 + StepQ(i), 611 - 5 * i, 91 + StepQ(i)}; }
-Box BlockBounds(int i) { return {559 - 5 * i, 52 + StepQ(i), 600 - 5 * i, 89 + StepQ(i)}; }
+// The block starts from rest and speeds up uniformly: 200 columns left in 40
+// steps, 11 rows down for every 15 columns, along the plane.
+int StepX(int i) { return static_cast<int>(std::lround(200.0 * i * i / 1600)); }
+int StepQ(int i) { return 11 * StepX(i) / 15; }
+Box SavedRect(int i) { return {555 - StepX(i), 51 + StepQ(i), 611 - StepX(i), 91 + StepQ(i)}; }
+Box BlockBounds(int i) { return {559 - StepX(i), 52 + StepQ(i), 600 - StepX(i), 89 + StepQ(i)}; }
 
 bool Inside(Box b, int vx, int vy) { return vx >= b.x1 && vx <= b.x2 && vy >= b.y1 && vy <= b.y2; }
 
 // The drawings made after the slide: the two force diagrams and the
 // conditions with their explanations.
-constexpr Box kLeftDiagram{140, 125, 215, 215};
-constexpr Box kRightDiagram{440, 110, 520, 205};
+constexpr Box kLeftDiagram{140, 105, 230, 215};
+constexpr Box kRightDiagram{440, 90, 535, 205};
+constexpr Box kLegend{150, 25, 490, 40};
 constexpr Box kConditions{0, 275, 637, 434};
 // The "ß" label, which the block passes over near the end of the slide.
 constexpr Box kBetaLabel{385, 215, 415, 245};
@@ -70,7 +75,11 @@ TEST(Friction, TextPageShowsTitleAndLines) {
                 {32, 1, "Friction Problem"_cp},
                 {11, 8, "╔"_cp},
                 {66, 18, "╝"_cp},
-                {12, 9, "    When an object moves, usually we can calculate the"_cp},
+                {12, 9, "    On a sliding object the kinetic friction force is"_cp},
+                {12, 10, "fk = µk·N, N being the normal force. On an object at"_cp},
+                {12, 11, "rest, static friction takes whatever value up to µs·N"_cp},
+                {12, 12, "keeps it at rest: µs·N is only its maximum, so a block"_cp},
+                {12, 13, "at rest on a slope tells us only that µs ≥ tan α."_cp},
                 {12, 14, "                                                      "_cp},
                 {12, 15, "    When a block is on an inclined plane, the friction"_cp},
                 {12, 16, "and whether  the object moves or stays at rest depends"_cp},
@@ -104,10 +113,10 @@ TEST(Friction, BlockSlidesDownTheRightPlaneWithoutATrail) {
   for (int i = 0; i < kSteps; ++i) {
     const Screen& f = r.frames[i];
     // The whole block, lying on the plane with its top corner P0 at
-    // (600 - 5i, 67 + q), and nothing else changed anywhere on the page.
+    // (600 - x, 67 + q), and nothing else changed anywhere on the page.
     EXPECT_EQ(CountIn(f, BlockBounds(i), {LightGray}), blockSize) << "step " << i;
-    EXPECT_EQ(Px(f, 600 - 5 * i, 67 + StepQ(i)), Green) << "step " << i;
-    EXPECT_EQ(Px(f, 585 - 5 * i, 70 + StepQ(i)), LightGray) << "step " << i;
+    EXPECT_EQ(Px(f, 600 - StepX(i), 67 + StepQ(i)), Green) << "step " << i;
+    EXPECT_EQ(Px(f, 585 - StepX(i), 70 + StepQ(i)), LightGray) << "step " << i;
     std::string where;
     EXPECT_EQ(lesson_run::DifferingPixels(f, scene, where,
                                           [&](int x, int y) {
@@ -134,20 +143,22 @@ TEST(Friction, BlockSlidesDownTheRightPlaneWithoutATrail) {
                                           const int vx = x - lesson_run::kViewX;
                                           const int vy = y - lesson_run::kViewY;
                                           return Inside(kLeftDiagram, vx, vy) ||
+                                                 Inside(kLegend, vx, vy) ||
                                                  Inside(kRightDiagram, vx, vy) ||
                                                  Inside(kConditions, vx, vy);
                                         }),
             0)
       << where;
-  // The block of the diagram is the one of step 20, halfway down: every grey
-  // pixel on the right plane is one of it, and most of it still shows.
-  const Screen& halfway = r.frames[20];
+  // The block of the diagram stands halfway down the plane, 100 columns left
+  // of the top and 73 rows down: every grey pixel on the right plane is
+  // inside its bounds, and most of it still shows.
+  const Box halfway{459, 125, 500, 162};
   int grey = 0;
   for (int y = 0; y < lesson_run::kViewH; ++y)
     for (int x = 325; x < lesson_run::kViewW; ++x)
       if (Px(last, x, y) == LightGray) {
         ++grey;
-        EXPECT_EQ(Px(halfway, x, y), LightGray) << "at (" << x << ", " << y << ")";
+        EXPECT_TRUE(Inside(halfway, x, y)) << "at (" << x << ", " << y << ")";
       }
   EXPECT_GT(grey, blockSize * 3 / 4);
   EXPECT_GT(CountIn(last, {150, 140, 210, 180}, {LightGray}), blockSize / 2) << "left block";
@@ -155,6 +166,39 @@ TEST(Friction, BlockSlidesDownTheRightPlaneWithoutATrail) {
 
   // The PgUp typed during the slide was dropped; PgDn turned the page.
   EXPECT_EQ(r.lesson.page, 6);
+}
+
+// The block, tracked by its grey across the frames, starts from rest and
+// speeds up uniformly down the plane: its steps grow, the second differences
+// of its position are positive on average and about the same in every part
+// of the slide, and it ends where the slide always ended, 200 columns left.
+TEST(Friction, SlidingBlockSpeedsUpUniformly) {
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_EQ(r.frames.size(), static_cast<std::size_t>(kSteps));
+  std::vector<int> right;  // the block's rightmost grey column, each frame
+  for (const Screen& f : r.frames) {
+    const Box b = lesson_run::ExtentIn(f, {325, 0, lesson_run::kViewW - 1, 260}, {LightGray});
+    ASSERT_GE(b.x2, 0);
+    right.push_back(b.x2);
+  }
+  EXPECT_EQ(right.front() - right.back(), 200);
+  std::vector<int> step;  // columns moved left in each step
+  for (int i = 1; i < kSteps; ++i) step.push_back(right[i - 1] - right[i]);
+  EXPECT_LE(step.front(), 1) << "it starts from rest";
+  EXPECT_GE(step.back(), 9);
+  for (int s : step) EXPECT_GE(s, 0);
+  // Steps summed over each quarter of the slide grow by about the same
+  // amount each quarter: 10 steps x 10 steps x a, a = 1/4 column a step².
+  int previous = -1;
+  std::vector<int> quarters;
+  for (int q = 0; q < 4; ++q) {
+    int sum = 0;
+    for (int k = 10 * q; k < 10 * q + 10; ++k) sum += step[k];
+    quarters.push_back(sum);
+    EXPECT_GT(sum, previous) << "quarter " << q;
+    previous = sum;
+  }
+  for (int q = 1; q < 4; ++q) EXPECT_NEAR(quarters[q] - quarters[q - 1], 25, 2) << "quarter " << q;
 }
 
 // The glyphs `text` makes at (x, y) in a font and size, on a lesson page in
@@ -194,23 +238,25 @@ TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
            Label{"α"_cp, SansSerifFont, 2, 100, 220, Green, true},
            Label{"ß"_cp, SansSerifFont, 2, 400, 220, Green, true},
            Label{"ß"_cp, SansSerifFont, 1, 400, 220, Green, false},
-           // The left "w" are 8-pixel letters; the right ones as small as
-           // their subscripts.
-           Label{"w"_cp, DefaultFont, 1, 175, 200, Red, true},
-           Label{"w"_cp, DefaultFont, 1, 160, 157, LightRed, true},
-           Label{"w"_cp, DefaultFont, 1, 190, 190, LightRed, true},
-           Label{"w"_cp, SmallFont, 3, 475, 180, Red, true},
-           Label{"w"_cp, SmallFont, 3, 460, 137, LightRed, true},
-           Label{"w"_cp, SmallFont, 3, 490, 170, LightRed, true},
-           Label{"w"_cp, DefaultFont, 1, 460, 137, LightRed, false},
-           Label{"y"_cp, SmallFont, 3, 467, 139, LightRed, true},
-           Label{"n"_cp, SmallFont, 3, 495, 175, LightRed, true},
-           // µ in the small font at size 3, its subscripts at size 4.
-           Label{"µ"_cp, SmallFont, 3, 182, 131, LightGreen, true},
-           Label{"µ"_cp, SmallFont, 3, 482, 111, LightGreen, true},
-           Label{"s"_cp, SmallFont, 4, 190, 135, LightGreen, true},
-           Label{"k"_cp, SmallFont, 4, 490, 115, LightGreen, true},
-           Label{"k"_cp, SmallFont, 3, 490, 115, LightGreen, false},
+           // The forces' names in the default font, their subscripts in
+           // the small one at size 4.
+           Label{"W"_cp, DefaultFont, 1, 168, 203, Red, true},
+           Label{"W"_cp, DefaultFont, 1, 146, 173, LightRed, true},
+           Label{"x"_cp, SmallFont, 4, 153, 174, LightRed, true},
+           Label{"W"_cp, DefaultFont, 1, 214, 181, LightRed, true},
+           Label{"y"_cp, SmallFont, 4, 221, 182, LightRed, true},
+           Label{"N"_cp, DefaultFont, 1, 150, 114, White, true},
+           Label{"f"_cp, DefaultFont, 1, 200, 132, LightGreen, true},
+           Label{"s"_cp, SmallFont, 4, 207, 133, LightGreen, true},
+           Label{"W"_cp, DefaultFont, 1, 468, 184, Red, true},
+           Label{"W"_cp, DefaultFont, 1, 446, 159, LightRed, true},
+           Label{"x"_cp, SmallFont, 4, 453, 160, LightRed, true},
+           Label{"W"_cp, DefaultFont, 1, 514, 158, LightRed, true},
+           Label{"y"_cp, SmallFont, 4, 521, 159, LightRed, true},
+           Label{"N"_cp, DefaultFont, 1, 450, 98, White, true},
+           Label{"f"_cp, DefaultFont, 1, 498, 111, LightGreen, true},
+           Label{"k"_cp, SmallFont, 4, 505, 112, LightGreen, true},
+           Label{"x along the plane, y across it"_cp, DefaultFont, 1, 320, 30, LightRed, true},
            // The conditions, the subscripts and the explanations, centred on
            // their x with their blanks.
            Label{"α ≤ arctan (µ )"_cp, SansSerifFont, 2, 160, 280, Yellow, true},
@@ -221,10 +267,10 @@ TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
            Label{"maximum static friction ≥ W"_cp, SansSerifFont, 2, 160, 360, Yellow, false},
            Label{"kinetic friction force < W "_cp, SansSerifFont, 2, 475, 360, Yellow, true},
            Label{"kinetic friction force ≤ W "_cp, SansSerifFont, 2, 475, 360, Yellow, false},
-           Label{"If a block is moving, and the "_cp, SansSerifFont, 2, 497, 330, Yellow, true},
+           Label{"If a block slides down the plane,"_cp, SansSerifFont, 2, 480, 330, Yellow, true},
            Label{"then the block accelerates."_cp, SansSerifFont, 2, 477, 390, Yellow, true},
-           Label{"y"_cp, DefaultFont, 1, 296, 372, Yellow, true},
-           Label{"y"_cp, DefaultFont, 1, 594, 372, Yellow, true},
+           Label{"x"_cp, DefaultFont, 1, 296, 372, Yellow, true},
+           Label{"x"_cp, DefaultFont, 1, 594, 372, Yellow, true},
        }) {
     const std::vector<Point> glyph = GlyphPoints(l.text, l.font, l.size, l.x, l.y);
     ASSERT_FALSE(glyph.empty()) << l.text.bytes();
@@ -255,6 +301,12 @@ TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
   EXPECT_EQ(Px(last, 482, 184), Red);
   EXPECT_EQ(Px(last, 202, 147), LightGreen);
   EXPECT_EQ(Px(last, 500, 126), LightGreen);
+  // The normal forces point out of the planes, perpendicular to them, as long
+  // as the weight's components across them.
+  EXPECT_EQ(Px(last, 158, 124), White);
+  EXPECT_EQ(Px(last, 169, 142), White);
+  EXPECT_EQ(Px(last, 458, 108), White);
+  EXPECT_EQ(Px(last, 469, 124), White);
 }
 
 // The ink box of glyph points.
@@ -267,10 +319,10 @@ Box InkBox(const std::vector<Point>& points) {
   return b;
 }
 
-// Each subscript y follows its W at the foot of the letter, not a letter's
-// width away over the line below; the friction arrows' names stand clear of
-// the grey blocks.
-TEST(Friction, SubscriptsFollowTheirLettersAndFrictionNamesStayReadable) {
+// Each subscript x follows its W at the foot of the letter, not a letter's
+// width away over the line below; every name in the diagrams stands clear of
+// the blocks, the arrows and the other names.
+TEST(Friction, SubscriptsFollowTheirLettersAndForceNamesStandClear) {
   SlideRun r = RunPage("PgDn PgDn");
   ASSERT_EQ(r.lesson.run.waits.size(), 2u);
   const Screen& last = r.lesson.run.waits[1];
@@ -286,9 +338,9 @@ TEST(Friction, SubscriptsFollowTheirLettersAndFrictionNamesStayReadable) {
                              Subscript{"kinetic friction force < W "_cp, 475, 594, 372,
                                        "then the block accelerates."_cp, 477}}) {
     const Box line = InkBox(GlyphPoints(c.line, SansSerifFont, 2, c.lineX, 360));
-    const Box sub = InkBox(GlyphPoints("y"_cp, DefaultFont, 1, c.subX, c.subY));
+    const Box sub = InkBox(GlyphPoints("x"_cp, DefaultFont, 1, c.subX, c.subY));
     const Box next = InkBox(GlyphPoints(c.next, SansSerifFont, 2, c.nextX, 390));
-    // The W is the line's last ink; the y starts one or two columns after it,
+    // The W is the line's last ink; the x starts one or two columns after it,
     // with its top at the W's foot, clear above the line below.
     EXPECT_GE(sub.x1 - line.x2, 1) << c.line.bytes();
     EXPECT_LE(sub.x1 - line.x2, 3) << c.line.bytes();
@@ -296,20 +348,37 @@ TEST(Friction, SubscriptsFollowTheirLettersAndFrictionNamesStayReadable) {
     EXPECT_LE(sub.y1, line.y2 + 1) << c.line.bytes();
     EXPECT_LT(sub.y2, next.y1) << c.line.bytes();
   }
-  // µs and µk with their subscripts: all their ink in light green, on the
-  // background; no grey of a block inside their ink boxes.
+  // Each name with its subscript: within a pixel round its ink there is only
+  // its own ink and the background.
   struct Name {
-    CpStr text;
-    int size, x, y;
+    CpStr letter;
+    CpStr subscript;
+    int x, y, colour;
   };
-  for (const Name& n : {Name{"µ"_cp, 3, 182, 131}, Name{"s"_cp, 4, 190, 135},
-                        Name{"µ"_cp, 3, 482, 111}, Name{"k"_cp, 4, 490, 115}}) {
-    const std::vector<Point> glyph = GlyphPoints(n.text, SmallFont, n.size, n.x, n.y);
-    const Box ink = InkBox(glyph);
-    EXPECT_EQ(CountIn(last, ink, {LightGray}), 0) << n.text.bytes() << " at " << n.x;
-    EXPECT_EQ(CountIn(last, {ink.x1 - 1, ink.y1 - 1, ink.x2 + 1, ink.y2 + 1}, {LightGreen}),
-              static_cast<int>(glyph.size()))
-        << n.text.bytes() << " at " << n.x;
+  for (const Name& n : {
+           Name{"W"_cp, ""_cp, 168, 203, Red},
+           Name{"W"_cp, "x"_cp, 146, 173, LightRed},
+           Name{"W"_cp, "y"_cp, 214, 181, LightRed},
+           Name{"N"_cp, ""_cp, 150, 114, White},
+           Name{"f"_cp, "s"_cp, 200, 132, LightGreen},
+           Name{"W"_cp, ""_cp, 468, 184, Red},
+           Name{"W"_cp, "x"_cp, 446, 159, LightRed},
+           Name{"W"_cp, "y"_cp, 514, 158, LightRed},
+           Name{"N"_cp, ""_cp, 450, 98, White},
+           Name{"f"_cp, "k"_cp, 498, 111, LightGreen},
+       }) {
+    std::vector<Point> ink = GlyphPoints(n.letter, DefaultFont, 1, n.x, n.y);
+    if (!n.subscript.bytes().empty()) {
+      const std::vector<Point> sub = GlyphPoints(n.subscript, SmallFont, 4, n.x + 7, n.y + 1);
+      ink.insert(ink.end(), sub.begin(), sub.end());
+    }
+    const Box box = InkBox(ink);
+    const Box around{box.x1 - 1, box.y1 - 1, box.x2 + 1, box.y2 + 1};
+    const int area = (around.x2 - around.x1 + 1) * (around.y2 - around.y1 + 1);
+    EXPECT_EQ(CountIn(last, around, {n.colour}), static_cast<int>(ink.size()))
+        << n.letter.bytes() << n.subscript.bytes() << " at " << n.x;
+    EXPECT_EQ(CountIn(last, around, {n.colour, Black}), area)
+        << n.letter.bytes() << n.subscript.bytes() << " at " << n.x;
   }
 }
 

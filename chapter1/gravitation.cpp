@@ -6,6 +6,7 @@
 // both orbits and the labels.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "chapter/lesson.h"
@@ -123,8 +124,13 @@ void ShowGraphicsPage(std::int16_t& page) {
   OutTextXY(kSunX, kSunY + 30, "The Sun"_cp);
   SetColor(Green);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  OutTextXY(410, 195, "The Earth"_cp);
+  OutTextXY(400, 195, "The Earth"_cp);
   Ellipse(kOrbitX, kOrbitY, 0, 360, 200, 160);
+  // The orbit drawn has eccentricity 0.6; the Earth's is 0.017.
+  constexpr std::array kExaggerated = {"The ellipse is"_cp, "exaggerated: the"_cp,
+                                       "Earth's real orbit"_cp, "is almost a circle."_cp};
+  for (std::size_t k = 0; k < kExaggerated.size(); ++k)
+    OutTextXY(560, static_cast<int>(260 + 12 * k), kExaggerated[k]);
   SetColor(Yellow);
   OutTextXY(520, 195, "The Moon"_cp);
   Ellipse(460, 200, 0, 360, 20, 20);
@@ -135,7 +141,8 @@ void ShowGraphicsPage(std::int16_t& page) {
       u8"The Earth goes once round the Sun on an ellipse with the Sun at one focus, slowly far "
       u8"from the Sun and fastest as it passes close to it, sweeping equal areas in equal times, "
       u8"while the Moon circles the Earth twelve times. Then both orbits are drawn and the Sun, "
-      u8"the Earth and the Moon are named.");
+      u8"the Earth and the Moon are named; a note says the ellipse is exaggerated, the Earth's "
+      u8"real orbit being almost a circle.");
 
   const NavKey key = AwaitPageTurn();
   earthImage.Release();

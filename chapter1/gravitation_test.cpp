@@ -196,7 +196,12 @@ TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
     EXPECT_EQ(Px(last, d.x, d.y), d.colour) << "at (" << d.x << ", " << d.y << ")";
   }
   EXPECT_GT(CountIn(last, {90, 230, 190, 260}, {Red}), 100) << "The Sun, under the Sun";
-  EXPECT_GT(CountIn(last, {370, 195, 450, 202}, {Green}), 50) << "The Earth";
+  EXPECT_GT(CountIn(last, {360, 195, 450, 202}, {Green}), 50) << "The Earth";
+  // "The Earth" stands clear of the Moon's orbit: its ink ends at least three
+  // columns left of the orbit's leftmost point (440, 200).
+  EXPECT_LE(ExtentIn(last, {340, 195, 439, 202}, {Green}).x2, 436) << "The Earth";
+  // The note that the ellipse is exaggerated, right of the orbit.
+  EXPECT_GT(CountIn(last, {480, 258, kViewW - 1, 306}, {Green}), 300) << "the note";
   EXPECT_GT(CountIn(last, {488, 195, 552, 202}, {Yellow}), 50) << "The Moon";
   EXPECT_GT(CountIn(last, {0, 370, kViewW - 1, 395}, {Yellow}), 200) << "caption line 1";
   EXPECT_GT(CountIn(last, {0, 400, kViewW - 1, 425}, {Yellow}), 200) << "caption line 2";

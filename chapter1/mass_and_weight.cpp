@@ -1,16 +1,17 @@
 // Chapter 1, page 3: mass and weight. The text page tells mass (the measure of
 // inertia) from weight (W = m*g); the graphics page shows the same girl making
-// the same jump on the Earth, where she rises one step, and on the Moon, where
-// she rises seven. Each pose is erased with a saved patch of plain background.
+// the same jump on the Earth and on the Moon: the same take-off speed against a
+// sixth of the Earth's gravity lifts her six times as high there, for six
+// times as long. Each pose is erased with a saved patch of plain background.
 #include <array>
 #include <cstdint>
-#include <span>
 
 #include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "shell/graphics_page.h"
 #include "shell/text_page.h"
@@ -35,21 +36,34 @@ constexpr std::array kTextLines = {
 };
 
 // The patch of plain background that erases a pose, saved from this rectangle;
-// its top left is put at (the stage's patch x, kPatchTop - kStep * f) for jump
-// height f. Its lowest row stays above the ground bars (row 323).
+// its top left is put at (the stage's patch x, kPatchTop - h) for a pose h
+// pixels up. Its lowest row stays above the ground bars (row 323).
 constexpr int kPatchLeft = 150;
 constexpr int kPatchTop = 150;
 constexpr int kPatchRight = 350;
 constexpr int kPatchBottom = 321;
-constexpr int kStep = 20;
 
-// The heights of the jump, in steps of 20 pixels.
-constexpr std::array<int, 3> kEarthJump = {0, 1, 0};
-constexpr std::array<int, 15> kMoonJump = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+// The jump: the same take-off speed on both, 40 pixels a step upward, against
+// the Earth's gravity of 40 pixels a step², which brings her back down after
+// two steps, 20 pixels up at the top; the Moon's gravity is a sixth of that,
+// so she rises 120 pixels and lands after twelve steps, then stays down for
+// the leap frames left.
+constexpr PixelsPerStep kTakeOffSpeed = 40;
+constexpr PixelsPerStep2 kEarthGravity = 40;
+constexpr PixelsPerStep2 kMoonGravity = kEarthGravity / 6;
+constexpr int kEarthLeapFrames = 3;
+constexpr int kMoonLeapFrames = 15;
+
+// The height of leap frame `step`, in pixels: on the parabola until she is
+// back on the ground, and on the ground after that.
+int JumpHeight(PixelsPerStep2 gravity, int step) {
+  const int h = Launch{0, kTakeOffSpeed, -gravity}.PixelAt(step);
+  return h > 0 ? h : 0;
+}
 
 // One girl's jump: crouch, push off, the leap, each held 20 ms with its tone and
 // erased with the patch; the landing is left to the caller.
-void PlayJump(std::int16_t figureX, int patchX, std::span<const int> frames,
+void PlayJump(std::int16_t figureX, int patchX, PixelsPerStep2 gravity, int frames,
               const ImageBuffer& patch) {
   DrawCrouchingFigure({figureX, 188}, 1.0, 0.0);
   Sound(150);
@@ -61,11 +75,12 @@ void PlayJump(std::int16_t figureX, int patchX, std::span<const int> frames,
   Delay(20);
   PutImage(patchX, kPatchTop, patch, NormalPut);
 
-  for (int f : frames) {
-    DrawLeapingFigure({figureX, static_cast<std::int16_t>(220 + kStep * f)}, 1, 30.0);
+  for (int step = 0; step < frames; ++step) {
+    const int h = JumpHeight(gravity, step);
+    DrawLeapingFigure({figureX, static_cast<std::int16_t>(220 + h)}, 1, 30.0);
     Sound(200);
     Delay(20);
-    PutImage(patchX, kPatchTop - kStep * f, patch, NormalPut);
+    PutImage(patchX, kPatchTop - h, patch, NormalPut);
   }
 }
 
@@ -81,23 +96,24 @@ void ShowGraphicsPage(std::int16_t& page) {
   ImageBuffer patch(ImageSize(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom));
   GetImage(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom, patch);
 
-  // The Earth: the girl rises one step.
+  // The Earth: the girl rises 20 pixels and lands; she stands on the ground
+  // through the landing tone.
   Bar(50, 323, 300, 343);
   SetColor(Green);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(175, 344, "The surface of the Earth"_cp);
-  PlayJump(200, 150, kEarthJump, patch);
+  PlayJump(200, 150, kEarthGravity, kEarthLeapFrames, patch);
+  DrawStandingFigure({200, 200}, 1, 0.0);
   Sound(150);
   Delay(20);
-  DrawStandingFigure({200, 200}, 1, 0.0);
 
-  // The Moon: the same push lifts her seven steps. The label takes the colour
+  // The Moon: the same push lifts her six times as high. The label takes the colour
   // the figure left set.
   SetFillStyle(LineFill, Yellow);
   Bar(350, 323, 600, 343);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(475, 344, "The surface of the Moon"_cp);
-  PlayJump(500, 350, kMoonJump, patch);
+  PlayJump(500, 350, kMoonGravity, kMoonLeapFrames, patch);
   DrawStandingFigure({500, 200}, 1, 0.0);
   Sound(150);
   Delay(60);
@@ -110,8 +126,10 @@ void ShowGraphicsPage(std::int16_t& page) {
   OutTextXY(250, 100, "what she weighs on the surface of the Earth"_cp);
   DescribePicture(
       u8"The same girl makes the same jump twice: on the surface of the Earth, at the left, she "
-      u8"rises only a little, and on the surface of the Moon, at the right, she rises seven times "
-      u8"as high before she comes down. Both times she lands and stands on the ground.");
+      u8"rises only a little, and on the surface of the Moon, at the right, with the same push "
+      u8"and a sixth of the gravity, she rises about six times as high and stays up six times "
+      u8"as long. Each time she slows on the way up and speeds up on the way down, then lands "
+      u8"and stands on the ground.");
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

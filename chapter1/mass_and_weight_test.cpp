@@ -2,6 +2,7 @@
 // final picture, the tones, and the page turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -95,8 +96,10 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
   // The Earth: crouch, push off, three leaps, the held landing tone; the Moon:
   // crouch, push off, fifteen leaps, the landing.
   ASSERT_EQ(frames.size(), 6u + 18u);
-  const std::vector<int> earthJump = {0, 1, 0};
-  const std::vector<int> moonJump = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+  // Heights in pixels: the same take-off speed, 40 pixels a step, against
+  // gravity of 40 pixels a step² on the Earth and a sixth of it on the Moon.
+  const std::vector<int> earthJump = {0, 20, 0};
+  const std::vector<int> moonJump = {0, 37, 67, 90, 107, 117, 120, 117, 107, 90, 67, 37, 0, 0, 0};
 
   const Pose crouch = PoseIn(frames[0], kEarthColumn);
   const Pose stand = PoseIn(frames[1], kEarthColumn);
@@ -107,13 +110,13 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
   // Each frame shows the one pose it drew, at its height: every earlier pose
   // was erased whole.
   for (std::size_t k = 0; k < earthJump.size(); ++k)
-    ExpectPose(PoseIn(frames[2 + k], kEarthColumn), Moved(leap, 0, -20 * earthJump[k]),
+    ExpectPose(PoseIn(frames[2 + k], kEarthColumn), Moved(leap, 0, -earthJump[k]),
                "Earth leap " + std::to_string(k));
-  EXPECT_EQ(PoseIn(frames[5], kEarthColumn).pixels, 0) << "before the landing";
+  ExpectPose(PoseIn(frames[5], kEarthColumn), stand, "Earth landing");
   ExpectPose(PoseIn(frames[6], kMoonColumn), Moved(crouch, 300, 0), "Moon crouch");
   ExpectPose(PoseIn(frames[7], kMoonColumn), Moved(stand, 300, 0), "Moon push-off");
   for (std::size_t k = 0; k < moonJump.size(); ++k)
-    ExpectPose(PoseIn(frames[8 + k], kMoonColumn), Moved(leap, 300, -20 * moonJump[k]),
+    ExpectPose(PoseIn(frames[8 + k], kMoonColumn), Moved(leap, 300, -moonJump[k]),
                "Moon leap " + std::to_string(k));
   ExpectPose(PoseIn(frames[23], kMoonColumn), Moved(stand, 300, 0), "Moon landing");
   for (std::size_t f = 6; f < frames.size(); ++f)
@@ -152,6 +155,48 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
 
   // The PgUp typed during the animation was dropped; PgDn turned the page.
   EXPECT_EQ(page, 4);
+}
+
+// Tracked by the top of her pose across the frames, each jump is a parabola
+// in time: on the way up she slows, on the way down she speeds up, the second
+// differences of her height the same all the way (a sixth of the Earth's on
+// the Moon); the same take-off speed lifts her six times as high on the Moon.
+// She is on the page in every frame.
+TEST(MassAndWeight, JumpsRiseAndFallAsThrownBodies) {
+  std::vector<Box> earth, moon;
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page, [&](const Screen& s) {
+    earth.push_back(ExtentIn(s, kEarthColumn, kFigure));
+    moon.push_back(ExtentIn(s, kMoonColumn, kFigure));
+  });
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(earth.size(), 24u);
+  for (std::size_t f = 0; f < earth.size(); ++f) {
+    EXPECT_GE(earth[f].x2, 0) << "Earth girl shown, frame " << f;
+    if (f >= 6) {
+      EXPECT_GE(moon[f].x2, 0) << "Moon girl shown, frame " << f;
+    }
+  }
+  // Heights of the leap frames above take-off, up positive.
+  auto heights = [](const std::vector<Box>& column, std::size_t first, std::size_t count) {
+    std::vector<int> h;
+    for (std::size_t k = 0; k < count; ++k) h.push_back(column[first].y1 - column[first + k].y1);
+    return h;
+  };
+  const std::vector<int> e = heights(earth, 2, 3);
+  const std::vector<int> m = heights(moon, 8, 15);
+  EXPECT_EQ(e, (std::vector<int>{0, 20, 0}));
+  // The Moon's flight: 12 steps, six times the Earth's 2, its top six times
+  // as high, and its steps shrinking on the way up and growing on the way
+  // down by a constant 40/6 pixels a step.
+  EXPECT_EQ(*std::max_element(m.begin(), m.end()), 6 * 20);
+  EXPECT_EQ(m[12], 0);
+  for (int k = 1; k < 12; ++k) {
+    const int second = m[k + 1] - 2 * m[k] + m[k - 1];
+    EXPECT_NEAR(second, -40.0 / 6, 1.0) << "leap frame " << k;
+  }
+  EXPECT_NEAR(e[2] - 2 * e[1] + e[0], -40, 0.5);
+  for (int k = 13; k < 15; ++k) EXPECT_EQ(m[k], 0) << "leap frame " << k;
 }
 
 TEST(MassAndWeight, ToneSwitchesWithoutABreak) {

@@ -37,15 +37,15 @@ TEST(NewtonsLawsLesson, ShowsTheThreeLawsInTheirBoxes) {
       // Headings over their boxes' top borders: a one-cell gap after the
       // first and third colons.
       {5, 11, "\xC9\xCDNewton's first law of motion: " + Repeat(kH, 22) + "\xBB"},
-      {6, 11, "\xBA    An object at rest  tends to stay at rest unless"},
-      {7, 11, "\xBA acted on by an external force. An object in motion"},
-      {8, 11, "\xBA tends  to stay  in motion  unless acted  on by  an"},
-      {9, 11, "\xBA external force." + Repeat(' ', 37) + "\xBA"},
+      {6, 11, "\xBA    An object at rest stays at rest; an object in"},
+      {7, 11, "\xBA motion keeps a constant velocity (the same speed in"},
+      {8, 11, "\xBA the same direction), unless a net external force"},
+      {9, 11, "\xBA acts on it." + Repeat(' ', 41) + "\xBA"},
       {10, 11, "\xC8" + Repeat(kH, 53) + "\xBC"},
       {11, 2, "\xBA" + Repeat(' ', 76) + "\xBA"},
       {12, 11, "\xC9\xCDNewton's second law of motion:" + Repeat(kH, 22) + "\xBB"},
-      {13, 11, "\xBA    The force F needed to produce  an acceleration a"},
-      {14, 11, "\xBA is: F = m*a, where m is the mass of object."},
+      {13, 11, "\xBA    The net force F on an object equals its mass m"},
+      {14, 11, "\xBA times its acceleration a: F = m*a."},
       {15, 11, "\xC8" + Repeat(kH, 53) + "\xBC"},
       {17, 11, "\xC9\xCDNewton's third law of motion: " + Repeat(kH, 22) + "\xBB"},
       {18, 11, "\xBA    For every action, there is an equal and opposite"},
@@ -58,7 +58,7 @@ TEST(NewtonsLawsLesson, ShowsTheThreeLawsInTheirBoxes) {
   };
   for (const auto& e : expected)
     EXPECT_EQ(RowText(s, e.row, e.col, static_cast<int>(e.text.size())), e.text) << "row " << e.row;
-  EXPECT_EQ(RowText(s, 6, 63, 4), "  \xBA ");  // after the longest line: the box's right edge
+  EXPECT_EQ(RowText(s, 7, 63, 4), "n \xBA ");  // the longest line ends before the box's right edge
   EXPECT_EQ(s.Cell(79, 0).ch, ' ');            // column 80 is never written
 
   // Yellow on blue, the footer green on black.

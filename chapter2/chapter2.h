@@ -1,4 +1,4 @@
-// Chapter 2: rotation motion and rigid body.
+// Chapter 2: rotational motion and rigid body.
 #pragma once
 
 #include "chapter/chapter.h"

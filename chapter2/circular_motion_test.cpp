@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ TEST(CircularMotionLesson, AnyKeyLeavesTheTextPageAndOnlyPageKeysTheGraphicsPage
   EXPECT_EQ(text.mode, device::DisplayMode::Text);
   EXPECT_EQ(Cells(text, 27, 1, 23), "Uniform Circular Motion");
   EXPECT_EQ(Cells(text, 14, 14, 48), "(centripetal acceleration) has magnitude a=v\xFD/r.");
+  // The satellite's speed from the Earth's gravity.
+  EXPECT_EQ(Cells(text, 14, 17, 51), "(mass M): gravity gives it a = GM/r\xFD = v\xFD/r, so its");
+  EXPECT_EQ(Cells(text, 14, 18, 21), "speed is v = \xFB(GM/r).");
   EXPECT_EQ(Cells(text, 12, 24, 58), "Use PgUp key go to last page; use PgDn key go to next page");
   EXPECT_EQ(text.Cell(11, 23).fg, Green);
 
@@ -57,7 +61,11 @@ TEST(CircularMotionLesson, FinalPictureHasTheSatelliteAtTheTopAndTheRedOrbit) {
   EXPECT_EQ(Px(s, 130, 220), Red);
   EXPECT_EQ(Px(s, 470, 220), Red);
   EXPECT_EQ(Px(s, 300, 390), Red);
-  // The g arrow, two pixels wide, from the satellite down to y 90.
+  // The velocity v along the tangent, to the left, 30 pixels, named above
+  // its tip.
+  for (int x = 272; x <= 297; ++x) EXPECT_EQ(Px(s, x, 49), White) << x;
+  EXPECT_GT(CountIn(s, {265, 36, 276, 45}, {White}), 10);
+  // The a arrow, two pixels wide, from the satellite down to y 90.
   for (int y = 50; y <= 90; ++y) {
     EXPECT_EQ(Px(s, 299, y), LightGray) << y;
     EXPECT_EQ(Px(s, 300, y), LightGray) << y;
@@ -65,6 +73,51 @@ TEST(CircularMotionLesson, FinalPictureHasTheSatelliteAtTheTopAndTheRedOrbit) {
   EXPECT_NE(Px(s, 300, 91), LightGray);
   // The Earth untouched by the wiping patch: its green outline at its top.
   EXPECT_EQ(Px(s, 300, 140), Green);
+}
+
+// Tracked across the orbit's frames, the satellite keeps its speed, and the
+// white velocity arrow goes with it, along the tangent the way it moves,
+// turning with it.
+TEST(CircularMotionLesson, VelocityArrowMovesWithTheSatelliteAlongTheTangent) {
+  struct Seen {
+    double x, y;    // the satellite's red body
+    double wx, wy;  // the white arrow and its letter
+    int white;
+  };
+  std::vector<Seen> seen;
+  std::int16_t page = 2;
+  const HeadlessRun run = RunWithFrames([&] { CircularMotionLesson(page); }, {{"PgUp PgDn"}},
+                                        [&](const device::Screen& s) {
+                                          Seen v{0, 0, 0, 0, 0};
+                                          int red = 0;
+                                          for (int y = 0; y < kViewH; ++y)
+                                            for (int x = 0; x < kViewW; ++x) {
+                                              const int c = Px(s, x, y);
+                                              if (c == Red) v.x += x, v.y += y, ++red;
+                                              if (c == White) v.wx += x, v.wy += y, ++v.white;
+                                            }
+                                          if (red) v.x /= red, v.y /= red;
+                                          if (v.white) v.wx /= v.white, v.wy /= v.white;
+                                          seen.push_back(v);
+                                        });
+  ASSERT_EQ(seen.size(), 37u) << run.errors;
+  std::vector<double> speed;
+  for (std::size_t k = 1; k + 1 < seen.size(); ++k) {
+    ASSERT_GT(seen[k].white, 20) << "frame " << k;
+    // The direction of motion, from the frames either side, and the way out
+    // from the Earth's centre (300, 220).
+    const double mx = seen[k + 1].x - seen[k - 1].x, my = seen[k + 1].y - seen[k - 1].y;
+    const double m = std::hypot(mx, my);
+    const double rx = seen[k].x - 300, ry = seen[k].y - 220;
+    const double r = std::hypot(rx, ry);
+    const double dx = seen[k].wx - seen[k].x, dy = seen[k].wy - seen[k].y;
+    const double along = (dx * mx + dy * my) / m;
+    const double out = (dx * rx + dy * ry) / r;
+    EXPECT_GT(along, 12) << "frame " << k;
+    EXPECT_LT(std::abs(out), along / 2) << "frame " << k;
+    speed.push_back(m);
+  }
+  for (double v : speed) EXPECT_NEAR(v, speed.front(), 2.0);
 }
 
 TEST(CircularMotionLesson, OrbitsInThirtySevenBeepsAndReleasesItsPatch) {

@@ -33,13 +33,15 @@ constexpr std::array<CpStr, 14> kTextLines = {
 };
 
 // Trailing blanks are part of each caption: they shift its centring.
-constexpr std::array<Caption, 6> kCaptions = {{
+constexpr std::array<Caption, 8> kCaptions = {{
     {160, 240, "Ω is directed upward"_cp},
     {160, 270, "if the rotation is    "_cp},
     {160, 300, "counterclockwise    "_cp},
+    {160, 330, "seen from above    "_cp},
     {480, 240, "Ω is directed downward"_cp},
     {480, 270, "if the rotation is      "_cp},
     {480, 300, "clockwise             "_cp},
+    {480, 330, "seen from above      "_cp},
 }};
 
 constexpr int kFrames = 101;  // frames 0 to 100

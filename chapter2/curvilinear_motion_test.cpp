@@ -114,6 +114,9 @@ TEST(CurvilinearMotionLesson, FinalPictureShowsBothRingsAtTheirLastAngles) {
       if (Px(s, x, y) == Yellow) (x < 320 ? yellowLeft : yellowRight)++;
   EXPECT_GT(yellowLeft, 0);
   EXPECT_GT(yellowRight, 0);
+  // Under each, a fourth line says the sense is seen from above.
+  EXPECT_GT(CountIn(s, {0, 330, 319, 350}, {Yellow}), 60);
+  EXPECT_GT(CountIn(s, {320, 330, 637, 350}, {Yellow}), 60);
 }
 
 TEST(CurvilinearMotionLesson, SpinsHundredAndOneFramesToAWarbleThenFallsSilent) {

@@ -1,9 +1,11 @@
 // Chapter 2, page 3: effective weight, shown by a roller-coaster car that runs
-// round a vertical loop and hangs upside down at its top.
+// round a vertical loop, at the speed energy gives it, and hangs upside down
+// at its top.
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "chapter/lesson.h"
 #include "chapter2/lessons.h"
@@ -12,6 +14,7 @@
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
+#include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
@@ -31,9 +34,9 @@ namespace {
 
 constexpr std::array<CpStr, 13> kTextLines = {
     "    The Effective Weight of an object is the total force"_cp,
-    "it exerts on a spring scale. When an object moves around"_cp,
-    "a horizontal circle,  as it does in some carnival rides,"_cp,
-    "the effective weight is mw = m√(g² + (v²/r)²)."_cp,
+    "it exerts on a spring scale: mw, w being the effective"_cp,
+    "gravity; W = mg is its gravitational weight. Around a"_cp,
+    "horizontal circle (a carousel), mw = m√(g² + (v²/r)²)."_cp,
     "When  the object moves  around a vertical circle, at the"_cp,
     "top of the circle  the effective weight  is parallel to"_cp,
     "the gravitational weight.  If the velocity is large"_cp,
@@ -48,8 +51,11 @@ constexpr std::array<CpStr, 13> kTextLines = {
 constexpr int kFrames = 45;  // frames 0 to 44
 constexpr double kDegreesToRadians = 3.1416 / 180;
 constexpr double kSlopeRadians = 0.5236;  // the entry slope, 30 degrees
-constexpr double kRampRadians = 0.1745;   // the exit ramp, 10 degrees
 constexpr double kCarScale = 3.0;
+// The pivots on the exit ramp from which the car reaches under the crossing
+// of the loop and the ramp.
+constexpr int kCrossingFrom = 415;
+constexpr int kCrossingTo = 485;
 
 void ShowTextPage(std::int16_t& page) {
   DrawLessonTextPage("Effective Weight"_cp, {29, 11, 6, 69, 20, 12, 7}, kTextLines);
@@ -114,24 +120,26 @@ void PlayRide(ImageBuffer& underCar) {
 
 // At the top of the loop the car's acceleration a points down, toward the
 // loop's centre, and is larger than g; the effective gravity w = g - a points
-// up. Each arrow is two pixels wide and starts at row 57 by the still car: g
-// down 23 pixels, a down 50 (a column clear of g's head), w up 27.
+// up. The arrows stand beside the car, right of it and of its rider, inside
+// the loop and clear of the track, each two pixels wide and starting at the
+// level of the rider, row 75: g down 23 pixels, a down 50, w up 27; each
+// letter stands beside its arrow's tip, a to the right, g and w to the left.
 void DrawVectors() {
   SetColor(LightGreen);
-  DrawDownArrow(320, 57, 320, 80);
-  DrawDownArrow(319, 57, 319, 80);
+  DrawDownArrow(366, 75, 366, 98);
+  DrawDownArrow(365, 75, 365, 98);
   SetColor(LightRed);
-  DrawDownArrow(325, 57, 325, 107);
-  DrawDownArrow(324, 57, 324, 107);
-  DrawArrow(316, 57, 316, 30);
-  DrawArrow(317, 57, 317, 30);
+  DrawDownArrow(376, 75, 376, 125);
+  DrawDownArrow(375, 75, 375, 125);
+  DrawArrow(356, 75, 356, 48);
+  DrawArrow(357, 75, 357, 48);
 
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(LightGreen);
-  DrawVectorLetter('g', 310, 70);
+  DrawVectorLetter('g', 355, 91);
   SetColor(LightRed);
-  DrawVectorLetter('a', 332, 90);
-  DrawVectorLetter('w', 305, 40);
+  DrawVectorLetter('a', 391, 118);
+  DrawVectorLetter('w', 347, 50);
 }
 
 // The first caption line keeps a row of background below the bottom of the
@@ -173,32 +181,96 @@ void DrawCoasterCar(UpPixel at, double scale, double angle) {
   FillOutline(pixels, 12, LightCyan);
 }
 
-void CoasterCarPlace(int frame, UpPixel& pivot, int& tilt) {
-  auto px = [](int v) { return static_cast<std::int16_t>(v); };
-  const int i = frame;
-  if (i <= 11) {  // down the entry slope
-    const int a = 2 * i;
-    pivot = {px(39 + RoundHalfAway(10 * a * std::cos(kSlopeRadians))),
-             px(259 - RoundHalfAway(10 * a * std::sin(kSlopeRadians)))};
-    tilt = -30;
-  } else if (i <= 22) {  // up the right side of the loop, inside the outer arc
-    const int a = 2 * i - 24;
-    const double phi = (10 * a - 120) * kDegreesToRadians;
-    pivot = {px(320 + RoundHalfAway(150 * std::cos(phi))),
-             px(270 + RoundHalfAway(150 * std::sin(phi)))};
-    tilt = 10 * a - 30;
-  } else if (i <= 31) {  // down the left side, inside the inner arc
-    const int a = 2 * i - 45;
-    const double phi = (10 * a + 90) * kDegreesToRadians;
-    pivot = {px(320 + RoundHalfAway(130 * std::cos(phi))),
-             px(290 + RoundHalfAway(130 * std::sin(phi)))};
-    tilt = 10 * a + 180;
-  } else {  // along the exit ramp
-    const int a = 2 * i - 64;
-    pivot = {px(340 + RoundHalfAway(10 * a * std::cos(kRampRadians))),
-             px(160 + RoundHalfAway(10 * a * std::sin(kRampRadians)))};
-    tilt = 10;
+namespace {
+
+// The track the car's pivot runs along (y up): the entry slope down to where
+// it meets the outer loop, the outer loop up the right side to the top, the
+// inner loop down the left side to where the exit ramp leaves it, and the
+// ramp to where the ride ends. Slope and loop meet at a tangent, and so do the
+// two loops at the top and loop and ramp at the foot, so the car's direction
+// turns without a break.
+struct TrackPoint {
+  double x, y;
+  double tilt;  // degrees
+};
+
+constexpr double kRideStartX = 39;
+constexpr double kRideStartY = 259;
+constexpr double kRideEndX = 576;
+constexpr double kRideEndY = 202;
+constexpr double kOuterX = 320, kOuterY = 270, kOuterR = 150;
+constexpr double kInnerX = 320, kInnerY = 290, kInnerR = 130;
+constexpr double kEntryDegrees = -120;  // where the slope meets the outer loop
+constexpr double kTopDegrees = 90;
+constexpr double kExitDegrees = 280;  // where the ramp leaves the inner loop
+
+double SlopeLength() {
+  const double dx = kOuterX + kOuterR * std::cos(kEntryDegrees * kDegreesToRadians) - kRideStartX;
+  const double dy = kOuterY + kOuterR * std::sin(kEntryDegrees * kDegreesToRadians) - kRideStartY;
+  return dx * std::cos(kSlopeRadians) - dy * std::sin(kSlopeRadians);
+}
+double OuterLength() { return kOuterR * (kTopDegrees - kEntryDegrees) * kDegreesToRadians; }
+double InnerLength() { return kInnerR * (kExitDegrees - kTopDegrees) * kDegreesToRadians; }
+double RampLength() {
+  const double a = kExitDegrees * kDegreesToRadians;
+  return std::hypot(kRideEndX - (kInnerX + kInnerR * std::cos(a)),
+                    kRideEndY - (kInnerY + kInnerR * std::sin(a)));
+}
+double TrackLength() { return SlopeLength() + OuterLength() + InnerLength() + RampLength(); }
+
+// The point at distance s along the track.
+TrackPoint PointAlongTrack(double s) {
+  if (s <= SlopeLength()) {
+    return {kRideStartX + s * std::cos(kSlopeRadians), kRideStartY - s * std::sin(kSlopeRadians),
+            -30};
   }
+  s -= SlopeLength();
+  if (s <= OuterLength()) {
+    const double degrees = kEntryDegrees + s / kOuterR / kDegreesToRadians;
+    const double a = degrees * kDegreesToRadians;
+    return {kOuterX + kOuterR * std::cos(a), kOuterY + kOuterR * std::sin(a), degrees + 90};
+  }
+  s -= OuterLength();
+  if (s <= InnerLength()) {
+    const double degrees = kTopDegrees + s / kInnerR / kDegreesToRadians;
+    const double a = degrees * kDegreesToRadians;
+    return {kInnerX + kInnerR * std::cos(a), kInnerY + kInnerR * std::sin(a), degrees + 90};
+  }
+  s -= InnerLength();
+  const double a = kExitDegrees * kDegreesToRadians;
+  const double x0 = kInnerX + kInnerR * std::cos(a);
+  const double y0 = kInnerY + kInnerR * std::sin(a);
+  const double t = s / RampLength();
+  return {x0 + t * (kRideEndX - x0), y0 + t * (kRideEndY - y0), 10};
+}
+
+// The car runs without friction, so its speed follows energy: v² = 2g(H - y).
+// H is set so that at the top of the loop (y 420, radius 150) the
+// acceleration toward the centre, v²/r, is 50/23 of g, as the arrows drawn
+// there show: H - 420 = (50/23)·150/2.
+constexpr double kEnergyHeight = 420 + 50.0 / 23 * 150 / 2;
+
+// Where each frame of the ride puts the car along the track.
+const std::vector<double>& RideDistances() {
+  static const std::vector<double> at = DistancesAlongTrack(
+      [](double s) { return PointAlongTrack(s).y; }, TrackLength(), kEnergyHeight, kFrames - 1);
+  return at;
+}
+
+// Whether the car of a frame stands under the crossing of the loop and the
+// exit ramp, where the loop is drawn in front of it.
+bool UnderCrossing(const UpPixel& pivot, int frame) {
+  return RideDistances()[frame] > TrackLength() - RampLength() && pivot.x >= kCrossingFrom &&
+         pivot.x <= kCrossingTo;
+}
+
+}  // namespace
+
+void CoasterCarPlace(int frame, UpPixel& pivot, int& tilt) {
+  const TrackPoint p = PointAlongTrack(RideDistances()[frame]);
+  pivot = {RoundHalfAway(p.x), RoundHalfAway(p.y)};
+  const int degrees = RoundHalfAway(p.tilt);
+  tilt = degrees >= 360 ? degrees - 360 : degrees;
 }
 
 void DrawRideFrame(int frame) {
@@ -206,7 +278,7 @@ void DrawRideFrame(int frame) {
   int tilt = 0;
   CoasterCarPlace(frame, pivot, tilt);
   DrawCoasterCar(pivot, kCarScale, tilt);
-  if (frame >= 36 && frame <= 39) DrawLoopQuarter();
+  if (UnderCrossing(pivot, frame)) DrawLoopQuarter();
 }
 
 void EffectiveWeightLesson(std::int16_t& page) {
@@ -225,10 +297,11 @@ void EffectiveWeightLesson(std::int16_t& page) {
   DrawCaption();
   DescribePicture(
       u8"A roller-coaster car with a rider runs down a slope, around the inside of a "
-      u8"vertical loop and out along a ramp, then is shown upside down at the top of the "
-      u8"loop. There its acceleration a points down toward the loop's center and is larger "
-      u8"than gravity g, which also points down, so the effective gravity w = g − a points "
-      u8"up.");
+      u8"vertical loop and out along a ramp, its speed following energy: faster and faster "
+      u8"down the slope, fastest at the bottom of the loop, slowest at its top. It is then "
+      u8"shown upside down at the top of the loop with three arrows beside it: its "
+      u8"acceleration a points down toward the loop's center and is larger than gravity g, "
+      u8"which also points down, so the effective gravity w = g − a points up.");
 
   const NavKey key = AwaitPageTurn();
   underCar.Release();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -54,8 +56,10 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
   EXPECT_EQ(Cells(text, 29, 1, 16), "Effective Weight");
   // The formula gives a force, the effective weight mw, not the effective
   // gravity w; the paragraph ends on its line, and the next stays as it was.
-  ExpectCells(text, {{12, 9, "a horizontal circle,  as it does in some carnival rides,"_cp},
-                     {12, 10, "the effective weight is mw = m√(g² + (v²/r)²).          "_cp},
+  // It says what mw is, apart from the gravitational weight W = mg.
+  ExpectCells(text, {{12, 8, "it exerts on a spring scale: mw, w being the effective"_cp},
+                     {12, 9, "gravity; W = mg is its gravitational weight. Around a"_cp},
+                     {12, 10, "horizontal circle (a carousel), mw = m√(g² + (v²/r)²).  "_cp},
                      {12, 11, "When  the object moves  around a vertical circle, at the"_cp}});
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
@@ -65,11 +69,12 @@ TEST(EffectiveWeightLesson, CourseOfTheCarFollowsTrackAndLoop) {
   struct Place {
     int frame, x, row, tilt;  // row: viewport y of the pivot
   };
-  // Frames 22 and 23 stand at row 61 either side of the top of the loop.
+  // The first and last places, and the car near the bottom of the loop
+  // (frame 9, row 358), on either side of its top (frames 23 and 24, rows 60
+  // and 59) and beyond the crossing.
   const Place course[] = {
-      {0, 39, 220, -30},  {11, 230, 330, -30}, {12, 245, 339, -30}, {18, 470, 209, 90},
-      {22, 346, 61, 170}, {23, 297, 61, 190},  {27, 190, 189, 270}, {31, 297, 317, 350},
-      {32, 340, 319, 10}, {44, 576, 277, 10},
+      {0, 39, 220, -30},  {9, 338, 358, 7},   {23, 335, 60, 174},
+      {24, 311, 59, 184}, {42, 504, 289, 10}, {44, 576, 277, 10},
   };
   for (const Place& p : course) {
     UpPixel pivot;
@@ -79,28 +84,102 @@ TEST(EffectiveWeightLesson, CourseOfTheCarFollowsTrackAndLoop) {
     EXPECT_EQ(479 - pivot.y, p.row) << p.frame;
     EXPECT_EQ(tilt, p.tilt) << p.frame;
   }
+  // Every place lies on the track: on the slope, on one of the loop's two
+  // circles or on the ramp, within a pixel.
+  for (int frame = 0; frame < 45; ++frame) {
+    UpPixel p;
+    int tilt = 0;
+    CoasterCarPlace(frame, p, tilt);
+    const double outer = std::hypot(p.x - 320.0, p.y - 270.0) - 150;
+    const double inner = std::hypot(p.x - 320.0, p.y - 290.0) - 130;
+    // Distance from the slope's line through (39, 259) at 30 degrees, and
+    // from the ramp's line from (342.6, 162) to (576, 202).
+    const double slope = (p.x - 39.0) * 0.5 + (p.y - 259.0) * 0.866;
+    const double ramp = ((p.x - 342.6) * 40.0 - (p.y - 162.0) * 233.4) / std::hypot(40.0, 233.4);
+    const double off =
+        std::min({std::abs(outer), std::abs(inner), std::abs(slope), std::abs(ramp)});
+    EXPECT_LE(off, 1.0) << "frame " << frame;
+  }
 }
 
+// The car, tracked across the ride's frames by its colour, runs as energy
+// says on a track without friction: faster and faster down the slope, its
+// speed changing without a jump where the slope meets the loop, fastest at
+// the bottom of the loop and slowest at its top, faster again down the far
+// side.
+TEST(EffectiveWeightLesson, CarSpeedFollowsEnergy) {
+  std::vector<double> x, y;
+  const HeadlessRun run = lesson_run::RunWithFrames(
+      [] {
+        std::int16_t page = 3;
+        EffectiveWeightLesson(page);
+      },
+      {{"PgUp PgUp"}},
+      [&](const device::Screen& s) {
+        long sx = 0, sy = 0, n = 0;
+        for (int vy = 0; vy < kViewH; ++vy)
+          for (int vx = 0; vx < kViewW; ++vx)
+            if (Px(s, vx, vy) == LightCyan) sx += vx, sy += vy, ++n;
+        x.push_back(n ? double(sx) / n : -1);
+        y.push_back(n ? double(sy) / n : -1);
+      });
+  ASSERT_EQ(x.size(), 45u) << run.errors;
+  std::vector<double> step;  // step[k]: from frame k to frame k + 1
+  for (std::size_t k = 0; k + 1 < x.size(); ++k)
+    step.push_back(std::hypot(x[k + 1] - x[k], y[k + 1] - y[k]));
+  // The bottom of the loop is the lowest place of the ride (the largest
+  // row), its top the highest; each is where the car moves fastest, slowest.
+  const std::size_t bottom = std::max_element(y.begin(), y.begin() + 20) - y.begin();
+  const std::size_t top = std::min_element(y.begin(), y.end()) - y.begin();
+  ASSERT_GT(top, bottom);
+  const std::size_t fastest = std::max_element(step.begin(), step.end()) - step.begin();
+  const std::size_t slowest = std::min_element(step.begin(), step.end()) - step.begin();
+  EXPECT_LE(std::abs(long(fastest) - long(bottom)), 1) << "fastest step " << fastest;
+  EXPECT_LE(std::abs(long(slowest) - long(top)), 1) << "slowest step " << slowest;
+  // At the top the car keeps moving, at about 1/1.7 of its speed at the bottom.
+  EXPECT_NEAR(step[fastest] / step[slowest], 1.7, 0.2);
+  // Down the slope it speeds up; up the loop's right side it slows down.
+  for (std::size_t k = 1; k < 6; ++k) EXPECT_GT(step[k], step[k - 1] - 0.5) << "slope " << k;
+  EXPECT_GT(step[6], step[0] + 3);
+  for (std::size_t k = bottom + 2; k < top - 1; ++k)
+    EXPECT_LT(step[k], step[k - 1] + 1) << "climb " << k;
+  EXPECT_LT(step[top - 2], step[bottom] - 10);
+  // No jump in speed from one frame to the next, down the slope and round
+  // the loop (on the ramp the loop drawn over the car moves its colour).
+  for (std::size_t k = 1; k < 37; ++k) EXPECT_NEAR(step[k], step[k - 1], 3.5) << "frame " << k;
+}
+
+// Where the car reaches under the crossing of the loop and the exit ramp,
+// and only there, the lower right quarter of the loop is drawn over it.
 TEST(EffectiveWeightLesson, LoopIsDrawnOverTheCarOnlyUnderTheCrossing) {
-  for (int frame : {16, 35, 36, 37, 39, 40}) {
+  int under = 0;
+  for (int frame = 0; frame < 45; ++frame) {
     UpPixel pivot;
     int tilt = 0;
     CoasterCarPlace(frame, pivot, tilt);
     const device::Screen car = Picture([&] { DrawCoasterCar(pivot, 3.0, tilt); });
+    const device::Screen covered = Picture([&] {
+      DrawCoasterCar(pivot, 3.0, tilt);
+      SetColor(DarkGray);
+      Arc(320, 210, 270, 0, 170);
+      Arc(320, 210, 270, 0, 171);
+      SetColor(Yellow);
+      Arc(320, 210, 270, 0, 172);
+    });
     const device::Screen ride = Picture([&] { DrawRideFrame(frame); });
-    int carCovered = 0;
-    int differing = 0;
-    for (std::size_t i = 0; i < car.pixels.size(); ++i) {
-      differing += car.pixels[i] != ride.pixels[i];
-      carCovered +=
-          car.pixels[i] == LightCyan && (ride.pixels[i] == DarkGray || ride.pixels[i] == Yellow);
-    }
-    if (frame >= 36 && frame <= 39) {
-      EXPECT_GT(carCovered, 0) << frame;
+    bool meets = false;
+    for (std::size_t i = 0; i < car.pixels.size(); ++i)
+      meets = meets || (car.pixels[i] == LightCyan && covered.pixels[i] != LightCyan);
+    // Past the top of the loop, the quarter meets the car only where it
+    // passes under the crossing, on the ramp; before, the car runs on it.
+    if (meets && frame > 24) {
+      ++under;
+      EXPECT_TRUE(ride.pixels == covered.pixels) << frame;
     } else {
-      EXPECT_EQ(differing, 0) << frame;
+      EXPECT_TRUE(ride.pixels == car.pixels) << frame;
     }
   }
+  EXPECT_GE(under, 2);
 }
 
 TEST(EffectiveWeightLesson, FinalPictureHasTheCarUpsideDownAtTheTopWithItsVectors) {
@@ -124,15 +203,16 @@ TEST(EffectiveWeightLesson, FinalPictureHasTheCarUpsideDownAtTheTopWithItsVector
   EXPECT_EQ(bottom, 56);
   // At the top of the loop the acceleration a points down toward the loop's
   // centre, 50 pixels, longer than g (down, 23): the effective gravity
-  // w = g - a points up, 27 pixels. All start at row 57, two pixels wide.
+  // w = g - a points up, 27 pixels. All start at row 75 right of the car and
+  // its rider, two pixels wide.
   struct Column {
     int x, top, bottom, colour;
     bool down;
   };
   const Column columns[] = {
-      {319, 57, 80, LightGreen, true}, {320, 57, 80, LightGreen, true},
-      {324, 57, 107, LightRed, true},  {325, 57, 107, LightRed, true},
-      {316, 30, 57, LightRed, false},  {317, 30, 57, LightRed, false},
+      {365, 75, 98, LightGreen, true}, {366, 75, 98, LightGreen, true},
+      {375, 75, 125, LightRed, true},  {376, 75, 125, LightRed, true},
+      {356, 48, 75, LightRed, false},  {357, 48, 75, LightRed, false},
   };
   for (const Column& c : columns) {
     for (int y = c.top; y <= c.bottom; ++y) EXPECT_EQ(Px(s, c.x, y), c.colour) << c.x << "," << y;
@@ -140,16 +220,19 @@ TEST(EffectiveWeightLesson, FinalPictureHasTheCarUpsideDownAtTheTopWithItsVector
     const int beyond = c.down ? c.bottom + 1 : c.top - 1;
     EXPECT_NE(Px(s, c.x, beyond), c.colour) << c.x;
   }
-  // The heads: a's barbs 8 rows above its tip (pointing down), w's below its
-  // tip (pointing up); nothing red is left where a pointed up before.
-  EXPECT_EQ(Px(s, 322, 99), LightRed);
-  EXPECT_EQ(Px(s, 327, 99), LightRed);
-  EXPECT_EQ(Px(s, 314, 38), LightRed);
-  EXPECT_EQ(Px(s, 319, 38), LightRed);
-  EXPECT_EQ(CountIn(s, {300, 0, 340, 29}, {LightRed}), 0);
-  // The letters beside the tips: g left of its head, a right of its new one.
-  EXPECT_GT(CountIn(s, {306, 67, 313, 77}, {LightGreen}), 10);
-  EXPECT_GT(CountIn(s, {327, 87, 337, 97}, {LightRed}), 10);
+  // The car and its rider (every colour of theirs) lie left of the arrows
+  // and their letters, which lie inside the loop, under the track.
+  // (Below the track, from row 57, the rider's yellow and dark grey are hers.)
+  const int riderRight = std::max(ExtentIn(s, {250, 30, 380, 140}, {LightCyan, Brown}).x2,
+                                  ExtentIn(s, {250, 57, 380, 140}, {Yellow, DarkGray}).x2);
+  EXPECT_GE(ExtentIn(s, {250, 30, 400, 140}, {LightGreen, LightRed}).x1, riderRight + 2);
+  // The w arrow's head stops a row short of the track above it.
+  EXPECT_EQ(CountIn(s, {353, 47, 360, 47}, {Yellow, DarkGray}), 0);
+  // The letters beside the tips: w and g left of their heads, a right of its
+  // own, each clear of every arrow.
+  EXPECT_GT(CountIn(s, {343, 46, 351, 56}, {LightRed}), 10);
+  EXPECT_GT(CountIn(s, {351, 86, 360, 96}, {LightGreen}), 10);
+  EXPECT_GT(CountIn(s, {387, 113, 396, 123}, {LightRed}), 10);
   // The track survived the ride: the yellow top of the entry slope and exit ramp.
   EXPECT_EQ(Px(s, 19, 234), Yellow);
   EXPECT_EQ(Px(s, 592, 296), Yellow);

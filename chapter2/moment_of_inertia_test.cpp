@@ -61,8 +61,8 @@ TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngle
         OutTextXY(480, 170, "  Thin rod of length L, mass m  with a"_cp);
         OutTextXY(480, 180, "perpendicular axis through its center"_cp);
         OutTextXY(480, 200, "   I = 1/12 mL²"_cp);
-        OutTextXY(160, 170, "  Thin rod of length L, mass m with"_cp);
-        OutTextXY(160, 180, "the rotation axis through one end  "_cp);
+        OutTextXY(160, 170, "  Thin rod of length L, mass m  with a"_cp);
+        OutTextXY(160, 180, "perpendicular axis through one end"_cp);
         OutTextXY(160, 200, "   I = 1/3 mL²"_cp);
         OutTextXY(160, 390, "  Thin disk of radius R, mass m with a"_cp);
         OutTextXY(160, 400, "perpendicular axis through its center"_cp);

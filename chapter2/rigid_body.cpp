@@ -1,6 +1,7 @@
 // Page 4 of chapter 2: a rigid body. The text page defines it; the graphics
 // page throws a spinning frisbee from a thrower at the left along a parabola to
-// a catcher at the right, who leaps up, catches it and drops back down.
+// a catcher at the right, who leaps up, catches it at the top of her leap and
+// falls back down, as a thrown body does.
 #include <array>
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
@@ -41,6 +43,25 @@ unsigned FlightTone(int i) {
   return static_cast<unsigned>(350 + 10 * k);
 }
 
+// The frisbee's centre, in viewport rows, along a parabola: rising 6.5 rows a
+// step at the throw, 0.1 rows a step² of gravity.
+constexpr Launch kFrisbeeFlight{350, -6.5, 0.1};
+
+// The catcher leaps as a thrown body does: 45 rows up to the top of her leap
+// at frame 100, where the frisbee reaches her hand, from frame 90, when she
+// is first seen, under a gravity of 0.9 rows a step²; then down to the ground, 15
+// rows below where she was first seen. Her image's top is kCatcherTop less
+// her rise; the image taken with the frisbee in her hand has its top at
+// kCatchTop, her rise then kCaughtRise.
+constexpr int kCatcherTop = 105;
+constexpr int kCatchTop = 55;
+constexpr int kCaughtRise = 45;
+constexpr int kGroundRise = -15;
+constexpr int kLandingSteps = 12;
+constexpr PixelsPerStep2 kCatcherGravity = 2.0 * kCaughtRise / (10 * 10);
+// Her rise at frame i (from 90), in rows.
+int CatcherRise(int i) { return Launch{kCaughtRise, 0, -kCatcherGravity}.PixelAt(i - 100); }
+
 }  // namespace
 
 void RigidBodyLesson(std::int16_t& page) {
@@ -63,7 +84,7 @@ void RigidBodyLesson(std::int16_t& page) {
 
   for (std::int16_t i = 1; i <= 100; ++i) {
     const std::int16_t x = static_cast<std::int16_t>(5 * i + 55);
-    const std::int16_t y = static_cast<std::int16_t>((i * i) / 20 - 6 * i - (i / 2) + 350);
+    const std::int16_t y = static_cast<std::int16_t>(kFrisbeeFlight.PixelAt(i));
     if (i == 2) {
       PutImage(5, 75, blankField, NormalPut);
       DrawThrowingFigure({40, 150}, 1, 0.0);
@@ -76,19 +97,26 @@ void RigidBodyLesson(std::int16_t& page) {
     DrawSpinningDisk(x, y, 2005 - 20 * i, 15, 5);
     Sound(FlightTone(i));
     Delay(20);
+    if (i < 90) {
+      Delay(20);
+      PutImage(x - 15, y - 25, underFrisbee, NormalPut);
+      continue;
+    }
     // The catcher's hand has the frisbee now: keep it in the picture.
     if (i == 100) GetImage(500, 55, 620, 330, catcher);
     PutImage(x - 15, y - 25, underFrisbee, NormalPut);
-    if (i < 90) {
-      Delay(20);
-    } else {
-      PutImage(500, 105 - 5 * (i - 90), catcher, NormalPut);
-    }
+    if (i < 100) PutImage(500, kCatcherTop - CatcherRise(i + 1), catcher, NormalPut);
   }
 
-  // Landing: the catcher drops 60 pixels at once, to the landing tone.
+  // Landing: from the top of her leap, where she caught it, the catcher falls
+  // under the same gravity to the ground, 60 rows down, to the landing tone.
   Sound(440);
-  for (int j = 1; j <= 6; ++j) PutImage(500, 10 * j + 55, catcher, NormalPut);
+  for (int j = 1; j <= kLandingSteps; ++j) {
+    const int rise = CatcherRise(100 + j);
+    PutImage(500, kCatchTop + kCaughtRise - (rise > kGroundRise ? rise : kGroundRise), catcher,
+             NormalPut);
+    Delay(20);
+  }
   NoSound();
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
@@ -99,7 +127,8 @@ void RigidBodyLesson(std::int16_t& page) {
   DescribePicture(
       u8"A thrower at the left rises from a crouch and throws a frisbee, which spins "
       u8"clockwise while its center flies to the right along a parabola, rising and then "
-      u8"falling. A catcher at the right leaps up, catches it and drops back down.");
+      u8"falling. A catcher at the right leaps up, slowing as she rises, catches it at the "
+      u8"top of her leap and falls back down, faster and faster, to the ground.");
 
   const NavKey key = AwaitPageTurn();
   underFrisbee.Release();

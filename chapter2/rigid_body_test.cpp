@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "chapter2/lessons.h"
 #include "device/crt.h"
@@ -69,9 +73,74 @@ TEST(RigidBodyLesson, FlightWarblesEvery16FramesAndTheLandingToneFollowsWithoutA
     expected += "S" + std::to_string(tones[i % 16]) + " D20 ";
     if (i < 90) expected += "D20 ";  // from frame 90 the catcher moves instead
   }
-  expected += "S440 N ";  // the landing: six quick copies, no delay
+  expected += "S440 ";  // the landing: twelve steps of the catcher's fall
+  for (int j = 1; j <= 12; ++j) expected += "D20 ";
+  expected += "N ";
   EXPECT_EQ(GraphicsPageTrace(lesson.run), expected);
   EXPECT_TRUE(HasLine(lesson.run, R"("ev":"closegraph","images":0)"));
+}
+
+// The frames of the graphics page: the wind-up, two for each flight step
+// before 90, one for each from 90 to 100, then twelve of the landing.
+std::vector<device::Screen> Frames() {
+  std::vector<device::Screen> frames;
+  RunLesson(RigidBodyLesson, 4, "PgDn PgDn", [&](const device::Screen& s) { frames.push_back(s); });
+  return frames;
+}
+std::size_t FlightFrame(int i) { return i < 90 ? 2 * i - 1 : 179 + (i - 90); }
+
+// The frisbee is in every frame from the throw on; its centre, tracked by
+// its colours, follows a parabola: the second differences of its row the
+// same, 0.1 a step², over the flight.
+TEST(RigidBodyLesson, FrisbeeInEveryFrameAlongAParabola) {
+  const std::vector<device::Screen> frames = Frames();
+  ASSERT_EQ(frames.size(), 1u + 178u + 11u + 12u);
+  const std::initializer_list<int> frisbee = {LightGreen, LightBlue, LightRed};
+  for (std::size_t f = 1; f < frames.size(); ++f)
+    EXPECT_GT(Count(frames[f], frisbee), 100) << "frame " << f;
+  std::vector<double> row;  // the frisbee's centre row at flight step i (index i - 1)
+  for (int i = 1; i <= 80; ++i) {
+    const Box b = ExtentIn(frames[FlightFrame(i)], {0, 100, kViewW - 1, kViewH - 1}, frisbee);
+    row.push_back((b.y1 + b.y2) / 2.0);
+  }
+  for (int k = 10; k + 10 < 80; k += 10) {
+    const double second = (row[k + 10] - row[k]) - (row[k] - row[k - 10]);
+    EXPECT_NEAR(second, 10.0, 2.0) << "steps " << k - 10 << " to " << k + 10;
+  }
+}
+
+// The catcher, tracked by her torso, leaps as a thrown body does: she slows
+// as she rises, is at the top when the frisbee reaches her hand, and falls
+// ever faster to the ground, the second differences of her height the same
+// all the way; no step is a jump.
+TEST(RigidBodyLesson, CatcherRisesAndFallsAsAThrownBody) {
+  const std::vector<device::Screen> frames = Frames();
+  ASSERT_EQ(frames.size(), 202u);
+  const Box area{450, 0, kViewW - 1, kViewH - 1};
+  std::vector<int> h;  // her rise above where she is first seen, frame 90 on
+  const int first = ExtentIn(frames[FlightFrame(90)], area, {Brown}).y1;
+  for (std::size_t f = FlightFrame(90); f < frames.size(); ++f)
+    h.push_back(first - ExtentIn(frames[f], area, {Brown}).y1);
+  ASSERT_EQ(h.size(), 23u);
+  // The top at frame 100, 45 rows up; the ground 15 rows below the start.
+  EXPECT_EQ(*std::max_element(h.begin(), h.end()), 45);
+  EXPECT_EQ(h[10], 45);
+  EXPECT_EQ(h.back(), -15);
+  for (std::size_t k = 1; k < h.size(); ++k) {
+    EXPECT_LE(std::abs(h[k] - h[k - 1]), 11) << "frame " << k;
+    if (k < 10) {
+      EXPECT_GT(h[k], h[k - 1]) << "rising, frame " << k;
+    }
+    if (k > 11) {
+      EXPECT_LT(h[k], h[k - 1]) << "falling, frame " << k;
+    }
+  }
+  // Second differences, over four frames at a time: 16 x 0.9 rows (her
+  // height is 45 - 0.45 t² rows, t steps from the catch).
+  for (std::size_t k = 4; k + 4 < h.size() - 1; ++k) {
+    const int second = (h[k + 4] - h[k]) - (h[k] - h[k - 4]);
+    EXPECT_NEAR(second, -14.4, 2.0) << "frames " << k - 4 << " to " << k + 4;
+  }
 }
 
 TEST(RigidBodyLesson, OnlyPageKeysLeaveTheTextPageAndKeysTypedInFlightAreDiscarded) {

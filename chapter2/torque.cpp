@@ -74,7 +74,7 @@ constexpr std::array<CpStr, 15> kTorqueText = {
     "where I is the moment of inertia of the object, α is its"_cp,
     "angular acceleration and τ is the external torque applied"_cp,
     "to the object. Torque equals the magnitude F of the force"_cp,
-    "times  the  lever arm l,  τ =F*l.  The lever arm  l  is  the"_cp,
+    "times  the  lever arm L,  τ =F*L.  The lever arm  L  is  the"_cp,
     "perpendicular distance between the line of action of the"_cp,
     "force and the axis of rotation.  The torque is positive if"_cp,
     "the force tends to produce counterclockwise rotation about"_cp,
@@ -96,8 +96,8 @@ void ShowTorqueText(std::int16_t& page) {
 constexpr std::array<Caption, 4> kTorqueCaptions = {{
     {308, 30, "When the helmsman  controls the rudder of the"_cp},
     {262, 60, "boat, force F is applied to the rudder;"_cp},
-    {262, 90, "torque τ = F*L is applied to the boat,"_cp},
-    {291, 120, "and the boat gets an angular acceleration α."_cp},
+    {300, 90, "torque τ = F*L, counterclockwise seen from above,"_cp},
+    {291, 120, "gives the boat an angular acceleration α."_cp},
 }};
 
 }  // namespace
@@ -206,7 +206,12 @@ void TorqueLesson(std::int16_t& page) {
   // action and the lever arm L from the pivot.
   PutImage(438, 3, blankPatch, NormalPut);
   PutImage(321, 204, midTurn, NormalPut);
+  // F pushes the rudder away from the boat's side, across the blade: its head
+  // shows the torque's sense, counterclockwise seen from above.
   DrawThickLine(370, 366, 375, 382, Red);
+  const std::array<PointType, 4> head = {{{378, 391}, {380, 380}, {370, 383}, {378, 391}}};
+  SetFillStyle(SolidFill, Red);
+  FillPoly(static_cast<int>(head.size()), head.data());
   SetColor(Yellow);
   Line(370, 366, 360, 334);
   DrawThickLine(416, 333, 365, 349, LightRed);
@@ -215,7 +220,7 @@ void TorqueLesson(std::int16_t& page) {
   SetColor(LightRed);
   OutTextXY(390, 330, "L"_cp);
   SetColor(Red);
-  OutTextXY(365, 375, "F"_cp);
+  OutTextXY(360, 379, "F"_cp);
 
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
@@ -225,7 +230,8 @@ void TorqueLesson(std::int16_t& page) {
       u8"deflected until it heads 60 degrees left of its first course, then straightens "
       u8"the rudder and sails off toward the top. It is shown again in mid-turn with the "
       u8"force F on the rudder, the force's line of action and the lever arm L from the "
-      u8"boat's pivot to that line: the torque F times L turns the boat.");
+      u8"boat's pivot to that line: the torque F times L turns the boat counterclockwise, seen "
+      u8"from above.");
 
   const NavKey key = AwaitPageTurn();
   // The buffers go back before graphics mode is left.

@@ -39,7 +39,7 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
             "    Newton's second law  for rotational motion  is  \xE7 = I*\xE0,");
   EXPECT_EQ(Cells(text, 10, 7, 12), "where I is t");
   EXPECT_EQ(Cells(text, 10, 10, 60),
-            "times  the  lever arm l,  \xE7 =F*l.  The lever arm  l  is  the");
+            "times  the  lever arm L,  \xE7 =F*L.  The lever arm  L  is  the");
   EXPECT_EQ(Cells(text, 10, 16, 60),
             "    When  a boat changes its course,  the helmsman  controls");
   EXPECT_EQ(Cells(text, 24, 24, 31), "press any key for the next page");
@@ -55,6 +55,9 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
         SetBkColor(LightBlue);
         DrawBoat({416, 479 - 333}, 40, -1, 40.0);
         DrawThickLine(370, 366, 375, 382, Red);
+        const PointType head[] = {{378, 391}, {380, 380}, {370, 383}, {378, 391}};
+        SetFillStyle(SolidFill, Red);
+        FillPoly(4, head);
         SetColor(Yellow);
         Line(370, 366, 360, 334);
         DrawThickLine(416, 333, 365, 349, LightRed);
@@ -62,13 +65,13 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
         SetColor(LightRed);
         OutTextXY(390, 330, "L"_cp);
         SetColor(Red);
-        OutTextXY(365, 375, "F"_cp);
+        OutTextXY(360, 379, "F"_cp);
         SetColor(Yellow);
         SetTextStyle(SansSerifFont, HorizDir, 2);
         OutTextXY(308, 30, "When the helmsman  controls the rudder of the"_cp);
         OutTextXY(262, 60, "boat, force F is applied to the rudder;"_cp);
-        OutTextXY(262, 90, "torque τ = F*L is applied to the boat,"_cp);
-        OutTextXY(291, 120, "and the boat gets an angular acceleration α."_cp);
+        OutTextXY(300, 90, "torque τ = F*L, counterclockwise seen from above,"_cp);
+        OutTextXY(291, 120, "gives the boat an angular acceleration α."_cp);
         ReadKeyEvent();
         CloseGraph();
       },
@@ -77,6 +80,19 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
   const device::Screen& final = lesson.run.waits[1];
   std::string where;
   EXPECT_EQ(DifferingPixels(final, expected.waits[0], where), 0) << "first at " << where;
+
+  // F has a head, away from the boat, clear of its label: with the lever
+  // from the boat's pivot (416, 333) to F's tail at the rudder (370, 366),
+  // the torque r x F (y up) is positive, counterclockwise seen from above.
+  {
+    const Box head = ExtentIn(final, {366, 378, 385, 395}, {Red});
+    EXPECT_GE(head.x2 - head.x1, 8) << "a head wider than the shaft";
+    const double fx = (head.x1 + head.x2) / 2.0 - 370, fy = -((head.y1 + head.y2) / 2.0 - 366);
+    const double rx = 370 - 416, ry = -(366 - 333);
+    EXPECT_GT(rx * fy - ry * fx, 0) << "counterclockwise";
+    const Box label = ExtentIn(final, {350, 375, 365, 390}, {Red});
+    EXPECT_LT(label.x2 + 2, head.x1) << "F clear of its head";
+  }
 
   // The footer's top row (screen row 456) lies inside the drawing area, under
   // the bottom of the boat's rectangle: neither the moving boat nor the water

@@ -3,13 +3,14 @@
 #include "title/title_screen.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
-#include "drawkit/outline.h"
 #include "drawkit/falling.h"
+#include "drawkit/outline.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "title/title_picture.h"
@@ -147,15 +148,31 @@ void DrawPortrait() {
 
 namespace {
 
-// Drops one apple from rest in the cell whose top is y - 25 down to 21 times
-// `step` rows lower, faster every frame as a falling body does, with a falling
-// tone; each frame saves the rectangle under the apple, draws it and restores
-// the rectangle after the frame's delay.
+// Every apple falls under the same gravity, in rows a frame²: the one that
+// falls farthest, 21 x 14 rows, takes all 21 frames of its fall.
+constexpr PixelsPerStep2 kAppleGravity = 2.0 * 21 * 14 / (21 * 21);
+
+// The rows an apple that falls `rows` rows in all has dropped after frame
+// time t (1 to 21): it comes loose just so long before the end of its 21
+// frames that under kAppleGravity it has fallen those rows at the end; until
+// then it hangs where it was.
+int AppleDrop(int t, int rows) {
+  const Steps falling = std::sqrt(2.0 * rows / kAppleGravity);
+  const Steps loose = t - (kFallFrames - falling);
+  return loose <= 0 ? 0 : Launch{0, 0, kAppleGravity}.PixelAt(loose);
+}
+
+// Drops one apple in the cell whose top is y - 25 down to 21 times `step`
+// rows lower, from rest and faster every frame as a falling body does, with a
+// falling tone; each frame saves the rectangle under the apple, draws it and
+// restores the rectangle after the frame's delay. The apples of shorter falls
+// hang a few frames before they come loose, so that every apple falls with
+// the same g and lands at the end of its tones.
 void FallApple(int x, int y, int step, ImageBuffer& frame) {
   LoadTitleShape(kApple);
   const int hangTop = y - 25;
   for (int i = 0; i < kFallFrames; ++i) {
-    const int top = hangTop + FallenRows(i + 1, kFallFrames, kFallFrames * step);
+    const int top = hangTop + AppleDrop(i + 1, kFallFrames * step);
     GetImage(x - 20, top, x + 20, top + 50, frame);
     DrawTitleShape({static_cast<std::int16_t>(x), static_cast<std::int16_t>(455 - top)},
                    kAppleLastIndex, kAppleFactor, Red);
@@ -206,7 +223,8 @@ void ShowTitleScreen() {
   DrawTitleTexts();
   DescribePicture(
       u8"An apple tree with five red apples stands beside a portrait; one after another the "
-      u8"apples come loose and fall, faster and faster, to the foot of the screen and vanish. "
+      u8"apples come loose and fall, faster and faster under the same gravity, to the foot of "
+      u8"the screen and vanish. "
       u8"Then the title Kinetra, the volume, the version and the makers' notice appear.");
   ReadKeyEvent();
   for (ImageBuffer& cell : cells) cell.Release();

@@ -63,7 +63,9 @@ TEST_F(TitleScreen, ApplesFallAndLeaveThePictureAsItWas) {
 
 // Each apple falls as a body dropped from rest: its drop grows with the square
 // of the time, so every frame it falls farther than the frame before, from the
-// cell it hung in to 21 times its step lower in the last of its 21 frames.
+// cell it hung in to 21 times its step lower in the last of its 21 frames. All
+// fall under one gravity, 4/3 rows a frame² (21 x 14 rows in 21 frames): an
+// apple with a shorter fall hangs a few frames longer before it comes loose.
 TEST_F(TitleScreen, ApplesFallFromRestFasterEveryFrame) {
   struct Fall {
     int x, hangTop, step;  // the apple's column, its cell's top, its step
@@ -90,11 +92,14 @@ TEST_F(TitleScreen, ApplesFallFromRestFasterEveryFrame) {
   for (std::size_t a = 0; a < 5; ++a) {
     const Fall& fall = kFalls[a];
     const int rows = 21 * fall.step;
+    constexpr double kG = 4.0 / 3;
+    const double loose = 21 - std::sqrt(2 * rows / kG);  // when it comes loose
+    auto drop = [&](int n) { return n <= loose ? 0.0 : kG * (n - loose) * (n - loose) / 2; };
     int lastDrop = 0, shown = 0;
     int lastTop = fall.hangTop;
     for (int n = 1; n <= 21; ++n) {
       const int ink = inkTops[a * 21 + n - 1];
-      const int expectedTop = fall.hangTop + static_cast<int>(std::lround(rows * n * n / 441.0));
+      const int expectedTop = fall.hangTop + static_cast<int>(std::lround(drop(n)));
       if (expectedTop + 14 > 479) {  // wholly below the screen
         EXPECT_EQ(ink, -1) << "apple " << a + 1 << ", frame " << n;
         continue;
@@ -102,8 +107,7 @@ TEST_F(TitleScreen, ApplesFallFromRestFasterEveryFrame) {
       ++shown;
       // The apple's ink starts 14 rows below its rectangle's top.
       const int top = ink - 14;
-      EXPECT_NEAR(top, fall.hangTop + rows * n * n / 441.0, 0.5)
-          << "apple " << a + 1 << ", frame " << n;
+      EXPECT_NEAR(top, fall.hangTop + drop(n), 0.5) << "apple " << a + 1 << ", frame " << n;
       EXPECT_GE(top - lastTop, lastDrop) << "apple " << a + 1 << ", frame " << n;
       lastDrop = top - lastTop;
       lastTop = top;
