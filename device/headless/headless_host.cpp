@@ -10,6 +10,7 @@
 
 #include "device/cp437.h"
 #include "device/crt.h"
+#include "device/end_signals.h"
 #include "device/text_view.h"
 
 namespace device::headless {
@@ -159,6 +160,7 @@ void HeadlessHost::PushEarlyKeys() {
 }
 
 void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
+  if (EndSignal() != 0) return RequestQuit();  // a signal to end: the Delay ends the program
   PushEarlyKeys();
   if (!config_.framesDir.empty())
     WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen());
@@ -170,6 +172,7 @@ void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
 }
 
 void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
+  if (EndSignal() != 0) return RequestQuit();
   if (waitNumber != lastWait_) {
     lastWait_ = waitNumber;
     framesSinceWait_ = 0;
