@@ -215,6 +215,7 @@ case $row in
       [ "$code" -eq $((128 + number)) ] ||
         fail "SIG$signal, display stopped: exit code $code (expected $((128 + number)))"
       [ "$took" -le 10000 ] || fail "SIG$signal, display stopped: ended after $took ms"
+      ! grep -q 'Sanitizer' "$work/stderr" || fail "SIG$signal, display stopped: a sanitizer report"
       echo "SIG$signal, display stopped: exit code $code after $took ms"
     done
     ;;
