@@ -8,16 +8,16 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
+#include <iostream>
 #include <limits>
 #include <numbers>
-#include <system_error>
 #include <vector>
 
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
+#include "device/textfile.h"
 
 namespace device::gfx {
 namespace {
@@ -470,6 +470,7 @@ void MarkScreenChanged() { Touch(); }
 
 void ResetGraphics() {
   state = GraphState{};
+  ResetFontReports();
   Screen& screen = TheScreen();
   screen.mode = DisplayMode::Text;
   ResetScreenForGraphics();
@@ -495,14 +496,22 @@ using device::gfx::state;
 
 void InitGraph(int& driver, int& mode, CpStr path) {
   const std::string prefix(path.bytes());
-  std::error_code error;
-  const bool present =
-      std::filesystem::is_regular_file(device::gfx::JoinPath(prefix, kDriverFileName), error);
   int result = grOk;
-  if (!present) {
-    result = grFileNotFound;
-  } else if (!device::gfx::LoadDriver(prefix)) {
-    result = grInvalidDriver;
+  switch (device::gfx::LoadDriver(prefix)) {
+    case device::gfx::DriverLoad::Loaded:
+      break;
+    case device::gfx::DriverLoad::Missing:
+      result = grFileNotFound;
+      break;
+    case device::gfx::DriverLoad::PermissionDenied:
+      result = grIOerror;
+      // The screen names the file; standard error says where it is.
+      std::cerr << PermissionDeniedText(device::gfx::JoinPath(prefix, kDriverFileName))
+                << std::endl;
+      break;
+    case device::gfx::DriverLoad::Damaged:
+      result = grInvalidDriver;
+      break;
   }
   if (result != grOk) {
     state.result = result;
@@ -541,7 +550,9 @@ CpStr GraphErrorMsg(int code) {
     case grFileNotFound:
       return "Device driver file not found (VGA16.DRV)"_cp;
     case grInvalidDriver:
-      return "Invalid device driver file (VGA16.DRV)"_cp;
+      return "VGA16.DRV is damaged"_cp;
+    case grIOerror:
+      return "VGA16.DRV cannot be read (permission denied)"_cp;
     case grNoLoadMem:
       return "Not enough memory to load driver"_cp;
     case grError:

@@ -151,7 +151,7 @@ case $row in
     for how in key close; do
       [ "$how" = close ] && [ -z "$close_window" ] && continue
       start_program
-      expect_held "Graphics error: Invalid device driver file (VGA16.DRV)" 1 "$how"
+      expect_held "Graphics error: VGA16.DRV is damaged" 1 "$how"
     done
     mv "$work/VGA16.DRV" "$data/VGA16.DRV"
     rm "$data/intr1.tex"
