@@ -160,7 +160,7 @@ void HeadlessHost::PushEarlyKeys() {
 }
 
 void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
-  if (EndSignal() != 0) return RequestQuit();  // a signal to end: the Delay ends the program
+  if (const int number = EndSignal()) Halt(128 + number);  // a signal to end
   PushEarlyKeys();
   if (!config_.framesDir.empty())
     WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen());
@@ -172,7 +172,7 @@ void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
 }
 
 void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
-  if (EndSignal() != 0) return RequestQuit();
+  if (const int number = EndSignal()) Halt(128 + number);
   if (waitNumber != lastWait_) {
     lastWait_ = waitNumber;
     framesSinceWait_ = 0;
