@@ -32,7 +32,6 @@ constexpr int kNaturalSize = 4;
 
 // ---- driver file: "KNTRDRV1", 16 x RGB, 256 x 8 glyph rows --------------------
 
-constexpr char kDriverMagic[] = "KNTRDRV1";
 constexpr std::size_t kMagicBytes = 8;
 constexpr std::size_t kPaletteBytes = 16 * 3;
 constexpr std::size_t kDefaultGlyphBytes = kGlyphCount * kCellPx;

@@ -7,8 +7,8 @@
 #
 # All but the first run the program under Xvfb (no window manager); exit code
 # 77 (skipped) when Xvfb or xdotool is not installed. display-lost fails on
-# any sanitizer report as well (scripts/tsan-window.sh runs it on a
-# ThreadSanitizer build).
+# any sanitizer report as well (scripts/sanitizer-window.sh runs it on
+# ThreadSanitizer and AddressSanitizer builds).
 set -uo pipefail
 row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
