@@ -308,9 +308,8 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
     // A missing font goes unsaid, as it always has; a damaged or unreadable
     // one is named, once: every graphics page loads the fonts again.
     if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(path).second) continue;
-    std::cerr << (why == ReadFailure::PermissionDenied
-                      ? PermissionDeniedText(path)
-                      : "font file " + path + " is damaged")
+    std::cerr << (why == ReadFailure::PermissionDenied ? PermissionDeniedText(path)
+                                                       : "font file " + path + " is damaged")
               << ": its text is drawn in the default font" << std::endl;
   }
 }

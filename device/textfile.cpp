@@ -42,8 +42,8 @@ bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t ma
   // what it is is asked of the open file, not of the name.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    failure = errno == EACCES || errno == EPERM ? ReadFailure::PermissionDenied
-                                                : ReadFailure::Missing;
+    failure =
+        errno == EACCES || errno == EPERM ? ReadFailure::PermissionDenied : ReadFailure::Missing;
   } else {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -81,7 +81,8 @@ void OpenTextFile(TextFile& file, const std::string& name) {
   ReadFailure why = ReadFailure::None;
   if (!ReadRegularFile(name, file.text, static_cast<std::size_t>(-1), &why)) {
     if (why == ReadFailure::PermissionDenied) {
-      const CpString message = CpString::FromBytes("Runtime error " + std::to_string(kFileNotFound));
+      const CpString message =
+          CpString::FromBytes("Runtime error " + std::to_string(kFileNotFound));
       const std::string reason = PermissionDeniedText(name);
       WriteLn(message);
       WriteLn(CpString::FromBytes(reason));
