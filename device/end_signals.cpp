@@ -43,7 +43,7 @@ void OnEndSignal(int number) {
   }
   ::alarm(kEndGraceSeconds);
   const char byte = static_cast<char>(number);
-  if (pipeFds[1] >= 0) (void)::write(pipeFds[1], &byte, 1);
+  if (pipeFds[1] >= 0) WriteAll(pipeFds[1], &byte, 1);
   errno = saved;
 }
 
@@ -83,7 +83,7 @@ int EndSignalFd() { return pipeFds[0]; }
 
 void WakeEndSignalWaiter() {
   const char byte = 0;
-  if (pipeFds[1] >= 0) (void)::write(pipeFds[1], &byte, 1);
+  if (pipeFds[1] >= 0) WriteAll(pipeFds[1], &byte, 1);
 }
 
 }  // namespace device
