@@ -18,6 +18,7 @@
 #include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
+#include "device/textfile.h"
 
 namespace device::gfx {
 namespace {
@@ -501,7 +502,9 @@ CpStr GraphErrorMsg(int code) {
     case grFileNotFound:
       return "Device driver file not found (VGA16.DRV)"_cp;
     case grInvalidDriver:
-      return "Invalid device driver file (VGA16.DRV)"_cp;
+      return "VGA16.DRV is damaged"_cp;
+    case grIOerror:
+      return "VGA16.DRV cannot be read (permission denied)"_cp;
     case grNoLoadMem:
       return "Not enough memory to load driver"_cp;
     case grError:

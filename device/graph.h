@@ -40,6 +40,7 @@ enum : int {
   grInvalidDriver = -4,
   grNoLoadMem = -5,
   grError = -11,
+  grIOerror = -12,  // the driver file may not be read
 };
 
 inline constexpr int Detect = 0;

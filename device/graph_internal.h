@@ -39,16 +39,22 @@ void ResetScreenForGraphics();
 // Tells the host of a graphics event (InitGraph, CloseGraph ...).
 void ReportEvent(DeviceEvent::Kind kind, long value);
 
-// The driver file: palette and the 8 x 8 glyphs of the default font.
-// Returns false when the file is missing or malformed.
-bool LoadDriver(const std::string& directoryPrefix);
+// The driver file: palette and the 8 x 8 glyphs of the default font. It is
+// the program's own, fixed file: anything but the file it ships is damaged.
+enum class DriverLoad { Loaded, Missing, PermissionDenied, Damaged };
+DriverLoad LoadDriver(const std::string& directoryPrefix);
 // The 8 x 8 glyph rows of a CP437 code (most significant bit left).
 const std::uint8_t* DefaultGlyph(std::uint8_t code);
-// Loads the four stroked fonts from the driver directory; a missing or broken
-// font file leaves that font unavailable (text falls back to DefaultFont).
+// Loads the four stroked fonts from the driver directory; a missing, damaged
+// or unreadable font file leaves that font unavailable (text falls back to
+// DefaultFont). A damaged or unreadable one is named on stderr, once a run.
 void LoadStrokedFonts(const std::string& directoryPrefix);
+// Whether the bytes are a stroked font file whose structure holds together.
+bool IsStrokedFontFile(const std::string& bytes);
 // Text state back to the defaults (InitGraph).
 void ResetText();
+// Forgets which font files were named on stderr (a new run).
+void ResetFontReports();
 
 // The whole graphics device back to its state at program start (text mode,
 // no fonts loaded); the runtime calls it before the program runs.

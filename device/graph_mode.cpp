@@ -1,18 +1,19 @@
 // Entering graphics mode, and the whole graphics device back to its state at
 // the program's start: the driver and fonts the text loads (graph_text.cpp)
 // and the state and screen the primitives keep (graph.cpp).
-#include <filesystem>
+#include <iostream>
 #include <string>
-#include <system_error>
 
 #include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
+#include "device/textfile.h"
 
 namespace device::gfx {
 
 void ResetGraphics() {
   State() = GraphState{};
+  ResetFontReports();
   Screen& screen = TheScreen();
   screen.mode = DisplayMode::Text;
   ResetScreenForGraphics();
@@ -29,14 +30,22 @@ using device::TheScreen;
 void InitGraph(int& driver, int& mode, CpStr path) {
   device::gfx::GraphState& state = device::gfx::State();
   const std::string prefix(path.bytes());
-  std::error_code error;
-  const bool present =
-      std::filesystem::is_regular_file(device::gfx::JoinPath(prefix, kDriverFileName), error);
   int result = grOk;
-  if (!present) {
-    result = grFileNotFound;
-  } else if (!device::gfx::LoadDriver(prefix)) {
-    result = grInvalidDriver;
+  switch (device::gfx::LoadDriver(prefix)) {
+    case device::gfx::DriverLoad::Loaded:
+      break;
+    case device::gfx::DriverLoad::Missing:
+      result = grFileNotFound;
+      break;
+    case device::gfx::DriverLoad::PermissionDenied:
+      result = grIOerror;
+      // The screen names the file; standard error says where it is.
+      std::cerr << PermissionDeniedText(device::gfx::JoinPath(prefix, kDriverFileName))
+                << std::endl;
+      break;
+    case device::gfx::DriverLoad::Damaged:
+      result = grInvalidDriver;
+      break;
   }
   if (result != grOk) {
     state.result = result;

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
+#include "device/sha256.h"
 #include "device/textfile.h"
 
 namespace device::gfx {
@@ -29,30 +32,15 @@ constexpr int kNaturalSize = 4;
 
 // ---- driver file: "KNTRDRV1", 16 x RGB, 256 x 8 glyph rows --------------------
 
-constexpr char kDriverMagic[] = "KNTRDRV1";
 constexpr std::size_t kMagicBytes = 8;
 constexpr std::size_t kPaletteBytes = 16 * 3;
 constexpr std::size_t kDefaultGlyphBytes = kGlyphCount * kCellPx;
 constexpr std::size_t kDriverBytes = kMagicBytes + kPaletteBytes + kDefaultGlyphBytes;
 
-// Glyphs whose rows the code page itself fixes: blanks and the block elements.
-struct FixedGlyph {
-  std::uint8_t code;
-  std::array<std::uint8_t, kCellPx> rows;
-};
-constexpr FixedGlyph kFixedGlyphs[] = {
-    {0, {0, 0, 0, 0, 0, 0, 0, 0}},
-    {' ', {0, 0, 0, 0, 0, 0, 0, 0}},
-    {255, {0, 0, 0, 0, 0, 0, 0, 0}},                          // no-break space
-    {219, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // full block
-    {220, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},              // lower half
-    {221, {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0}},  // left half
-    {222, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F}},  // right half
-    {223, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},              // upper half
-};
-// Box-drawing lines join the cells above and below, or left and right.
-constexpr std::uint8_t kVerticalLines[] = {179, 186};    // │ ║
-constexpr std::uint8_t kHorizontalLines[] = {196, 205};  // ─ ═
+// The digest of the driver file the program ships (sha256sum data/VGA16.DRV;
+// tools/fontconv.py makes the file: a new one needs its digest here).
+constexpr const char* kDriverDigest =
+    "4b32a87679462345c946ecf28bfe3a8a8b6bc219867da8bc7c5d5d7be1f61f0b";
 
 std::array<std::uint8_t, kDefaultGlyphBytes> defaultGlyphs{};
 
@@ -87,6 +75,9 @@ std::array<StrokedFont, GothicFont + 1> fonts;
 constexpr const char* kFontFiles[GothicFont + 1] = {nullptr, "TRIP.CHR", "LITT.CHR", "SANS.CHR",
                                                     "GOTH.CHR"};
 
+// The font files named on stderr in this run.
+std::set<std::string> reportedFonts;
+
 // The size's factor on the natural size.
 struct Factor {
   int num, den;
@@ -107,6 +98,11 @@ std::span<const std::uint8_t> Bytes(const std::string& file) {
 
 unsigned Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
+// Reads a font file as tools/fontconv.py makes it, checking that its parts
+// hold together: the header's metrics, a table whose glyphs follow one another
+// through the points, pen lifts only between two strokes, every point within
+// its glyph's advance and near the height box, and every printable ASCII
+// character drawn. A file cut short, padded or garbled fails.
 bool ParseFont(std::span<const std::uint8_t> bytes, StrokedFont& font) {
   const std::size_t tableEnd = kFontHeaderBytes + kGlyphCount * kFontEntryBytes;
   if (bytes.size() < tableEnd + 2) return false;
@@ -116,20 +112,38 @@ bool ParseFont(std::span<const std::uint8_t> bytes, StrokedFont& font) {
   font.top = static_cast<std::int8_t>(h[1]);
   font.bottom = static_cast<std::int8_t>(h[2]);
   font.xScale = static_cast<int>(Le16(h + 4));
-  if (font.height < 2 || font.bottom <= font.top || font.xScale == 0) return false;
+  if (font.height < 2 || font.top >= 0 || font.bottom <= 0 || h[3] != 0 || font.xScale == 0)
+    return false;
   const unsigned total = Le16(bytes.data() + tableEnd);
   if (bytes.size() != tableEnd + 2 + 2 * static_cast<std::size_t>(total)) return false;
+  const auto* points = reinterpret_cast<const std::int8_t*>(bytes.data() + tableEnd + 2);
+  const int box = font.bottom - font.top;
+  unsigned next = 0;  // where the next glyph's points begin
   for (int code = 0; code < kGlyphCount; ++code) {
     const std::uint8_t* e = bytes.data() + kFontHeaderBytes + code * kFontEntryBytes;
     GlyphEntry& g = font.glyphs[code];
     g.first = static_cast<std::uint16_t>(Le16(e));
     g.advance = e[2];
     g.count = e[3];
-    if (g.first + g.count > total) return false;
+    if (g.count == 0) continue;
+    if (g.first != next || g.advance == 0) return false;
+    next += g.count;
+    if (next > total) return false;
+    for (int k = 0; k < g.count; ++k) {
+      const int x = points[2 * (g.first + k)], y = points[2 * (g.first + k) + 1];
+      if (x == kPenUp) {
+        const bool between = k > 0 && k + 1 < g.count && points[2 * (g.first + k - 1)] != kPenUp;
+        if (y != 0 || !between) return false;
+      } else if (x < 0 || x > g.advance || y < font.top - box || y > font.bottom + box) {
+        return false;
+      }
+    }
   }
-  const std::uint8_t* p = bytes.data() + tableEnd + 2;
-  font.points.resize(2 * static_cast<std::size_t>(total));
-  std::memcpy(font.points.data(), p, font.points.size());
+  if (next != total) return false;
+  for (int code = '!'; code <= '~'; ++code)
+    if (font.glyphs[code].count == 0) return false;
+  if (font.glyphs[' '].advance == 0) return false;
+  font.points.assign(points, points + 2 * static_cast<std::size_t>(total));
   return true;
 }
 
@@ -261,67 +275,46 @@ void Draw(int x, int y, CpStr text) {
 
 }  // namespace
 
-namespace {
-
-// Whether the bytes are a driver file as tools/fontconv.py makes it: the magic,
-// the sixteen standard colours, and glyphs of the right shape where the code
-// page fixes it (blanks blank, blocks solid, lines through the cell, every
-// printable ASCII character with ink). A truncated, padded, shifted, garbled or
-// zeroed file fails.
-bool IsDriverFile(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() != kDriverBytes) return false;
-  if (std::memcmp(bytes.data(), kDriverMagic, kMagicBytes) != 0) return false;
-  const std::uint8_t* palette = bytes.data() + kMagicBytes;
-  for (std::size_t i = 0; i < kStandardColours.size(); ++i) {
-    const Rgb& c = kStandardColours[i];
-    if (palette[3 * i] != c.r || palette[3 * i + 1] != c.g || palette[3 * i + 2] != c.b)
-      return false;
-  }
-  const std::uint8_t* glyphs = palette + kPaletteBytes;
-  auto glyph = [glyphs](int code) { return glyphs + code * kCellPx; };
-  for (const FixedGlyph& fixed : kFixedGlyphs)
-    if (std::memcmp(glyph(fixed.code), fixed.rows.data(), kCellPx) != 0) return false;
-  for (std::uint8_t code : kVerticalLines) {
-    const std::uint8_t* rows = glyph(code);
-    if (rows[0] == 0) return false;
-    for (int r = 1; r < kCellPx; ++r)
-      if (rows[r] != rows[0]) return false;
-  }
-  for (std::uint8_t code : kHorizontalLines) {
-    const std::uint8_t* rows = glyph(code);
-    if (std::find(rows, rows + kCellPx, 0xFF) == rows + kCellPx) return false;
-  }
-  for (int code = '!'; code <= '~'; ++code) {
-    const std::uint8_t* rows = glyph(code);
-    if (std::all_of(rows, rows + kCellPx, [](std::uint8_t row) { return row == 0; })) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool LoadDriver(const std::string& directoryPrefix) {
+DriverLoad LoadDriver(const std::string& directoryPrefix) {
   // Read into a buffer of the file's size straight from the file (a regular
   // file only: a FIFO or a device reads as missing).
   std::string file;
-  if (!ReadRegularFile(JoinPath(directoryPrefix, kDriverFileName), file, kDriverBytes))
-    return false;
+  ReadFailure why = ReadFailure::None;
+  if (!ReadRegularFile(JoinPath(directoryPrefix, kDriverFileName), file, kDriverBytes, &why)) {
+    if (why == ReadFailure::Missing) return DriverLoad::Missing;
+    if (why == ReadFailure::PermissionDenied) return DriverLoad::PermissionDenied;
+    return DriverLoad::Damaged;
+  }
   const std::span<const std::uint8_t> bytes = Bytes(file);
-  if (!IsDriverFile(bytes)) return false;
+  if (bytes.size() != kDriverBytes || Sha256Hex(bytes) != kDriverDigest) return DriverLoad::Damaged;
   std::memcpy(defaultGlyphs.data(), bytes.data() + kMagicBytes + kPaletteBytes, kDefaultGlyphBytes);
-  return true;
+  return DriverLoad::Loaded;
 }
 
 const std::uint8_t* DefaultGlyph(std::uint8_t code) { return &defaultGlyphs[code * kCellPx]; }
+
+bool IsStrokedFontFile(const std::string& bytes) {
+  StrokedFont font;
+  return ParseFont(Bytes(bytes), font);
+}
 
 void LoadStrokedFonts(const std::string& directoryPrefix) {
   std::string file;
   for (int font = TriplexFont; font <= GothicFont; ++font) {
     StrokedFont& f = fonts[font];
-    f.loaded = ReadRegularFile(JoinPath(directoryPrefix, kFontFiles[font]), file, kMaxFontBytes) &&
-               ParseFont(Bytes(file), f);
+    const std::string path = JoinPath(directoryPrefix, kFontFiles[font]);
+    ReadFailure why = ReadFailure::None;
+    f.loaded = ReadRegularFile(path, file, kMaxFontBytes, &why) && ParseFont(Bytes(file), f);
+    // A missing font goes unsaid, as it always has; a damaged or unreadable
+    // one is named, once: every graphics page loads the fonts again.
+    if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(path).second) continue;
+    std::cerr << (why == ReadFailure::PermissionDenied ? PermissionDeniedText(path)
+                                                       : "font file " + path + " is damaged")
+              << ": its text is drawn in the default font" << std::endl;
   }
 }
+
+void ResetFontReports() { reportedFonts.clear(); }
 
 void ResetText() {
   GraphState& s = State();

@@ -354,11 +354,55 @@ TEST_F(GraphText, AMissingOrBrokenFontFileLeavesTheDefaultFont) {
   EXPECT_EQ(TextHeight("P"_cp), 23);
 }
 
-TEST(GraphTextDriver, MissingOrMalformedDriverIsRefused) {
+// The fonts as shipped pass; each kind of damage fails.
+TEST(GraphTextFontFile, AFontCutShortOrGarbledIsRefused) {
   namespace fs = std::filesystem;
-  EXPECT_TRUE(device::gfx::LoadDriver(KINETRA_DATA_DIR));
+  for (const char* name : {"TRIP.CHR", "LITT.CHR", "SANS.CHR", "GOTH.CHR"}) {
+    std::ifstream in(fs::path(KINETRA_DATA_DIR) / name, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(device::gfx::IsStrokedFontFile(good)) << name;
+    constexpr std::size_t kTable = 16, kPoints = 16 + 256 * 4 + 2;
+    auto changed = [&good](std::size_t at, const std::string& bytes) {
+      std::string damaged = good;
+      damaged.replace(at, bytes.size(), bytes);
+      return damaged;
+    };
+    std::string garbled;
+    for (unsigned i = 0, x = 99; i < 64; ++i)
+      garbled += static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    const std::size_t middle = kPoints + (good.size() - kPoints) / 2;
+    const std::size_t entryA = kTable + 4 * 'A';
+    struct Case {
+      const char* what;
+      std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"one point short", good.substr(0, good.size() - 2)},
+        {"64 random bytes among the points", changed(middle, garbled)},
+        {"64 random bytes in the table", changed(kTable + 4 * 100, garbled)},
+        {"a point beyond its glyph's advance",
+         changed(kPoints +
+                     2 * static_cast<std::size_t>(static_cast<std::uint8_t>(good[entryA]) |
+                                                  static_cast<std::uint8_t>(good[entryA + 1]) << 8),
+                 "\x7f")},
+        {"'A' without points", changed(entryA + 3, std::string(1, '\0'))},
+        {"'A' starting one point late",
+         changed(entryA, std::string(1, static_cast<char>(good[entryA] + 1)))},
+        {"a height box upside down", changed(9, "\x10")},
+        {"the reserved byte set", changed(11, "\x01")},
+    };
+    for (const Case& c : cases)
+      EXPECT_FALSE(device::gfx::IsStrokedFontFile(c.bytes)) << name << ": " << c.what;
+  }
+}
+
+TEST(GraphTextDriver, MissingOrDamagedDriverIsRefused) {
+  namespace fs = std::filesystem;
+  using device::gfx::DriverLoad;
+  EXPECT_EQ(device::gfx::LoadDriver(KINETRA_DATA_DIR), DriverLoad::Loaded);
   EXPECT_NE(device::gfx::DefaultGlyph('A')[2], 0);
-  EXPECT_FALSE(device::gfx::LoadDriver("/no/such/directory"));
+  EXPECT_EQ(device::gfx::LoadDriver("/no/such/directory"), DriverLoad::Missing);
   const fs::path dir = fs::temp_directory_path() / "kinetra_text_driver";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -371,6 +415,9 @@ TEST(GraphTextDriver, MissingOrMalformedDriverIsRefused) {
     damaged.replace(at, bytes.size(), bytes);
     return damaged;
   };
+  std::string random64;
+  for (unsigned i = 0, x = 12345; i < 64; ++i)
+    random64 += static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
   std::string garbage = good.substr(0, 8);
   for (std::size_t i = 8; i < good.size(); ++i)
     garbage += static_cast<char>((i * 2654435761u) >> 13);
@@ -396,21 +443,26 @@ TEST(GraphTextDriver, MissingOrMalformedDriverIsRefused) {
       {"a vertical line is broken", changed(kGlyphs + 8 * 179 + 4, std::string(1, '\0'))},
       {"a horizontal line does not reach the edge", changed(kGlyphs + 8 * 196 + 4, "\x7e")},
       {"the letter A is blank", changed(kGlyphs + 8 * 'A', std::string(8, '\0'))},
+      // Damage that leaves every glyph a plausible shape.
+      {"the letter a a checker", changed(kGlyphs + 8 * 'a', "\xaa\x55\xaa\x55\xaa\x55\xaa\x55")},
+      {"64 random bytes in the middle", changed(good.size() / 2 - 32, random64)},
+      {"one bit of one glyph",
+       changed(kGlyphs + 8 * 'e' + 3, std::string(1, good[kGlyphs + 8 * 'e' + 3] ^ 1))},
   };
   for (const Case& c : cases) {
     std::ofstream(dir / kDriverFileName, std::ios::binary | std::ios::trunc) << c.bytes;
-    EXPECT_FALSE(device::gfx::LoadDriver(dir.string())) << c.what;
+    EXPECT_EQ(device::gfx::LoadDriver(dir.string()), DriverLoad::Damaged) << c.what;
   }
   // A refused file leaves the glyphs that were loaded before.
   EXPECT_NE(device::gfx::DefaultGlyph('A')[2], 0);
   // The file as it stands passes: only the damage above is refused.
   std::ofstream(dir / kDriverFileName, std::ios::binary | std::ios::trunc) << good;
-  EXPECT_TRUE(device::gfx::LoadDriver(dir.string()));
+  EXPECT_EQ(device::gfx::LoadDriver(dir.string()), DriverLoad::Loaded);
   // A driver name that is a FIFO is refused at once instead of waiting for a writer.
   fs::remove(dir / kDriverFileName);
   ASSERT_EQ(::mkfifo((dir / kDriverFileName).c_str(), 0600), 0);
   ::alarm(20);  // a hang is the fault: the alarm ends the test process
-  EXPECT_FALSE(device::gfx::LoadDriver(dir.string()));
+  EXPECT_EQ(device::gfx::LoadDriver(dir.string()), DriverLoad::Missing);
   ::alarm(0);
   fs::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
 #include "device/crt.h"
 
@@ -41,36 +42,61 @@ void SkipLineEnd(TextFile& file) {
 
 }  // namespace
 
-bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t maxBytes) {
+bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t maxBytes,
+                     ReadFailure* why) {
   bytes.clear();
+  ReadFailure failure = ReadFailure::None;
   // What it is is asked of the open file, not of the name.
   const int fd = ::open(name.c_str(), kReadFlags);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<std::uintmax_t>(info.st_size) <= maxBytes;
-  char buffer[4096];
-  while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+  if (fd < 0) {
+    failure =
+        errno == EACCES || errno == EPERM ? ReadFailure::PermissionDenied : ReadFailure::Missing;
+  } else {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      failure = ReadFailure::Missing;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+      failure = ReadFailure::TooLarge;
     }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    // The file may have grown since it was looked at.
-    if (bytes.size() > maxBytes) ok = false;
+    char buffer[4096];
+    while (failure == ReadFailure::None) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        failure = ReadFailure::ReadError;
+        break;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      // The file may have grown since it was looked at.
+      if (bytes.size() > maxBytes) failure = ReadFailure::TooLarge;
+    }
+    ::close(fd);
   }
-  ::close(fd);
-  if (!ok) bytes.clear();
-  return ok;
+  if (why) *why = failure;
+  if (failure != ReadFailure::None) bytes.clear();
+  return failure == ReadFailure::None;
+}
+
+std::string PermissionDeniedText(std::string_view name) {
+  return std::string(name) + " cannot be read (permission denied)";
 }
 
 void OpenTextFile(TextFile& file, const std::string& name) {
   file = TextFile{};
   file.name = name;
-  if (!ReadRegularFile(name, file.text)) RunError(kFileNotFound, name);
+  ReadFailure why = ReadFailure::None;
+  if (!ReadRegularFile(name, file.text, static_cast<std::size_t>(-1), &why)) {
+    if (why == ReadFailure::PermissionDenied) {
+      const CpString message =
+          CpString::FromBytes("Runtime error " + std::to_string(kFileNotFound));
+      const std::string reason = PermissionDeniedText(name);
+      WriteLn(message);
+      WriteLn(CpString::FromBytes(reason));
+      HaltWithError(kFileNotFound, message, reason);
+    }
+    RunError(kFileNotFound, name);
+  }
   const std::size_t end = file.text.find(kEndOfText);
   if (end != std::string::npos) file.text.resize(end);
 }

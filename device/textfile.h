@@ -10,7 +10,8 @@
 //
 // Failures end the program through RunError: 2 for a file that cannot be opened
 // or read (a name that is no regular file, such as a directory, a FIFO or a
-// device, counts as missing), 106 for a malformed number.
+// device, counts as missing; one the user may not read is named as such),
+// 106 for a malformed number.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,9 @@ struct TextFile {
 };
 
 // Opens the file for reading; RunError(2, name) when it cannot be opened or read
-// or is no regular file.
+// or is no regular file. When the user may not read it (or search its
+// directory), the screen and stderr say "NAME cannot be read (permission
+// denied)" after the runtime error's line.
 void OpenTextFile(TextFile& file, const std::string& name);
 // Reads the next line (at most 255 characters) and moves past its line end.
 CpString ReadTextLine(TextFile& file);
@@ -44,11 +47,24 @@ void SkipTextLine(TextFile& file);
 std::int16_t ReadTextNumber(TextFile& file);
 void CloseTextFile(TextFile& file);
 
+// Why ReadRegularFile failed.
+enum class ReadFailure {
+  None,
+  Missing,           // no such file, or no regular file (a directory, a FIFO, a device)
+  PermissionDenied,  // the file, or a directory on its path, may not be read
+  TooLarge,          // more than maxBytes
+  ReadError,         // the reading itself failed
+};
+
 // Reads the whole of a regular file into `bytes`. False when the name is
 // missing, is no regular file (a directory, a FIFO, a device: never waited on),
-// cannot be read, or holds more than maxBytes.
+// cannot be read, or holds more than maxBytes; `why` (when given) says which.
 bool ReadRegularFile(const std::string& name, std::string& bytes,
-                     std::size_t maxBytes = static_cast<std::size_t>(-1));
+                     std::size_t maxBytes = static_cast<std::size_t>(-1),
+                     ReadFailure* why = nullptr);
+
+// "NAME cannot be read (permission denied)".
+std::string PermissionDeniedText(std::string_view name);
 
 // The value of one number token (optional sign, decimal digits) when it is a
 // signed 16-bit number; nothing for letters, a sign alone or a value out of range.

@@ -229,7 +229,7 @@ if wait_window; then
   check "--fullscreen covers the 800x600 screen (window $geometry)" test "$geometry" = 800x600
   kill -TERM "$program_pid"
   wait_end 5
-  check "SIGTERM ends the full-screen program with exit code 0" test "$code" -eq 0
+  check "SIGTERM ends the full-screen program with exit code 143 (128 + 15)" test "$code" -eq 143
 else
   fail "the installed program opens its window with --fullscreen"
 fi

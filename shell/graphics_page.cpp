@@ -32,7 +32,9 @@ void OpenGraphicsFrom(CpString& directory) {
     if (result == grOk) break;
     const CpString message = "Graphics error: "_cp + GraphErrorMsg(result);
     WriteLn(message);
-    if (result != grFileNotFound) HaltWithError(1, message);
+    // A driver that cannot be read is asked for again like a missing one:
+    // another directory may hold one the user may read.
+    if (result != grFileNotFound && result != grIOerror) HaltWithError(1, message);
     WriteLn(kFloppyPrompt);
     WriteLn(kPathPrompt);
     directory = WithSeparator(ReadTypedLine(kOfferLine));

@@ -17,7 +17,9 @@ TEXT8X16.FNT  the text-mode glyphs.
     256 x 16 bytes: the 8 x 16 glyph of each CP437 code, one byte a row,
     top row first, most significant bit leftmost.
 
-VGA16.DRV     the graphics driver: palette and the 8 x 8 default font.
+VGA16.DRV     the graphics driver: palette and the 8 x 8 default font. The
+    program accepts only the file whose SHA-256 digest device/graph_text.cpp
+    holds (kDriverDigest): a new file needs its new digest there.
     8 bytes  "KNTRDRV1"
     16 x 3 bytes: RGB of palette indices 0-15 (the standard VGA colours)
     256 x 8 bytes: the 8 x 8 glyph of each CP437 code, as above.

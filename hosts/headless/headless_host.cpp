@@ -10,6 +10,7 @@
 
 #include "device/cp437.h"
 #include "device/crt.h"
+#include "device/end_signals.h"
 #include "device/runtime_internal.h"
 #include "device/text_view.h"
 
@@ -200,6 +201,7 @@ void HeadlessHost::WaitWhilePaused() {
 }
 
 void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
+  if (const int number = EndSignal()) Halt(128 + number);  // a signal to end
   PushEarlyKeys();
   if (!config_.framesDir.empty())
     WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen());
@@ -211,6 +213,7 @@ void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
 }
 
 void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
+  if (const int number = EndSignal()) Halt(128 + number);
   if (waitNumber == 0) {
     WaitWhilePaused();
     return;

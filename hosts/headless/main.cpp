@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "chapter/prediction.h"
+#include "device/end_signals.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "kinetra_version.h"
@@ -64,7 +65,8 @@ constexpr const char* kHelp =
     "  1    graphics mode could not be entered\n"
     "  2    a bad option or key script, or a missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
-    "  106  a malformed number in a data file (Runtime error 106)\n";
+    "  106  a malformed number in a data file (Runtime error 106)\n"
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';
@@ -211,8 +213,9 @@ int main(int argc, char** argv) {
 
   SetPredictionsOn(predict);
   device::headless::HeadlessHost host(std::move(config));
+  device::CatchEndSignals("kinetra-headless");
   device::InstallHost(&host);
   const int code = device::RunProgram(KinetraProgram);
   device::InstallHost(nullptr);
-  return code;
+  return device::EndSignalExitCode(code);
 }

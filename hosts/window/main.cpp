@@ -6,8 +6,10 @@
 #include <system_error>
 
 #include "chapter/prediction.h"
+#include "device/end_signals.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
+#include "hosts/window/ending.h"
 #include "hosts/window/window_host.h"
 #include "kinetra_version.h"
 #include "program/program.h"
@@ -42,9 +44,10 @@ constexpr const char* kHelp =
     "\n"
     "Exit codes:\n"
     "  0    the user chose Quit or closed the window\n"
-    "  1    no display, or graphics mode could not be entered\n"
+    "  1    no display, the display was lost, or graphics mode could not be entered\n"
     "  2    a bad option, or a missing data file (Runtime error 2)\n"
-    "  106  a malformed number in a data file (Runtime error 106)\n";
+    "  106  a malformed number in a data file (Runtime error 106)\n"
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
 
 struct Options {
   bool fullscreen = false;
@@ -105,21 +108,24 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
   }
+  device::CatchEndSignals("kinetra");
   int code;
   {
     window::WindowHost host;
+    window::EndSignalWatch signals([&host] { host.RequestEnd(); });
     std::string error;
     if (!host.Open(error, {options.renderer})) {
       std::fprintf(stderr, "kinetra: %s\n", error.c_str());
-      return 1;
+      return device::EndSignalExitCode(1);
     }
+    window::EndOnLostDisplay();
     if (options.fullscreen) host.ToggleFullscreen();  // the window opens windowed
     device::InstallHost(&host);
     SetPredictionsOn(options.predict);
     code = device::RunProgram(KinetraProgram);
     // An error's message stays on the screen until the user has seen it.
-    if (code != 0) device::HoldFinalScreen();
+    if (code != 0 && device::EndSignal() == 0) device::HoldFinalScreen();
     device::InstallHost(nullptr);
   }
-  return code;
+  return device::EndSignalExitCode(code);
 }

@@ -196,6 +196,13 @@ void WindowHost::ToggleFullscreen() {
   Wake();
 }
 
+void WindowHost::RequestEnd() {
+  speaker_.muted = true;
+  std::lock_guard lock(mutex_);
+  quit_ = true;
+  programWake_.notify_all();
+}
+
 PresentStats WindowHost::Stats() const {
   std::lock_guard lock(mutex_);
   return video_ ? video_->stats : PresentStats{};
@@ -558,12 +565,7 @@ void WindowHost::VideoMain(WindowOptions options) {
   auto handle = [&](const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        if (!quit_) {
-          speaker_.muted = true;
-          std::lock_guard lock(mutex_);
-          quit_ = true;
-          programWake_.notify_all();
-        }
+        if (!quit_) RequestEnd();
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& sym = event.key.keysym;

@@ -79,6 +79,9 @@ class WindowHost final : public device::Host {
   // Full screen on the desktop's resolution, or back to the same window (F11
   // and Alt+Enter do the same).
   void ToggleFullscreen();
+  // Ends the program as closing the window does, from any thread (a signal to
+  // end): silence at once, and the program's next wait or delay returns.
+  void RequestEnd();
 
   PresentStats Stats() const;
   // The renderer in use, as logged at start-up.

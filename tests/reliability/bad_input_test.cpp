@@ -216,6 +216,13 @@ TEST(BadInputProblems, AnAnswerKeyOutsideOneToFourMakesEveryAnswerWrong) {
 
 // ---- the driver-directory prompt ---------------------------------------------
 
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string ScreenText(const device::Screen& s) {
   std::string text;
   for (int row = 0; row < device::kTextRows; ++row) {
@@ -285,52 +292,134 @@ bool CanRunUnprivileged() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(BadInputDriverPrompt, ADirectoryThatExistsButCannotBeReadIsAskedForAgain) {
+// The screen's rows one after another, so that a line the screen wrapped
+// reads as one.
+std::string FlatScreenText(const device::Screen& s) {
+  std::string text = ScreenText(s);
+  std::erase(text, '\n');
+  return text;
+}
+
+// Files and directories the user may not read: each is named with its reason
+// on the screen and on stderr. A driver that cannot be read is asked for again
+// like a missing one; a text file ends the program with runtime error 2; a
+// font is named once however many graphics pages load it.
+TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
   if (!CanRunUnprivileged()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   // Everything the child reads is under the scratch directory, open to all
-  // but the locked directory.
+  // but what a case locks.
   const fs::path base = ScratchDir("");
-  const fs::path locked = ScratchDir("locked");
   const fs::path readable = ScratchDir("readable");
-  for (const fs::path& dir : {base, readable}) ::chmod(dir.c_str(), 0755);
-  for (const fs::path& dir : {locked, readable}) {
-    fs::copy_file(fs::path(KINETRA_DATA_DIR) / "VGA16.DRV", dir / "VGA16.DRV",
-                  fs::copy_options::overwrite_existing);
-    ::chmod((dir / "VGA16.DRV").c_str(), 0644);
-  }
-  WriteFile((locked / "intr1.tex").string(), "line\r\n");
-  ::chmod(locked.c_str(), 0);
-  const std::string lockedPath = locked.string();
+  ::chmod(base.c_str(), 0755);
+  fs::copy(KINETRA_DATA_DIR, readable,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ::chmod(readable.c_str(), 0755);
+  for (const auto& entry : fs::directory_iterator(readable)) ::chmod(entry.path().c_str(), 0644);
   const std::string readablePath = readable.string();
-  // At the prompt: the driver cannot be found there, so the prompt repeats.
-  EXPECT_EXIT(
-      AsUnprivilegedUser([&] {
-        CpString typed;
-        const HeadlessRun run = RunHeadless(
-            [&] {
-              DataPath = CpString::FromBytes("/no/such/place/");
-              OpenGraphics();
-              typed = DataPath;
-              CloseGraph();
-            },
-            {"type:" + lockedPath + " Enter type:" + readablePath + " Enter", readablePath});
-        return run.exitCode == 0 && typed.bytes() == readablePath + "/" &&
-               Count(ScreenText(run.waits.back()), "Graphics error: ") == 2;
-      }),
-      testing::ExitedWithCode(0), "");
-  // As the data directory: its files cannot be opened, runtime error 2.
-  EXPECT_EXIT(AsUnprivilegedUser([&] {
-                std::int16_t page = 1;
-                const HeadlessRun run = RunHeadless(
-                    [&] {
-                      DataPath = CpString::FromBytes(lockedPath + "/");
-                      IntroPage1(page);
-                    },
-                    {"PgDn", readablePath});
-                return run.exitCode == 2 && run.errors.find("Runtime error 2") != std::string::npos;
-              }),
-              testing::ExitedWithCode(0), "");
-  ::chmod(locked.c_str(), 0755);
+  const std::string denied = " cannot be read (permission denied)";
+  const std::string fontNote = ": its text is drawn in the default font";
+
+  struct Case {
+    const char* what;
+    const char* locked;   // under a copy of the data directory ("" the directory itself)
+    const char* program;  // driver, introduction or fonts
+    int exitCode;
+    std::string screen;  // on the screen (at the prompt, or at the end)
+    std::string errors;  // on stderr, exactly once
+  };
+  const Case cases[] = {
+      {"a driver the user may not read", "VGA16.DRV", "driver", 0,
+       "Graphics error: VGA16.DRV" + denied, "/VGA16.DRV" + denied + "\n"},
+      {"a data directory that cannot be searched, for the driver", "", "driver", 0,
+       "Graphics error: VGA16.DRV" + denied, "/VGA16.DRV" + denied + "\n"},
+      {"an introduction file the user may not read", "intr1.tex", "introduction", 2,
+       "Runtime error 2", "/intr1.tex" + denied + "\n"},
+      {"a data directory that cannot be searched, for a text file", "", "introduction", 2,
+       "Runtime error 2", "/intr1.tex" + denied + "\n"},
+      {"a font the user may not read", "TRIP.CHR", "fonts", 0, "",
+       "/TRIP.CHR" + denied + fontNote + "\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path dir = ScratchDir("locked" + std::to_string(n++));
+    fs::copy(readable, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path lock = *c.locked ? dir / c.locked : dir;
+    const std::string prefix = dir.string() + "/";
+    const std::string program = c.program;
+    ::chmod(dir.c_str(), 0755);
+    ::chmod(lock.c_str(), 0);
+    EXPECT_EXIT(AsUnprivilegedUser([&] {
+                  CpString typed;
+                  const HeadlessRun run = RunHeadless(
+                      [&] {
+                        DataPath = CpString::FromBytes(prefix);
+                        if (program == "driver") {
+                          OpenGraphics();
+                          typed = DataPath;
+                          CloseGraph();
+                        } else if (program == "introduction") {
+                          std::int16_t page = 1;
+                          IntroPage1(page);
+                        } else {
+                          for (int page = 0; page < 3; ++page) {
+                            OpenGraphics();
+                            CloseGraph();
+                          }
+                        }
+                      },
+                      {"type:" + readablePath + " Enter", readablePath});
+                  bool ok = run.exitCode == c.exitCode;
+                  // The prompt's screen, or the last one.
+                  const std::string screen =
+                      FlatScreenText(run.waits.empty() ? device::TheScreen() : run.waits.front());
+                  if (!c.screen.empty()) ok = ok && screen.find(c.screen) != std::string::npos;
+                  if (c.exitCode == 2)
+                    ok = ok && screen.find(prefix.substr(0, 40)) != std::string::npos;
+                  ok = ok && run.errors.find(prefix + c.errors.substr(1)) != std::string::npos &&
+                       Count(run.errors, c.errors) == 1;
+                  if (program == "driver") ok = ok && typed.bytes() == readablePath + "/";
+                  if (!ok)
+                    std::fprintf(stderr, "exit code %d\nstderr: %s\nscreen: %s\n", run.exitCode,
+                                 run.errors.c_str(), screen.c_str());
+                  return ok;
+                }),
+                testing::ExitedWithCode(0), "")
+        << c.what;
+    ::chmod(lock.c_str(), 0755);
+  }
+}
+
+// A damaged font is named once on stderr, however many graphics pages load it,
+// and its text is drawn in the default font; a missing one goes unsaid.
+TEST(BadInputFonts, ADamagedFontIsNamedOnceAndTheProgramGoesOn) {
+  const fs::path dir = ScratchDir("fonts");
+  fs::copy(KINETRA_DATA_DIR, dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const std::string trip = ReadWholeFile(dir / "TRIP.CHR");
+  WriteFile((dir / "TRIP.CHR").string(), trip.substr(0, trip.size() / 2));  // cut in half
+  std::string goth = ReadWholeFile(dir / "GOTH.CHR");
+  for (std::size_t i = 0; i < 64; ++i) goth[goth.size() / 2 + i] = static_cast<char>(i * 37 + 11);
+  WriteFile((dir / "GOTH.CHR").string(), goth);  // garbled
+  fs::remove(dir / "LITT.CHR");
+  int height = 0;
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        InitDataPath();
+        for (int page = 0; page < 3; ++page) {
+          OpenGraphics();
+          SetTextStyle(TriplexFont, HorizDir, 3);
+          height = TextHeight("M"_cp);
+          CloseGraph();
+        }
+      },
+      {"", dir.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string at = fs::canonical(dir).string() + "/";
+  EXPECT_EQ(run.errors, "font file " + at +
+                            "TRIP.CHR is damaged: its text is drawn in the default font\n"
+                            "font file " +
+                            at + "GOTH.CHR is damaged: its text is drawn in the default font\n");
+  EXPECT_EQ(height, 24);  // the default font's 8 x 8 cell at size 3
 }
 
 // ---- the whole program through the runner -----------------------------------
@@ -382,7 +471,7 @@ std::string Untimed(const std::string& line) {
 // the runner's log, as its last event before the exit: the window's user reads
 // it on the screen, which stays; a user of the runner reads it here.
 TEST(BadInputProgram, ABrokenDataFileEndsTheWholeProgramWithItsMessageOnStderrAndInTheLog) {
-  const std::string invalidDriver = "Graphics error: Invalid device driver file (VGA16.DRV)";
+  const std::string invalidDriver = "Graphics error: VGA16.DRV is damaged";
   auto writeDriver = [](const std::string& bytes) {
     return [bytes](const fs::path& d) { WriteFile((d / "VGA16.DRV").string(), bytes); };
   };
@@ -418,6 +507,13 @@ TEST(BadInputProgram, ABrokenDataFileEndsTheWholeProgramWithItsMessageOnStderrAn
        invalidDriver},
       {"a driver file of 5 MB", writeDriver("KNTRDRV1" + std::string(5 << 20, '\0')), "", 1,
        invalidDriver},
+      {"a driver file with its 'a' a checker",
+       [](const fs::path& d) {
+         std::string bytes = ReadWholeFile(d / "VGA16.DRV");
+         bytes.replace(8 + 48 + 8 * 'a', 8, "\xaa\x55\xaa\x55\xaa\x55\xaa\x55");
+         WriteFile((d / "VGA16.DRV").string(), bytes);
+       },
+       "", 1, invalidDriver},
   };
   for (const Case& c : cases) {
     const ProcessRun run = RunProgramOn("broken", c.edit, c.keys);

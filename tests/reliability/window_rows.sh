@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# The window host under a missing display, a closed window and no sound.
+# The window host under a missing display, a closed window, no sound, signals
+# to end, and a display that stops answering or goes away.
 #
-#   window_rows.sh no-display|closed-mid-animation|no-audio|error-screen KINETRA DATA [CLOSE_WINDOW]
+#   window_rows.sh no-display|closed-mid-animation|no-audio|error-screen|signals|
+#                  frozen-display|display-lost KINETRA DATA [CLOSE_WINDOW]
 #
 # All but the first run the program under Xvfb (no window manager); exit code
-# 77 (skipped) when Xvfb or xdotool is not installed.
+# 77 (skipped) when Xvfb or xdotool is not installed. display-lost fails on
+# any sanitizer report as well (scripts/sanitizer-window.sh runs it on
+# ThreadSanitizer and AddressSanitizer builds).
 set -uo pipefail
 row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
 xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill -CONT "$xvfb_pid" 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -19,6 +26,7 @@ now_ms() { date +%s%3N; }
 
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+  rm -f "$work/display"
   Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
@@ -84,9 +92,10 @@ case $row in
         kill -TERM "$pid"
       fi
       wait_end "$t0" 200
-      [ "$code" -eq 0 ] || fail "closed by $how: exit code $code (expected 0)"
+      want=0; [ "$how" = sigterm ] && want=143  # 128 + SIGTERM
+      [ "$code" -eq "$want" ] || fail "closed by $how: exit code $code (expected $want)"
       [ "$took" -le 200 ] || fail "closed by $how: ended after $took ms (at most 200)"
-      echo "closed mid-animation by $how: exit code 0 after $took ms"
+      echo "closed mid-animation by $how: exit code $code after $took ms"
     done
     ;;
   no-audio)
@@ -101,7 +110,7 @@ case $row in
       t0=$(now_ms)
       kill -TERM "$pid"
       wait_end "$t0" 200
-      [ "$code" -eq 0 ] || fail "SDL_AUDIODRIVER=$driver: exit code $code"
+      [ "$code" -eq 143 ] || fail "SDL_AUDIODRIVER=$driver: exit code $code (expected 143)"
       # The renderer's line, and without a device exactly one line of its own.
       if grep -v -e '^renderer: ' -e '^no audio device: running silent$' "$work/stderr" | grep -q .; then
         fail "SDL_AUDIODRIVER=$driver: wrote to stderr"
@@ -142,7 +151,7 @@ case $row in
     for how in key close; do
       [ "$how" = close ] && [ -z "$close_window" ] && continue
       start_program
-      expect_held "Graphics error: Invalid device driver file (VGA16.DRV)" 1 "$how"
+      expect_held "Graphics error: VGA16.DRV is damaged" 1 "$how"
     done
     mv "$work/VGA16.DRV" "$data/VGA16.DRV"
     rm "$data/intr1.tex"
@@ -152,6 +161,87 @@ case $row in
     sleep 1
     xdotool key --window "$window" Return 2>/dev/null
     expect_held "Runtime error 2" 2 key
+    ;;
+  signals)
+    command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+    start_xvfb
+    export SDL_AUDIODRIVER=dummy
+    # During the title animation, and on an error's screen, which waits for a
+    # key: each signal ends the program with 128 + its number, and says nothing.
+    for signal in HUP INT TERM; do
+      number=$(kill -l "$signal")
+      for screen in animation error-screen; do
+        if [ "$screen" = error-screen ]; then
+          [ -d "$work/broken" ] || { cp -r "$data" "$work/broken"; printf 'KNTRDRV1' >"$work/broken/VGA16.DRV"; }
+          (cd "$work/broken" && exec "$program") >/dev/null 2>"$work/stderr" &
+          pid=$!
+          sleep 1.5
+        else
+          start_program
+          sleep 1.5
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "SIG$signal, $screen: the program ended by itself"
+        t0=$(now_ms)
+        kill -"$signal" "$pid"
+        wait_end "$t0" 1000
+        [ "$code" -eq $((128 + number)) ] ||
+          fail "SIG$signal, $screen: exit code $code (expected $((128 + number)))"
+        if grep -v -e '^renderer: ' -e '^Graphics error: ' "$work/stderr" | grep -q .; then
+          fail "SIG$signal, $screen: wrote to stderr"
+        fi
+        echo "SIG$signal, $screen: exit code $code after $took ms"
+      done
+    done
+    ;;
+  frozen-display)
+    command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+    export SDL_AUDIODRIVER=dummy
+    # The X server stopped (SIGSTOP) during the title animation: the program
+    # cannot finish with its window, and must still end on a signal.
+    for signal in TERM INT; do
+      start_xvfb
+      start_program
+      sleep 1.5
+      kill -STOP "$xvfb_pid"
+      kill -0 "$pid" 2>/dev/null || fail "SIG$signal: the program ended by itself"
+      t0=$(now_ms)
+      kill -"$signal" "$pid"
+      wait_end "$t0" 10000
+      kill -CONT "$xvfb_pid"
+      kill "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      number=$(kill -l "$signal")
+      [ "$code" -eq $((128 + number)) ] ||
+        fail "SIG$signal, display stopped: exit code $code (expected $((128 + number)))"
+      [ "$took" -le 10000 ] || fail "SIG$signal, display stopped: ended after $took ms"
+      ! grep -q 'Sanitizer' "$work/stderr" || fail "SIG$signal, display stopped: a sanitizer report"
+      echo "SIG$signal, display stopped: exit code $code after $took ms"
+    done
+    ;;
+  display-lost)
+    command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+    export SDL_AUDIODRIVER=dummy
+    # The X server killed during the title animation, at three moments of it:
+    # one line of the program's own, exit code 1, no report of a sanitizer.
+    for after in 0.5 1.5 3; do
+      start_xvfb
+      display=$DISPLAY
+      start_program
+      sleep "$after"
+      kill -0 "$pid" 2>/dev/null || fail "killed after $after s: the program ended by itself"
+      t0=$(now_ms)
+      kill -KILL "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      wait_end "$t0" 10000
+      [ "$code" -eq 1 ] || fail "X server killed after $after s: exit code $code (expected 1)"
+      lost="kinetra: the display $display was lost (its X server closed the connection)"
+      others=$(grep -v -e '^renderer: ' "$work/stderr" | grep -v -xF "$lost")
+      [ -z "$others" ] || fail "X server killed after $after s: other lines on stderr"
+      grep -qxF "$lost" "$work/stderr" || fail "X server killed after $after s: no line saying so"
+      echo "X server killed after $after s: exit code 1, \"$lost\""
+    done
     ;;
   *) echo "unknown row $row" >&2; exit 2 ;;
 esac
