@@ -75,6 +75,7 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       line += "\"wait\",\"n\":" + value +
               ",\"mode\":" + (event.mode == DisplayMode::Text ? "\"text\"" : "\"graphics\"") +
               ",\"keys\":" + JsonString(event.text);
+      if (!event.choices.empty()) line += ",\"choices\":" + event.choices;
       break;
     case DeviceEvent::Kind::Key:
       line += "\"key\",\"key\":" + JsonString(event.key);

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "device/host/host.h"
 #include "device/web/frame.h"
+#include "device/web/pacing.h"
 
 namespace web {
 
@@ -42,6 +44,9 @@ class WebHost final : public device::Host {
   std::array<RgbaFrame, 2> frames_{};
   int shownFrame_ = 0;    // the frame on the canvas
   int shownHeight_ = -1;  // its height; -1 before the first frame was shown
+  std::string choices_;   // the choices of the wait reported last (ChoiceOfferJson)
+  Pacing pacing_;         // the delays' schedule since the last wait
+  unsigned delayMs_ = 0;  // the length of the delay reported last
 };
 
 // Tells the page the program has ended with `code`.
