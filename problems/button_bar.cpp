@@ -41,9 +41,9 @@ device::ChoiceOffer ButtonChoices(int selection) {
   offer.selected = selection - 1;
   for (int button = 1; button <= kButtonCount; ++button) {
     const CpStr label = kButtonLabels[button - 1];
-    offer.choices.push_back({cp437::ToUtf8(label.bytes()),
-                             device::TextCellBox(kButtonColumns[button - 1], kButtonRow,
-                                                 static_cast<int>(label.size()))});
+    offer.choices.push_back(
+        {cp437::ToUtf8(label.bytes()), device::TextCellBox(kButtonColumns[button - 1], kButtonRow,
+                                                           static_cast<int>(label.size()))});
   }
   return offer;
 }
