@@ -13,6 +13,7 @@
   const viewButton = document.getElementById('show-view');
   const fullscreenButton = document.getElementById('fullscreen');
   const readAloudButton = document.getElementById('read-aloud');
+  const contrastButton = document.getElementById('contrast');
   const view = document.getElementById('view');
   const viewText = document.getElementById('view-text');
   const announcer = document.getElementById('announce');
@@ -415,6 +416,33 @@
     if (readingAloud) readAloud(announcer.textContent || viewParagraphs(page.view)[0] || '');
   });
 
+  // ---- the high-contrast palette ----------------------------------------------
+
+  // The program's own colours unless chosen; the choice is remembered.
+  const kContrastKey = 'kinetra.highContrast';
+  let highContrast = false;
+  try {
+    highContrast = window.localStorage.getItem(kContrastKey) === 'on';
+  } catch (error) {
+    highContrast = false;  // storage refused: the choice lasts for this visit
+  }
+  page.highContrast = () => highContrast;
+
+  function applyContrast() {
+    contrastButton.setAttribute('aria-pressed', String(highContrast));
+    if (window.Module && window.Module._kinetra_set_high_contrast) window.Module._kinetra_set_high_contrast(highContrast ? 1 : 0);
+  }
+
+  contrastButton.addEventListener('click', () => {
+    highContrast = !highContrast;
+    try {
+      window.localStorage.setItem(kContrastKey, highContrast ? 'on' : 'off');
+    } catch (error) {
+      // not remembered
+    }
+    applyContrast();
+  });
+
   // ---- keys --------------------------------------------------------------
 
   function queueKey(event) {
@@ -800,7 +828,10 @@
     canvas,
     // The bundle's files are fetched by version, so a new one never mixes with an old.
     locateFile: (path, prefix) => prefix + path + (version && !version.startsWith('@') ? '?v=' + version : ''),
-    onRuntimeInitialized: () => page.requestFrame(),
+    onRuntimeInitialized: () => {
+      applyContrast();
+      page.requestFrame();
+    },
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
@@ -816,6 +847,7 @@
 
   showSound();
   showReadAloud();
+  contrastButton.setAttribute('aria-pressed', String(highContrast));
   startPlaying();
   showPlaying();
   layout();

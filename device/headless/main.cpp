@@ -28,7 +28,7 @@ constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 
 constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR]\n"
-    "                        [--log FILE] [--realtime] [--frames-dir DIR]\n"
+    "                        [--log FILE] [--realtime] [--frames-dir DIR] [--high-contrast]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -41,6 +41,7 @@ constexpr const char* kHelp =
     "  --frames-dir DIR   write the screen at every delay: WWWW-FFFFF.png\n"
     "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
     "  --realtime         wait out the delays instead of using the virtual clock\n"
+    "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
       ok = value(framesDir);
     } else if (arg == "--realtime") {
       realtime = true;
+    } else if (arg == "--high-contrast") {
+      device::UseHighContrastColours(true);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
       return 0;

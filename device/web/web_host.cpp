@@ -104,6 +104,11 @@ bool WebHost::TakePageKeys() {
   return arrived;
 }
 
+void WebHost::ShowAgain() {
+  shownHeight_ = -1;
+  PresentIfChanged();
+}
+
 bool WebHost::PresentIfChanged() {
   const device::Screen& screen = device::TheScreen();
   const bool cursorOn = screen.cursorShown && ((NowMs() - blinkStartMs_) / kBlinkHalfMs) % 2 == 0;
@@ -199,6 +204,13 @@ void ReportProgramEnd(int code) {
 }
 
 }  // namespace web
+
+// Called by the page when the student turns the high-contrast palette on or
+// off: the whole screen is shown again in it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kinetra_set_high_contrast(int on) {
+  device::UseHighContrastColours(on != 0);
+  if (web::presenter != nullptr) web::presenter->ShowAgain();
+}
 
 // Called by the page at each animation frame: shows the newest frame when it
 // changed. Returns 1 when it put one on the canvas.

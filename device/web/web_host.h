@@ -30,6 +30,8 @@ class WebHost final : public device::Host {
   // Puts the screen on the canvas when it (or the cursor's blink) changed
   // since the frame shown last; true when it did.
   bool PresentIfChanged();
+  // Puts the whole screen on the canvas again (after a change of palette).
+  void ShowAgain();
 
  private:
   // Hands the page's queued keys to the keyboard; true when one arrived.

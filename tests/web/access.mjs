@@ -244,6 +244,8 @@ export async function textViewRoad(browser, url) {
     await page.keyboard.press('PageUp');
     await page.keyboard.press('PageUp');
     await page.waitForFunction(() => window.kinetra.offer.join(' ') === 'Up Down Enter');
+    await page.waitForFunction(() => document.getElementById('announce').textContent.includes('MAIN MENU'), null, { timeout: 3000 })
+      .catch(() => {});
     const menuStatus = await page.$eval('#announce', (a) => a.textContent);
     if (!menuStatus.includes("Newton's laws of motion selected, 2 of 5")) fail(`back at the menu the status says "${menuStatus}"`);
     let w = await page.evaluate(() => window.kinetra.wait);
@@ -454,6 +456,44 @@ export async function readAloudRoad(browser, url) {
   }
 }
 
+// ---- 8. the high-contrast palette, a setting remembered -----------------------------
+
+async function menuBarColour(page, item) {
+  return page.evaluate((item) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(60 * 8 + 4, (5 + 2 * item) * 16 + 8, 1, 1).data;
+    return [d[0], d[1], d[2]].join(',');
+  }, item);
+}
+
+export async function contrastRoad(browser, url) {
+  const { context, page } = await openAt(browser, url, { viewport: { width: 1024, height: 768 } }, kToMenu);
+  try {
+    const before = await menuBarColour(page, 2);
+    if (before !== '0,170,170') fail(`high contrast: off by default the menu's bar is rgb(${before})`);
+    await page.click('#contrast');
+    await page.waitForFunction(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(484, 9 * 16 + 8, 1, 1).data;
+      return d[1] === 110;
+    }, null, { timeout: 3000 }).catch(() => {});
+    const on = await menuBarColour(page, 2);
+    const pressed = await page.getAttribute('#contrast', 'aria-pressed');
+    if (on !== '0,110,110' || pressed !== 'true') fail(`high contrast: turned on, the menu's bar is rgb(${on}), pressed ${pressed}`);
+    // Remembered: the next visit starts in it.
+    await page.reload();
+    await waitFor(page, 1);
+    await pressAlong(page, kToMenu);
+    const again = await menuBarColour(page, 3);
+    if (again !== '0,110,110') fail(`high contrast: after a reload the menu's bar is rgb(${again})`);
+    await page.click('#contrast');
+    await page.waitForTimeout(200);
+    const off = await menuBarColour(page, 3);
+    if (off !== '0,170,170') fail(`high contrast: turned off, the menu's bar is rgb(${off})`);
+    return 'off by default; on, the menu is drawn in the high-contrast palette; remembered after a reload; off again';
+  } finally {
+    await context.close();
+  }
+}
+
 // ---- axe-core at three sizes, text shown and not ---------------------------------------
 
 async function axeViolations(page) {
@@ -465,16 +505,17 @@ async function axeViolations(page) {
 }
 
 export async function axeSweep(browser, url) {
-  const screens = [['title screen', []], ['menu', kToMenu], ['lesson page', kToLessonText], ['problem', kToProblem],
-                   ['wrong-answer bar', kToWrongAnswer], ['number pad', kToNumberPrompt],
-                   ['lesson picture', [...kToLessonText, 'PageDown', 'Space']]];
+  const roads = [kSweepScreens, [['a lesson picture', ['Space', 'ArrowDown', 'Enter', 'Space', 'PageDown', 'Space']]]];
   const sizes = [[390, 844, true], [844, 390, true], [1280, 800, false]];
   const problems = [];
   let runs = 0;
-  for (const [width, height, touch] of sizes) {
-    for (const [what, keys] of screens) {
-      const { context, page } = await openAt(browser, url, { viewport: { width, height }, hasTouch: touch, isMobile: touch }, keys);
-      try {
+  await Promise.all(sizes.flatMap(([width, height, touch]) => roads.map(async (road) => {
+    const { context, page } = await openAt(browser, url, { viewport: { width, height }, hasTouch: touch, isMobile: touch }, []);
+    try {
+      for (const [what, keys] of road) {
+        await setTextShown(page, false);
+        await page.focus('#screen');
+        await pressAlong(page, keys);
         for (const shown of [false, true]) {
           await setTextShown(page, shown);
           await page.waitForTimeout(50);
@@ -482,13 +523,13 @@ export async function axeSweep(browser, url) {
           runs++;
           if (v.length) problems.push(`${what} at ${width} x ${height}${shown ? ', text shown' : ''}: ${v.join('; ')}`);
         }
-      } finally {
-        await context.close();
       }
+    } finally {
+      await context.close();
     }
-  }
+  })));
   if (problems.length) fail(`axe-core:\n  ${problems.join('\n  ')}`);
-  return `axe-core: no violation in ${runs} runs (${screens.length} screens, 3 sizes, text shown and not)`;
+  return `axe-core: no violation at any impact in ${runs} runs (6 screens, 3 sizes, text shown and not)`;
 }
 
 // ---- alone ----------------------------------------------------------------------------
@@ -510,6 +551,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     playing: () => playingRoad(browser, url),
     hidden: () => hiddenTabRoad(browser, url, 10800, 1500),
     speech: () => readAloudRoad(browser, url),
+    contrast: () => contrastRoad(browser, url),
     axe: () => axeSweep(browser, url),
   };
   let failed = 0;
