@@ -2,6 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
+//                    [--high-contrast]
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

@@ -17,7 +17,7 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kRendererOption = "--renderer=";
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--high-contrast] [--data DIR]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR] [--high-contrast]\n"
     "               [--renderer=software|accelerated]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"

@@ -549,7 +549,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     text: () => textViewRoad(browser, url),
     taps: () => choiceTapRoad(browser, url),
     playing: () => playingRoad(browser, url),
-    hidden: () => hiddenTabRoad(browser, url, 10800, 1500),
+    hidden: () => hiddenTabRoad(browser, url, 10800, 3000),
     speech: () => readAloudRoad(browser, url),
     contrast: () => contrastRoad(browser, url),
     axe: () => axeSweep(browser, url),

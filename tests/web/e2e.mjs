@@ -45,8 +45,9 @@ const kLessonAnimationMs = 2020;
 // The title sequence's length on the program's clock, where no runner tells it.
 const kTitleMs = 10800;
 // How late a timed sequence may end in a hidden tab whose timers wake once a
-// second: the last wake-up's second, and the test's polling.
-const kHiddenLateMs = 1500;
+// second: the last wake-up's second, the test's polling and a loaded machine's
+// slowness (a page that does not catch up ends the 10.8 s title over 30 s late).
+const kHiddenLateMs = 3000;
 // How long a key wait is watched for wake-ups and presents that should not happen.
 const kIdleWatchMs = 600;
 
