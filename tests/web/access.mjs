@@ -337,19 +337,29 @@ export async function playingRoad(browser, url) {
       if (state.busy !== 'true' || !state.note) fail(`playing: ${what} does not say it is playing (aria-busy ${state.busy}, "${state.note}")`);
       return state.note;
     };
+    // The picture stays where it is while the controls under it change.
+    const tops = [];
+    const top = async (what) => tops.push([what, await page.$eval('#screen', (c) => c.getBoundingClientRect().top)]);
     await page.waitForTimeout(1500);
     const note = await during('the title screen');
+    await top('the title playing');
     await waitFor(page, 1);
+    await top('the title screen');
     // A lesson's picture, while it moves.
     let w = 1;
     for (const key of ['Any', 'Down', 'Enter', 'Any', 'PgDn']) {
       await page.tap(`#keybar button[data-key="${key}"]`);
       await waitFor(page, ++w);
+      await top(`after ${key}`);
     }
     await page.tap('#keybar button[data-key="Any"]');
     await page.waitForTimeout(600);
     await during("a lesson's picture");
+    await top("a lesson's picture playing");
     await waitFor(page, ++w);
+    await top("the lesson's picture");
+    if (tops.some(([, y]) => Math.abs(y - tops[0][1]) > 0.5))
+      fail(`playing: the picture moves between screens: ${tops.map(([what, y]) => `${what} ${y.toFixed(1)}`).join(', ')}`);
     const after = await page.$$eval('#keybar button', (bs) => bs.map((b) => b.dataset.key).join(' '));
     if (after !== 'PgUp PgDn') fail(`playing: after the picture the key bar offers "${after}"`);
     return `"${note}" on the title screen and a lesson's picture, no button offered while it plays`;
