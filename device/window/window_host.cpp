@@ -71,8 +71,8 @@ int RenderArgb(const device::Screen& screen, bool cursorOn,
   std::array<std::uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) {
     const device::Rgb c = device::ScreenColours()[screen.mode == device::DisplayMode::Graphics
-                                                       ? screen.palette[i] & 15
-                                                       : i];
+                                                      ? screen.palette[i] & 15
+                                                      : i];
     colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   }
   if (screen.mode == device::DisplayMode::Graphics) {
