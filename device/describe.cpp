@@ -7,7 +7,12 @@
 
 namespace {
 std::u8string description;
-std::vector<CpString> drawnTexts;
+struct DrawnText {
+  CpString text;
+  int screenY;
+};
+std::vector<DrawnText> drawnTexts;
+std::vector<CpString> drawnInScreenOrder;
 }  // namespace
 
 void DescribePicture(std::u8string_view text) { description.assign(text); }
@@ -30,16 +35,26 @@ void Announce(CpStr text) {
 namespace device {
 const std::u8string& PictureDescription() { return description; }
 
-void RecordDrawnText(CpStr text) {
+void RecordDrawnText(CpStr text, int screenY) {
   // An animation redraws (and erases) its captions at every step: each is kept once.
-  if (std::find(drawnTexts.begin(), drawnTexts.end(), CpString(text)) == drawnTexts.end())
-    drawnTexts.emplace_back(text);
+  const CpString drawn(text);
+  if (std::none_of(drawnTexts.begin(), drawnTexts.end(),
+                   [&](const DrawnText& d) { return d.text == drawn; }))
+    drawnTexts.push_back({drawn, screenY});
 }
 
-const std::vector<CpString>& DrawnTexts() { return drawnTexts; }
+const std::vector<CpString>& DrawnTexts() {
+  std::vector<DrawnText> sorted = drawnTexts;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const DrawnText& a, const DrawnText& b) { return a.screenY < b.screenY; });
+  drawnInScreenOrder.clear();
+  for (const DrawnText& d : sorted) drawnInScreenOrder.push_back(d.text);
+  return drawnInScreenOrder;
+}
 
 void ClearPageWords() {
   description.clear();
   drawnTexts.clear();
+  drawnInScreenOrder.clear();
 }
 }  // namespace device

@@ -26,10 +26,12 @@ namespace device {
 // The current graphics page's description (empty when none was given).
 const std::u8string& PictureDescription();
 
-// Keeps a text drawn on the graphics page (OutText, OutTextXY do).
-void RecordDrawnText(CpStr text);
-// The texts drawn since graphics mode was entered, as drawn, each once, in the
-// order they were first drawn.
+// Keeps a text drawn on the graphics page (OutText, OutTextXY do) at screen
+// row `screenY` (its reference point's).
+void RecordDrawnText(CpStr text, int screenY = 0);
+// The texts drawn since graphics mode was entered, as drawn, each once, in
+// screen order: from the top down by the row each was first drawn at, texts
+// on one row in the order they were first drawn.
 const std::vector<CpString>& DrawnTexts();
 
 // Forgets the page's description and its drawn texts; entering and leaving

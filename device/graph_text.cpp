@@ -347,13 +347,13 @@ void SetTextJustify(int horizontal, int vertical) {
 }
 
 void OutTextXY(int x, int y, CpStr text) {
-  device::RecordDrawnText(text);
+  device::RecordDrawnText(text, State().view.y1 + y);
   device::gfx::Draw(x, y, text);
 }
 
 void OutText(CpStr text) {
-  device::RecordDrawnText(text);
   device::gfx::GraphState& s = State();
+  device::RecordDrawnText(text, s.view.y1 + s.curY);
   device::gfx::Draw(s.curX, s.curY, text);
   if (s.hJustify == LeftText) s.curX += TextWidth(text);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/choice_offer.h"
 #include "device/cp437.h"
 #include "device/crt.h"
 #include "device/host/host.h"
@@ -146,9 +147,9 @@ void WaitForInput(device::WaitKind kind) {
   if (!keyboard.queue.empty()) return;
   const long n = ++keyboard.waits;
   const device::KeyOffer offer = device::OfferedKeys(kind);
-  const device::DeviceEvent wait(device::DeviceEvent::Kind::Wait, n, device::TheScreen().mode,
-                                 device::KeyOfferControlTokens(offer),
-                                 device::KeyOfferTokens(offer));
+  device::DeviceEvent wait(device::DeviceEvent::Kind::Wait, n, device::TheScreen().mode,
+                           device::KeyOfferControlTokens(offer), device::KeyOfferTokens(offer));
+  wait.choices = device::ChoiceOfferJson(device::OfferedChoices());
   host.Report(wait);
   while (keyboard.queue.empty()) {
     host.WaitForInput(kind, n, offer);

@@ -21,6 +21,37 @@ const std::array<Rgb, 16> kStandardColours = {{
     {255, 255, 255},
 }};
 
+const std::array<Rgb, 16> kHighContrastColours = {{
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 200, 0},
+    {0, 110, 110},
+    {235, 0, 0},
+    {220, 0, 220},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 210},
+    {255, 255, 255},
+}};
+
+namespace {
+bool highContrast = false;
+}  // namespace
+
+void UseHighContrastColours(bool on) { highContrast = on; }
+
+bool HighContrastColoursInUse() { return highContrast; }
+
+const std::array<Rgb, 16>& ScreenColours() {
+  return highContrast ? kHighContrastColours : kStandardColours;
+}
+
 Screen& TheScreen() {
   static Screen screen;
   return screen;
@@ -29,12 +60,12 @@ Screen& TheScreen() {
 int RenderRgb(const Screen& screen, std::array<Rgb, kScreenWidthPx * kScreenHeightPx>& out) {
   if (screen.mode == DisplayMode::Graphics) {
     std::array<Rgb, 16> colours;
-    for (int i = 0; i < 16; ++i) colours[i] = kStandardColours[screen.palette[i] & 15];
+    for (int i = 0; i < 16; ++i) colours[i] = ScreenColours()[screen.palette[i] & 15];
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
     return kScreenHeightPx;
   }
   RenderTextScreen(screen, screen.cursorShown, out.data(),
-                   [](std::uint8_t index) { return kStandardColours[index]; });
+                   [](std::uint8_t index) { return ScreenColours()[index]; });
   return kTextScreenHeightPx;
 }
 

@@ -1,5 +1,7 @@
 #include <string_view>
 
+#include "device/choice_offer.h"
+#include "device/cp437.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -30,6 +32,20 @@ constexpr CpStr kButtonLabels[kButtonCount] = {
 void WriteButton(int button) {
   Window(kButtonColumns[button - 1], kButtonRow, 80, kButtonRow);
   Write(kButtonLabels[button - 1]);
+}
+
+// The buttons as choices to tap, button `selection` selected.
+device::ChoiceOffer ButtonChoices(int selection) {
+  device::ChoiceOffer offer;
+  offer.axis = device::ChoiceAxis::LeftRight;
+  offer.selected = selection - 1;
+  for (int button = 1; button <= kButtonCount; ++button) {
+    const CpStr label = kButtonLabels[button - 1];
+    offer.choices.push_back(
+        {cp437::ToUtf8(label.bytes()), device::TextCellBox(kButtonColumns[button - 1], kButtonRow,
+                                                           static_cast<int>(label.size()))});
+  }
+  return offer;
 }
 
 // Covers the button hint exactly (columns 17 to 64 of row 24).
@@ -77,6 +93,7 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
     for (int button = 1; button <= kButtonCount; ++button) WriteButton(button);
     SetTextColors(Yellow, Red);
     WriteButton(selection);
+    const device::ChoiceOfferScope choices(ButtonChoices(selection));
     KeyEvent key;
     do {
       key = ReadKeyEvent(kOfferChooser);

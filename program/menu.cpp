@@ -5,6 +5,7 @@
 #include "chapter/prediction.h"
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
+#include "device/choice_offer.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -43,6 +44,19 @@ void AnnounceMenuItem(int item) {
   text += u8", ";
   text += kItems[item - 1].name;
   Announce(text);
+}
+
+// The items' bars as choices to tap, item `selection` selected.
+device::ChoiceOffer MenuChoices(int selection) {
+  device::ChoiceOffer offer;
+  offer.axis = device::ChoiceAxis::UpDown;
+  offer.selected = selection - 1;
+  for (int item = 1; item <= kItemCount; ++item) {
+    const std::u8string_view name = kItems[item - 1].name;
+    offer.choices.push_back({std::string(name.begin(), name.end()),
+                             device::TextCellBox(14, 6 + 2 * item, static_cast<int>(kItemWidth))});
+  }
+  return offer;
 }
 
 constexpr CpStr kHintStart = "Use up and down arrow keys to select the menu."_cp;
@@ -123,7 +137,11 @@ void MainMenu() {
     DrawMainMenu();
     HighlightMenuItem(selection);
     DrawPredictionsNote();
-    const KeyEvent key = ReadKeyEvent(kOfferMenu);
+    KeyEvent key;
+    {
+      const device::ChoiceOfferScope choices(MenuChoices(selection));
+      key = ReadKeyEvent(kOfferMenu);
+    }
     if (IsPredictionsKey(key)) {
       TogglePredictions();
     } else if (key.nav == navEnter) {

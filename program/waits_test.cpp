@@ -1,6 +1,9 @@
 // What each wait of the program offers its host, and what the menu announces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,78 @@ TEST(KeyOffer, EachKindOfWaitOffersTheKeysThatActThere) {
     ASSERT_FALSE(waits.empty()) << c.wait;
     EXPECT_EQ(Field(waits.back(), "mode"), c.mode) << c.wait;
     EXPECT_EQ(Field(waits.back(), "keys"), c.offered) << c.wait;
+  }
+}
+
+// The choices a wait line states: "move", "selected" and each item's name and
+// box, and that every box holds its choice's label on the screen of that wait.
+TEST(ChoiceOffer, EachChooserStatesItsChoicesWhereTheScreenDrawsThem) {
+  const struct {
+    const char* wait;
+    const char* keys;
+    const char* move;  // "" where the wait offers no choices
+    int selected;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"the menu",
+       "",
+       "Up Down",
+       0,
+       {"Introduction", "Newton's laws of motion", "Rotation motion and rigid body", "Problems",
+        "Quit"}},
+      {"the menu after Up", "Up", "Up Down", 4, {}},
+      {"the answer selector",
+       "Up Up Enter Space",
+       "Left Right",
+       0,
+       {"Answer A", "Answer B", "Answer C", "Answer D"}},
+      {"the answer selector after Left", "Up Up Enter Space Left", "Left Right", 3, {}},
+      {"the button bar after a wrong answer",
+       "Up Up Enter Space Enter",
+       "Left Right",
+       0,
+       {"Try Again", "Next Problem", "Correct Answer", "To Menu", "Last Problem",
+        "Go To Problem #"}},
+      {"the button bar after Right", "Up Up Enter Space Enter Right", "Left Right", 1, {}},
+      {"an introduction page", "Enter", "", 0, {}},
+      {"the problem-number prompt", "Up Up Enter Space Enter Left Enter", "", 0, {}},
+  };
+  const std::regex item(R"re(\{"name":"([^"]*)","x":(\d+),"y":(\d+),"w":(\d+),"h":(\d+)\})re");
+  for (const auto& c : cases) {
+    const HeadlessRun run = RunHeadless(MainMenu, {c.keys});
+    ASSERT_EQ(run.exitCode, 3) << c.wait << ": " << run.errors;
+    const std::vector<std::string> waits = Lines(run, "wait");
+    ASSERT_FALSE(waits.empty()) << c.wait;
+    const std::string& line = waits.back();
+    const std::size_t at = line.find("\"choices\":");
+    if (*c.move == '\0') {
+      EXPECT_EQ(at, std::string::npos) << c.wait << ": " << line;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << c.wait << ": " << line;
+    const std::string choices = line.substr(at);
+    EXPECT_EQ(Field(choices, "move"), c.move) << c.wait;
+    EXPECT_NE(choices.find("\"selected\":" + std::to_string(c.selected) + ","), std::string::npos)
+        << c.wait << ": " << choices;
+    std::vector<std::string> names;
+    for (auto m = std::sregex_iterator(choices.begin(), choices.end(), item);
+         m != std::sregex_iterator(); ++m) {
+      const std::string name = (*m)[1];
+      names.push_back(name);
+      const int x = std::stoi((*m)[2]), y = std::stoi((*m)[3]), w = std::stoi((*m)[4]);
+      EXPECT_EQ(std::stoi((*m)[5]), 16) << c.wait << ", " << name;
+      // The cells of the box, as the screen shows them, hold the label.
+      std::string cells;
+      for (int col = x / 8; col < (x + w) / 8; ++col)
+        cells += static_cast<char>(std::toupper(run.waits.back().Cell(col, y / 16).ch));
+      std::string label = name.rfind("Answer ", 0) == 0 ? name.substr(7) : name;
+      std::transform(label.begin(), label.end(), label.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+      EXPECT_NE(cells.find(label), std::string::npos) << c.wait << ", " << name << ": " << cells;
+    }
+    if (!c.names.empty()) {
+      EXPECT_EQ(names, c.names) << c.wait;
+    }
   }
 }
 

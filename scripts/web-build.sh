@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
-bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn
+bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn imagemagick
 # Debian's emscripten finds its JavaScript optimiser's parser among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Exceptions stay on: Halt unwinds the program to its entry point.
@@ -20,6 +20,12 @@ mkdir -p "$site"
 cp "$root"/web/* "$site"/
 cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$site"/
 cp "$root"/packaging/kinetra.png "$site"/
+# The application's icons at the sizes an installed web application asks for,
+# and one with room around it for a platform's mask (the inner 80 % is kept).
+convert "$root"/packaging/kinetra.png -filter point -resize 192x192 "$site"/kinetra-192.png
+convert "$root"/packaging/kinetra.png -filter point -resize 512x512 "$site"/kinetra-512.png
+convert "$root"/packaging/kinetra.png -filter point -resize 384x384 -background black -gravity center \
+  -extent 512x512 "$site"/kinetra-maskable.png
 # The offline copy is kept by version: the build's version is its files' digest.
 # The page asks for its files as NAME?v=VERSION, and the service worker caches
 # exactly those.

@@ -1,5 +1,6 @@
 #include "shell/answer_selector.h"
 
+#include "device/choice_offer.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -26,6 +27,18 @@ void AnnounceAnswer(int answer) {
   Announce(text);
 }
 
+// The answer letters as choices to tap, answer `selection` selected.
+device::ChoiceOffer AnswerChoices(int selection) {
+  device::ChoiceOffer offer;
+  offer.axis = device::ChoiceAxis::LeftRight;
+  offer.selected = selection - 1;
+  for (int answer = 1; answer <= kAnswerCount; ++answer)
+    offer.choices.push_back({std::string("Answer ") + static_cast<char>('A' + answer - 1),
+                             device::TextCellBox(kLabelColumns[answer - 1], kLabelRow,
+                                                 static_cast<int>(kLabels[answer - 1].size()))});
+  return offer;
+}
+
 }  // namespace
 
 int SelectAnswer() {
@@ -38,6 +51,7 @@ int SelectAnswer() {
     for (int answer = 1; answer <= kAnswerCount; ++answer) WriteLabel(answer);
     SetTextColors(Yellow, DarkGray);
     WriteLabel(selection);
+    const device::ChoiceOfferScope choices(AnswerChoices(selection));
     KeyEvent key;
     do {
       key = ReadKeyEvent(kOfferChooser);

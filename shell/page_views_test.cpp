@@ -44,7 +44,7 @@ TEST(PageViews, ATextPageReadsWithoutItsFramesOrTrailingBlanks) {
                       "Use PgUp key go to last page; use PgDn key go to next page");
 }
 
-TEST(PageViews, ALessonPageReadsItsFooterTitleCaptionsAndDescription) {
+TEST(PageViews, ALessonPageReadsItsTextsInScreenOrderThenItsDescription) {
   std::string view;
   const HeadlessRun run = RunHeadless(
       [&] {
@@ -62,12 +62,13 @@ TEST(PageViews, ALessonPageReadsItsFooterTitleCaptionsAndDescription) {
       },
       {"PgDn"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // The footer is drawn first but read last, after the captions above it.
   EXPECT_EQ(view,
-            "Use PgUp key go to last page; use PgDn key go to next page\n"
             "Mass and Weight\n"
             "On the Earth\n"
             "On the Moon\n"
             "W = m*g\n"
+            "Use PgUp key go to last page; use PgDn key go to next page\n"
             "The same box is weighed on the Earth and on the Moon.");
   // The runner logs the same view right after the wait line.
   bool logged = false;
@@ -75,7 +76,7 @@ TEST(PageViews, ALessonPageReadsItsFooterTitleCaptionsAndDescription) {
     if (run.log[i].find(R"("ev":"wait","n":1,"mode":"graphics","keys":"PgUp PgDn")") ==
         std::string::npos)
       continue;
-    logged = run.log[i + 1].find(R"("ev":"view","wait":1,"text":"Use PgUp key go to last page;)") !=
+    logged = run.log[i + 1].find(R"("ev":"view","wait":1,"text":"Mass and Weight\n)") !=
              std::string::npos;
   }
   EXPECT_TRUE(logged);

@@ -12,6 +12,8 @@
   const soundButton = document.getElementById('sound');
   const viewButton = document.getElementById('show-view');
   const fullscreenButton = document.getElementById('fullscreen');
+  const readAloudButton = document.getElementById('read-aloud');
+  const contrastButton = document.getElementById('contrast');
   const view = document.getElementById('view');
   const viewText = document.getElementById('view-text');
   const announcer = document.getElementById('announce');
@@ -83,6 +85,9 @@
     wait: 0,             // the wait for input in progress (counted from 1), 0 when busy
     graphics: false,
     offer: [],           // the key tokens the wait in progress takes
+    choices: null,       // the choices it offers: { move, selected, items: [{ name, x, y, w, h }] }
+    screenWords: [],     // what the page said of each new screen, in order
+    spoken: [],          // what was read aloud, in order
     view: '',            // the screen's text at the last wait
     announcements: [],   // every announcement made, in order
     progressListeners: [],
@@ -132,18 +137,22 @@
 
     // A wait for input begins (waitNumber counted from 1) or ends (0). `keys`
     // names the keys it takes; `text` is the screen's text.
-    waiting(waitNumber, graphics, keys, text) {
+    waiting(waitNumber, graphics, keys, text, choices) {
       page.wait = waitNumber;
       page.graphics = !!graphics;
       document.body.classList.toggle('busy', waitNumber === 0);
-      if (waitNumber === 0) return;
+      if (waitNumber === 0) {
+        startPlaying();
+        return;
+      }
+      waitsBegun++;
       page.offer = String(keys || '').split(' ').filter(Boolean);
+      page.choices = choices ? JSON.parse(choices) : null;
       showOffer(page.offer);
       page.view = String(text || '');
-      if (viewText.textContent !== page.view) {
-        viewText.textContent = page.view;
-        if (!view.classList.contains('sr-only')) layout();
-      }
+      showView(page.view, page.choices);
+      sayNewScreen(page.graphics, page.offer, page.view, page.choices);
+      stepToTappedChoice();
     },
 
     // A picture moves (`keys` the controls it takes, shown on the key bar
@@ -164,14 +173,7 @@
     announce(text) {
       text = String(text);
       page.announcements.push(text);
-      if (announceTimer === null) announcer.textContent = '';
-      else clearTimeout(announceTimer);
-      pendingAnnouncements.push(text);
-      announceTimer = setTimeout(() => {
-        announcer.textContent = pendingAnnouncements.join('. ');
-        pendingAnnouncements.length = 0;
-        announceTimer = null;
-      }, kAnnounceGapMs);
+      say(text);
     },
 
     progress(json) {
@@ -240,6 +242,252 @@
     }
   }
 
+  // ---- what the live region says -----------------------------------------
+
+  // Said together, spoken together; the live region is emptied first, so that
+  // a repeated announcement is spoken again.
+  // Keys pressed faster than that leave only what the last key and the
+  // screen it led to say: words about a screen already gone are dropped.
+  let waitsBegun = 0;
+  function say(text) {
+    if (!text) return;
+    if (announceTimer === null) announcer.textContent = '';
+    else clearTimeout(announceTimer);
+    pendingAnnouncements.push({ text, wait: waitsBegun });
+    announceTimer = setTimeout(() => {
+      const words = pendingAnnouncements.filter((a) => a.wait >= waitsBegun - 1).map((a) => a.text).join('. ');
+      announcer.textContent = words;
+      pendingAnnouncements.length = 0;
+      announceTimer = null;
+      readAloud(words);
+    }, kAnnounceGapMs);
+  }
+
+  // How to go on from a wait, from the keys it takes.
+  function howToGoOn(offer) {
+    const has = new Set(offer);
+    const parts = [];
+    if (has.has('Up') && has.has('Down')) parts.push('Up and Down choose');
+    if (has.has('Left') && has.has('Right')) parts.push('Left and Right choose');
+    if (has.has('Digits')) parts.push('type the number, then Enter');
+    else if (has.has('Line')) parts.push('type the line, then Enter');
+    else if (has.has('Enter')) parts.push(has.has('Any') ? 'Enter goes on' : 'Enter to confirm');
+    if (has.has('PgDn')) parts.push('PgDn next page');
+    if (has.has('PgUp')) parts.push('PgUp last page');
+    if (has.has('Home')) parts.push('Home main menu');
+    if (has.has('Any')) parts.push(has.has('Enter') || has.has('Home') || has.has('PgUp') ? 'any other key goes on' : 'any key goes on');
+    const text = parts.join(', ');
+    return text.charAt(0).toUpperCase() + text.slice(1);
+  }
+
+  function chosenWords(choices) {
+    const chosen = choices.items[choices.selected];
+    return chosen ? `${chosen.name} selected, ${choices.selected + 1} of ${choices.items.length}` : '';
+  }
+
+  // A new screen is announced once: its title (first line), the choice
+  // selected on it, and how to go on; a key that only moves the selection or
+  // types a character is announced by what it changed alone. Where nothing
+  // new is said, the status keeps no old announcement.
+  let lastScreen = null;
+  function sayNewScreen(graphics, offer, text, choices) {
+    const title = viewParagraphs(text)[0] || '';
+    const names = choices ? choices.items.map((item) => item.name).join('\n') : '';
+    const screen = { graphics, title, offer: offer.join(' '), names };
+    const before = lastScreen;
+    lastScreen = screen;
+    const newTitle = !before || before.graphics !== graphics || before.title !== title;
+    const parts = [];
+    if (newTitle) parts.push(title);
+    if (choices && (newTitle || before.names !== names)) parts.push(chosenWords(choices));
+    if (newTitle || before.offer !== screen.offer || before.names !== names) parts.push(howToGoOn(offer));
+    const words = parts.filter(Boolean).join('. ');
+    if (words) {
+      page.screenWords.push(words);
+      say(words);
+    } else if (announceTimer === null) {
+      announcer.textContent = '';
+    }
+  }
+
+  // ---- the screen's text ---------------------------------------------------
+
+  // The screen's rows as paragraphs that reflow to the width they have: a row
+  // that starts with a small letter after a long row goes on that row's
+  // paragraph; runs of blanks that lined the text up are one blank.
+  function viewParagraphs(text) {
+    const paragraphs = [];
+    let previous = '';
+    for (const raw of String(text).split('\n')) {
+      const row = raw.trim().replace(/ {2,}/g, ' ');
+      if (!row) continue;
+      if (paragraphs.length && previous.length >= 36 && /^[a-z(]/.test(row)) paragraphs[paragraphs.length - 1] += ' ' + row;
+      else paragraphs.push(row);
+      previous = row;
+    }
+    return paragraphs;
+  }
+  page.viewParagraphs = viewParagraphs;
+
+  // The text view: the screen's paragraphs, then the choice selected.
+  let shownViewKey = null;
+  function showView(text, choices) {
+    const item = choices && choices.items[choices.selected];
+    const chosen = item ? `${item.name}, ${choices.selected + 1} of ${choices.items.length}` : '';
+    const key = text + '\n\u0000' + chosen;
+    if (key === shownViewKey) return;
+    shownViewKey = key;
+    const paragraphs = viewParagraphs(text).map((line) => {
+      const p = document.createElement('p');
+      p.textContent = line;
+      return p;
+    });
+    if (chosen) {
+      const p = document.createElement('p');
+      p.className = 'chosen';
+      p.textContent = 'Selected: ' + chosen + '.';
+      paragraphs.push(p);
+    }
+    viewText.replaceChildren(...paragraphs);
+    if (!view.classList.contains('sr-only')) layout();
+  }
+
+  // The keys that scroll the text where the focus is in it.
+  const kScrollKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', ' ']);
+  function scrollsText(event) {
+    return event.target instanceof Element && view.contains(event.target) && !view.classList.contains('sr-only') &&
+      kScrollKeys.has(event.key) && !event.ctrlKey && !event.altKey && !event.metaKey;
+  }
+
+  // ---- taps on what the picture draws ----------------------------------------
+
+  // A tap on a drawn choice selects it and then acts as Enter would there (a
+  // menu item starts, an answer is given, a button acts): the page presses
+  // the move keys one wait at a time, as the program takes them, then Enter.
+  let tappedChoice = null;  // { index, names } while it is being reached
+  function choiceAt(clientX, clientY) {
+    if (!page.choices || page.wait === 0) return -1;
+    const r = canvas.getBoundingClientRect();
+    const x = ((clientX - r.left) * canvas.width) / r.width;
+    const y = ((clientY - r.top) * canvas.height) / r.height;
+    return page.choices.items.findIndex((item) => x >= item.x && x < item.x + item.w && y >= item.y && y < item.y + item.h);
+  }
+
+  function tapChoice(index) {
+    tappedChoice = { index, names: page.choices.items.map((item) => item.name).join('\n') };
+    stepToTappedChoice();
+  }
+
+  function stepToTappedChoice() {
+    if (!tappedChoice || page.wait === 0) return;
+    const choices = page.choices;
+    if (!choices || choices.items.map((item) => item.name).join('\n') !== tappedChoice.names) {
+      tappedChoice = null;  // the screen changed under it
+      return;
+    }
+    const [back, forward] = choices.move.split(' ');
+    const count = choices.items.length;
+    const ahead = (tappedChoice.index - choices.selected + count) % count;
+    if (ahead === 0) {
+      tappedChoice = null;
+      pressToken('Enter');
+    } else {
+      pressToken(ahead <= count - ahead ? forward : back);
+    }
+  }
+
+  // ---- while a picture moves ----------------------------------------------------
+
+  // Between waits the program draws and keys do nothing: at once the key
+  // bar's buttons are disabled (a screen reader reads them so), and when the
+  // program stays busy (a picture moves), they give way to a note that the
+  // picture is playing. The focus goes back to the same key afterwards.
+  const kPlayingAfterMs = 250;
+  let playingTimer = null;
+  let keyFocusedBeforePlaying = null;
+  function startPlaying() {
+    keybar.setAttribute('aria-busy', 'true');
+    canvas.setAttribute('aria-busy', 'true');
+    for (const button of keybar.querySelectorAll('button')) button.setAttribute('aria-disabled', 'true');
+    if (playingTimer === null) playingTimer = setTimeout(showPlaying, kPlayingAfterMs);
+  }
+
+  function showPlaying() {
+    playingTimer = null;
+    if (page.exitCode !== null || page.abort !== null || page.wait !== 0) return;
+    keybar.setAttribute('aria-busy', 'true');
+    canvas.setAttribute('aria-busy', 'true');
+    shownOffer = null;
+    const note = document.createElement('p');
+    note.className = 'playing';
+    note.textContent = 'Playing\u2026';
+    if (keybar.contains(document.activeElement)) {
+      keyFocusedBeforePlaying = document.activeElement.dataset.key || null;
+      canvas.focus();
+    }
+    keybar.replaceChildren(note);
+    keybar.hidden = false;
+    layout();
+  }
+
+  // ---- reading aloud --------------------------------------------------------------
+
+  // Off unless chosen: what the live region says is also spoken through the
+  // browser's speech synthesis; Ctrl stops it, as it stops a screen reader.
+  let readingAloud = false;
+  function readAloud(text) {
+    if (!readingAloud || !window.speechSynthesis || !text) return;
+    window.speechSynthesis.cancel();
+    const utterance = new SpeechSynthesisUtterance(text);
+    utterance.lang = document.documentElement.lang || 'en';
+    page.spoken.push(text);
+    window.speechSynthesis.speak(utterance);
+  }
+
+  function stopReading() {
+    if (window.speechSynthesis) window.speechSynthesis.cancel();
+  }
+
+  function showReadAloud() {
+    readAloudButton.setAttribute('aria-pressed', String(readingAloud));
+    readAloudButton.textContent = readingAloud ? 'Read aloud: on' : 'Read aloud';
+  }
+
+  if (!window.speechSynthesis) readAloudButton.hidden = true;
+  readAloudButton.addEventListener('click', () => {
+    readingAloud = !readingAloud;
+    if (!readingAloud) stopReading();
+    showReadAloud();
+    if (readingAloud) readAloud(announcer.textContent || viewParagraphs(page.view)[0] || '');
+  });
+
+  // ---- the high-contrast palette ----------------------------------------------
+
+  // The program's own colours unless chosen; the choice is remembered.
+  const kContrastKey = 'kinetra.highContrast';
+  let highContrast = false;
+  try {
+    highContrast = window.localStorage.getItem(kContrastKey) === 'on';
+  } catch (error) {
+    highContrast = false;  // storage refused: the choice lasts for this visit
+  }
+  page.highContrast = () => highContrast;
+
+  function applyContrast() {
+    contrastButton.setAttribute('aria-pressed', String(highContrast));
+    if (window.Module && window.Module._kinetra_set_high_contrast) window.Module._kinetra_set_high_contrast(highContrast ? 1 : 0);
+  }
+
+  contrastButton.addEventListener('click', () => {
+    highContrast = !highContrast;
+    try {
+      window.localStorage.setItem(kContrastKey, highContrast ? 'on' : 'off');
+    } catch (error) {
+      // not remembered
+    }
+    applyContrast();
+  });
+
   // ---- keys --------------------------------------------------------------
 
   function queueKey(event) {
@@ -253,15 +501,38 @@
     queueKey({ code: kKeyEvents[token].code, key: kKeyEvents[token].key, mods: 0 });
   }
 
+  // A key typed into a number is announced by itself.
+  function sayTyped(key) {
+    if (page.wait > 0 && page.offer.includes('Digits')) {
+      if (/^[0-9]$/.test(key)) say(key);
+      else if (key === 'Backspace') say('Backspace');
+    }
+  }
+
   function keyButton(token) {
     const button = document.createElement('button');
     button.type = 'button';
     button.dataset.key = token;
     const face = kFaces[token];
-    button.textContent = face ? face[0] : token;
-    if (face && face[0] !== face[1]) button.setAttribute('aria-label', face[1]);
+    if (face && face[0] !== face[1] && !face[1].startsWith(face[0])) {
+      // A symbol on its face: a screen reader reads its name, which is its text.
+      const symbol = document.createElement('span');
+      symbol.setAttribute('aria-hidden', 'true');
+      symbol.textContent = face[0];
+      const name = document.createElement('span');
+      name.className = 'sr-only';
+      name.textContent = face[1];
+      button.append(symbol, name);
+    } else {
+      button.textContent = face ? face[0] : token;
+      if (face && face[0] !== face[1]) button.setAttribute('aria-label', face[1]);
+    }
     if (token === 'Any') button.classList.add('wide');
-    button.addEventListener('click', () => pressToken(token));
+    button.addEventListener('click', () => {
+      if (button.getAttribute('aria-disabled') === 'true') return;
+      sayTyped(kKeyEvents[token].key);
+      pressToken(token);
+    });
     return button;
   }
 
@@ -292,9 +563,16 @@
   // The key bar offers exactly the keys the wait takes.
   function showOffer(tokens) {
     const key = tokens.join(' ');
+    keybar.removeAttribute('aria-busy');
+    canvas.removeAttribute('aria-busy');
+    if (playingTimer !== null) clearTimeout(playingTimer);
+    playingTimer = null;
+    for (const button of keybar.querySelectorAll('button')) button.removeAttribute('aria-disabled');
     if (key === shownOffer) return;
     shownOffer = key;
-    const focused = keybar.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+    let focused = keybar.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+    if (focused === null && keyFocusedBeforePlaying !== null && document.activeElement === canvas) focused = keyFocusedBeforePlaying;
+    keyFocusedBeforePlaying = null;
     const buttons = [];
     const offered = new Set(tokens);
     for (const token of ['Up', 'Down', 'Left', 'Right', 'PgUp', 'PgDn', 'Home', 'Any'])
@@ -344,18 +622,24 @@
 
   window.addEventListener('keydown', (event) => {
     firstGesture();
+    if (event.key === 'Control') stopReading();
     if (page.exitCode !== null || page.abort !== null) return;  // the button takes Enter
+    if (scrollsText(event)) return;  // the browser scrolls the text
     // The browser keeps its own keys: full screen, developer tools, the system's.
     if (event.metaKey || event.key === 'F11' || event.key === 'F12' || event.isComposing) return;
     if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return;  // moves the focus
     if (ownsKey(event)) return;
     event.preventDefault();
+    if (!event.repeat) sayTyped(event.key);
     queueKey({ code: event.code, key: event.key, mods: modifiers(event) });
   });
 
-  // A tap on the picture goes on where any key does; nothing else is read into it.
-  canvas.addEventListener('click', () => {
-    if (page.wait > 0 && page.offer.includes('Any')) pressToken('Any');
+  // A tap on a drawn choice chooses it; a tap elsewhere on the picture goes on
+  // where any key does; nothing else is read into it.
+  canvas.addEventListener('click', (event) => {
+    const index = choiceAt(event.clientX, event.clientY);
+    if (index >= 0) tapChoice(index);
+    else if (page.wait > 0 && page.offer.includes('Any')) pressToken('Any');
   });
 
   // ---- sound -------------------------------------------------------------
@@ -445,7 +729,40 @@
   const kViewBesideMinPx = 700;   // the narrowest window that puts it there
   const kSideColumnPx = 340;      // the controls' column on a small screen held sideways
   const kViewMinHeightPx = 80;
+  const kViewTightMinHeightPx = 44;
+  const kSideColumnMaxShare = 0.62;  // the widest the controls' column gets beside the picture
+  const kFitLevels = ['', 'tight', 'tighter'];
+
+  // Every control lies wholly inside the viewport and the page does not
+  // scroll: the layout is made, and where it does not fit, made again tighter
+  // (smaller gaps and buttons no smaller than a finger, the keys help left
+  // out, shorter tool buttons).
   function layout() {
+    for (const level of kFitLevels) {
+      if (level) document.body.dataset.fit = level;
+      else delete document.body.dataset.fit;
+      layoutOnce(level);
+      if (fitsViewport()) return;
+    }
+  }
+
+  function fitsViewport() {
+    const w = document.documentElement.clientWidth;
+    const h = document.documentElement.clientHeight;
+    const e = document.scrollingElement;
+    if (e.scrollWidth > w || e.scrollHeight > h) return false;
+    const shown = [...controls.querySelectorAll('button, input')];
+    if (!view.classList.contains('sr-only')) shown.push(view);
+    for (const c of shown) {
+      if (c.closest('[hidden]')) continue;
+      const r = c.getBoundingClientRect();
+      if (r.width === 0 && r.height === 0) continue;
+      if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h) return false;
+    }
+    return true;
+  }
+
+  function layoutOnce(level) {
     const style = getComputedStyle(app);
     const gap = parseFloat(style.rowGap) || 0;
     const width = app.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -461,15 +778,23 @@
     view.style.width = '';
     let mode;
     let w;
+    const viewMin = level ? kViewTightMinHeightPx : kViewMinHeightPx;
     if (besideQuery.matches) {
       mode = 'beside';
-      const column = Math.min(width * 0.45, kSideColumnPx);
-      w = fit(width - column - gap, height);
       app.className = mode;
-      const used = controlsHeight(column);
+      // The narrowest column, from its usual width, that holds the controls
+      // (and a few lines of the text) in the height there is.
+      let column = Math.min(width * 0.45, kSideColumnPx);
+      let used = controlsHeight(column);
+      const room = height - (viewShown ? viewMin + gap : 0);
+      while (used > room && column < width * kSideColumnMaxShare) {
+        column = Math.min(width * kSideColumnMaxShare, column + 24);
+        used = controlsHeight(column);
+      }
+      w = fit(width - column - gap, height);
       if (viewShown) {
         view.style.width = Math.floor(column) + 'px';
-        view.style.maxHeight = Math.max(kViewMinHeightPx, height - used - gap) + 'px';
+        view.style.maxHeight = Math.max(viewMin, height - used - gap) + 'px';
       }
     } else {
       mode = '';
@@ -477,7 +802,7 @@
       const used = controlsHeight(width) + gap;
       // The text takes what a picture as wide as the window leaves, and at least a few lines.
       const left = height - used - (width * 3) / 4 - gap;
-      const viewHeight = viewShown ? Math.min(view.scrollHeight + 2, Math.max(kViewMinHeightPx, left)) : 0;
+      const viewHeight = viewShown ? Math.min(view.scrollHeight + 2, Math.max(viewMin, left)) : 0;
       if (viewShown) view.style.maxHeight = Math.floor(viewHeight) + 'px';
       w = fit(width, height - used - (viewShown ? viewHeight + gap : 0));
       if (viewShown && width >= kViewBesideMinPx) {
@@ -549,7 +874,10 @@
     canvas,
     // The bundle's files are fetched by version, so a new one never mixes with an old.
     locateFile: (path, prefix) => prefix + path + (version && !version.startsWith('@') ? '?v=' + version : ''),
-    onRuntimeInitialized: () => page.requestFrame(),
+    onRuntimeInitialized: () => {
+      applyContrast();
+      page.requestFrame();
+    },
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
@@ -564,6 +892,10 @@
   };
 
   showSound();
+  showReadAloud();
+  contrastButton.setAttribute('aria-pressed', String(highContrast));
+  startPlaying();
+  showPlaying();
   layout();
   canvas.focus();
 })();

@@ -56,6 +56,9 @@ struct DeviceEvent {
   // (UTF-8); for Progress: the members of one JSON object, without braces;
   // for Error: the message (UTF-8).
   std::string text;
+  // For Wait: the choices it offers besides its keys (ChoiceOfferJson), empty
+  // when none.
+  std::string choices;
 };
 
 class Host {

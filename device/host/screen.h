@@ -24,6 +24,14 @@ struct Rgb {
 
 // The sixteen standard colours.
 extern const std::array<Rgb, 16> kStandardColours;
+// The high-contrast palette: the same sixteen colours, those the text screens
+// pair made lighter or darker so that every text on them meets a contrast of
+// 4.5:1 (Green, Cyan, Red, Magenta and Yellow differ from the standard).
+extern const std::array<Rgb, 16> kHighContrastColours;
+// Which palette the hosts show the screen in; the standard one unless chosen.
+void UseHighContrastColours(bool on);
+bool HighContrastColoursInUse();
+const std::array<Rgb, 16>& ScreenColours();
 
 struct TextCell {
   std::uint8_t ch = ' ';

@@ -78,6 +78,7 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
               ",\"mode\":" + (event.mode == DisplayMode::Text ? "\"text\"" : "\"graphics\"") +
               ",\"keys\":" + JsonString(event.text);
       if (!event.key.empty()) line += ",\"controls\":" + JsonString(event.key);
+      if (!event.choices.empty()) line += ",\"choices\":" + event.choices;
       break;
     case DeviceEvent::Kind::Key:
       line += "\"key\",\"key\":" + JsonString(event.key);

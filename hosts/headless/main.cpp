@@ -2,7 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
-//                    [--predict]
+//                    [--predict] [--high-contrast]
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +32,7 @@ constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR]\n"
     "                        [--log FILE] [--realtime] [--frames-dir DIR] [--predict]\n"
+    "                        [--high-contrast]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -45,6 +46,7 @@ constexpr const char* kHelp =
     "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
     "  --realtime         wait out the delays instead of using the virtual clock\n"
     "  --predict          ask a prediction before each lesson's moving picture\n"
+    "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
       realtime = true;
     } else if (arg == "--predict") {
       predict = true;
+    } else if (arg == "--high-contrast") {
+      device::UseHighContrastColours(true);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
       return 0;

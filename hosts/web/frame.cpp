@@ -6,7 +6,7 @@ namespace web {
 
 int RenderRgba(const device::Screen& screen, bool cursorOn, RgbaFrame& out) {
   std::array<std::uint32_t, 16> standard;
-  for (int i = 0; i < 16; ++i) standard[i] = RgbaWord(device::kStandardColours[i]);
+  for (int i = 0; i < 16; ++i) standard[i] = RgbaWord(device::ScreenColours()[i]);
   if (screen.mode == device::DisplayMode::Graphics) {
     std::array<std::uint32_t, 16> colours;
     for (int i = 0; i < 16; ++i) colours[i] = standard[screen.palette[i] & 15];

@@ -42,10 +42,11 @@ EM_JS(void, kinetra_set_tone, (unsigned hz), { Module.page.setTone(hz); });
 
 EM_JS(void, kinetra_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 
-EM_JS(void, kinetra_waiting, (int waitNumber, int graphics, const char* keys, const char* view), {
-  Module.page.waiting(waitNumber, graphics, keys ? UTF8ToString(keys) : "",
-                      view ? UTF8ToString(view) : "");
-});
+EM_JS(void, kinetra_waiting,
+      (int waitNumber, int graphics, const char* keys, const char* view, const char* choices), {
+        Module.page.waiting(waitNumber, graphics, keys ? UTF8ToString(keys) : "",
+                            view ? UTF8ToString(view) : "", choices ? UTF8ToString(choices) : "");
+      });
 
 // A picture starts moving (`keys` its controls), stops (empty), or is paused
 // (the controls that act while it is).
@@ -112,6 +113,11 @@ bool WebHost::TakePageKeys() {
   return arrived;
 }
 
+void WebHost::ShowAgain() {
+  shownHeight_ = -1;
+  PresentIfChanged();
+}
+
 bool WebHost::PresentIfChanged() {
   const device::Screen& screen = device::TheScreen();
   const bool cursorOn = screen.cursorShown && ((NowMs() - blinkStartMs_) / kBlinkHalfMs) % 2 == 0;
@@ -136,12 +142,14 @@ bool WebHost::PresentIfChanged() {
 void WebHost::PumpEvents() { TakePageKeys(); }
 
 // One sleep to the Delay's end: nothing else can happen before it, and the
-// page shows what was drawn meanwhile.
+// page shows what was drawn meanwhile, paced so that a hidden tab's late
+// timers do not stretch a timed sequence (pacing.h).
 void WebHost::SleepUntil(std::uint64_t deadlineMs) {
   PumpEvents();
   RequestFrameIfChanged();
-  for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
-    emscripten_sleep(static_cast<unsigned>(deadlineMs - now));
+  const std::uint64_t due = PacedDue(pacing_, deadlineMs, delayMs_, NowMs());
+  for (std::uint64_t now = NowMs(); now < due; now = NowMs()) {
+    emscripten_sleep(static_cast<unsigned>(due - now));
     kinetra_woke();
   }
   PumpEvents();
@@ -191,7 +199,9 @@ void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyO
   if (const std::string controls = device::KeyOfferControlTokens(offer); !controls.empty())
     keys += (keys.empty() ? "" : " ") + controls;
   const std::string view = device::TextView();
-  kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str());
+  kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str(),
+                  choices_.c_str());
+  pacing_ = Pacing{};  // the user's pace, not the clock's, from here on
   // A typed line's cursor blinks: the program wakes at each change of the
   // blink and asks the page for the frame that shows it.
   while (!TakePageKeys()) {
@@ -201,11 +211,17 @@ void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyO
     kinetra_woke();
     if (blinking) kinetra_request_frame();
   }
-  kinetra_waiting(0, Graphics(), nullptr, nullptr);
+  kinetra_waiting(0, Graphics(), nullptr, nullptr, nullptr);
 }
 
 void WebHost::Report(const device::DeviceEvent& event) {
   switch (event.kind) {
+    case device::DeviceEvent::Kind::Delay:
+      delayMs_ = static_cast<unsigned>(event.value);
+      break;
+    case device::DeviceEvent::Kind::Wait:
+      choices_ = event.choices;
+      break;
     case device::DeviceEvent::Kind::Say:
       kinetra_announce(event.text.c_str());
       break;
@@ -231,6 +247,13 @@ void ReportProgramEnd(int code) {
 }
 
 }  // namespace web
+
+// Called by the page when the student turns the high-contrast palette on or
+// off: the whole screen is shown again in it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kinetra_set_high_contrast(int on) {
+  device::UseHighContrastColours(on != 0);
+  if (web::presenter != nullptr) web::presenter->ShowAgain();
+}
 
 // Called by the page at each animation frame: shows the newest frame when it
 // changed. Returns 1 when it put one on the canvas.

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "device/host/host.h"
 #include "hosts/web/frame.h"
+#include "hosts/web/pacing.h"
 
 namespace web {
 
@@ -29,6 +31,8 @@ class WebHost final : public device::Host {
   // Puts the screen on the canvas when it (or the cursor's blink) changed
   // since the frame shown last; true when it did.
   bool PresentIfChanged();
+  // Puts the whole screen on the canvas again (after a change of palette).
+  void ShowAgain();
 
  private:
   // Hands the page's queued keys to the keyboard; true when one arrived.
@@ -45,6 +49,9 @@ class WebHost final : public device::Host {
   std::array<RgbaFrame, 2> frames_{};
   int shownFrame_ = 0;    // the frame on the canvas
   int shownHeight_ = -1;  // its height; -1 before the first frame was shown
+  std::string choices_;   // the choices of the wait reported last (ChoiceOfferJson)
+  Pacing pacing_;         // the delays' schedule since the last wait
+  unsigned delayMs_ = 0;  // the length of the delay reported last
 };
 
 // Whether the page's setting asks for the predictions before the pictures.

@@ -20,13 +20,17 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kRendererOption = "--renderer=";
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer=software|accelerated] [--predict]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR] [--high-contrast] [--predict]\n"
+    "               [--renderer=software|accelerated]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
     "Options:\n"
     "  --data DIR    read the tutorial's files from DIR\n"
     "  --fullscreen  start full screen (F11 or Alt+Enter switches back)\n"
+    "  --high-contrast\n"
+    "                show the screens in the high-contrast palette, in which every\n"
+    "                text meets a contrast of 4.5:1 with its background\n"
     "  --renderer=software|accelerated\n"
     "                draw straight into the window, or through the GPU; by default\n"
     "                the GPU where the display has one (OpenGL that renders on the\n"
@@ -72,6 +76,8 @@ int ReadOptions(int argc, char** argv, Options& options) {
       options.predict = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--high-contrast") {
+      device::UseHighContrastColours(true);
     } else if (arg == "--data") {
       if (i + 1 >= argc) {
         std::fputs("kinetra: option --data needs a value\n", stderr);

@@ -76,9 +76,9 @@ int RenderArgb(const device::Screen& screen, bool cursorOn,
                std::array<std::uint32_t, device::kScreenWidthPx * device::kScreenHeightPx>& out) {
   std::array<std::uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) {
-    const device::Rgb c = device::kStandardColours[screen.mode == device::DisplayMode::Graphics
-                                                       ? screen.palette[i] & 15
-                                                       : i];
+    const device::Rgb c = device::ScreenColours()[screen.mode == device::DisplayMode::Graphics
+                                                      ? screen.palette[i] & 15
+                                                      : i];
     colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   }
   if (screen.mode == device::DisplayMode::Graphics) {
@@ -451,7 +451,7 @@ void WindowHost::VideoMain(WindowOptions options) {
       height = s->h;
       std::array<std::uint32_t, 16> colours;
       for (int i = 0; i < 16; ++i) {
-        const device::Rgb c = device::kStandardColours[graphics ? screen.palette[i] & 15 : i];
+        const device::Rgb c = device::ScreenColours()[graphics ? screen.palette[i] & 15 : i];
         colours[i] = SDL_MapRGB(s->format, c.r, c.g, c.b);
       }
       const PictureRect rect = FitPicture(s->w, s->h);

@@ -7,7 +7,11 @@
 // same wait, and the text, the keys offered and the announcements against its log.
 // It also runs axe-core on the main kinds of screen, starts the page offline
 // after a visit, sees a new version replace the old, and sees a missing data
-// file end the program.
+// file end the program. The roads of access.mjs go alongside: every control
+// inside the viewport over a sweep of sizes, the live regions' changes per key,
+// the screen's text scrolled by keyboard, the choice selected, taps on drawn
+// choices, the picture playing, Read aloud, axe-core at three sizes, and last,
+// alone, a hidden tab's timing.
 //
 //   node e2e.mjs   (KINETRA_WEB_SITE: the built site, default $KINETRA_WEB_BUILD_DIR/site,
 //                   else build-web-wasm/site;
@@ -22,6 +26,8 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, readAloudRoad,
+         textViewRoad } from './access.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -36,6 +42,12 @@ const kMaxFirstFrameMs = 1000;
 const kMinTargetPx = 44;  // the smallest touch target
 // The lesson's animation on chapter 2 page 1 runs this long on the program's clock.
 const kLessonAnimationMs = 2020;
+// The title sequence's length on the program's clock, where no runner tells it.
+const kTitleMs = 10800;
+// How late a timed sequence may end in a hidden tab whose timers wake once a
+// second: the last wake-up's second, the test's polling and a loaded machine's
+// slowness (a page that does not catch up ends the 10.8 s title over 30 s late).
+const kHiddenLateMs = 3000;
 // How long a key wait is watched for wake-ups and presents that should not happen.
 const kIdleWatchMs = 600;
 
@@ -263,14 +275,14 @@ async function checkKeyBar(page, tokens, label) {
     fail(`${label}: no Continue button where any key goes on`);
 }
 
-// No serious or critical accessibility violation, as axe-core judges the page.
+// No accessibility violation at any impact, as axe-core judges the page.
 async function checkAxe(page, label) {
   if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axePath });
   const violations = await page.evaluate(async () => {
     const result = await window.axe.run(document, { resultTypes: ['violations'] });
     return result.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.length }));
   });
-  const bad = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  const bad = violations;
   if (bad.length) fail(`${label}: axe-core: ${bad.map((v) => `${v.impact} ${v.id} (${v.help}, ${v.nodes} nodes)`).join('; ')}`);
   return violations.length;
 }
@@ -304,9 +316,12 @@ async function atWait(page, wait, step, ref, label) {
   if (width !== 640 || height !== (mode === 'graphics' ? 480 : 400)) fail(`${label}: canvas ${width}x${height}`);
   if (step.check) await step.check(page);
   await checkKeyBar(page, state.offer, label);
-  const shown = await page.textContent('#view-text');
-  if ((await page.getAttribute('#view-text', 'aria-live')) !== 'polite') fail(`${label}: the text view is not a polite live region`);
-  if (shown !== state.view) fail(`${label}: the text view shows ${JSON.stringify(shown)}, the program gave ${JSON.stringify(state.view)}`);
+  // The text view shows the program's text as paragraphs, and is no live
+  // region: only the status says what changed.
+  const shown = await page.$$eval('#view-text p:not(.chosen)', (ps) => ps.map((p) => p.textContent).join('\n'));
+  const words = state.view.split('\n').map((row) => row.trim().replace(/ {2,}/g, ' ')).filter(Boolean).join(' ');
+  if (shown.replace(/\n/g, ' ') !== words) fail(`${label}: the text view shows ${JSON.stringify(shown)}, the program gave ${JSON.stringify(state.view)}`);
+  if (await page.$('#view[aria-live], #view [aria-live]')) fail(`${label}: the text view is a live region`);
   if (!state.view.trim()) fail(`${label}: the text view is empty`);
   for (const row of step.feedback || [])
     if (!state.view.split('\n').some((line) => line.trim() === row)) fail(`${label}: the text view lacks "${row}"`);
@@ -448,7 +463,7 @@ async function touchRoad(browser, url, ref) {
         axeScreens++;
       }
       if (shots) await page.screenshot({ path: join(shots, `touch-${String(wait).padStart(2, '0')}.png`) });
-      console.log(`web: ${label}${compared}${step.axe ? ', axe-core: no serious violation' : ''}`);
+      console.log(`web: ${label}${compared}${step.axe ? ', axe-core: no violation' : ''}`);
       if (wait === 1) {
         // The picture and the key bar as a screen reader meets them.
         const tree = await page.locator('main').ariaSnapshot();
@@ -649,6 +664,14 @@ async function offlineRoad(browser) {
     // Installable as an application: the browser finds nothing missing in the
     // manifest, its icon and the service worker (a test browser's private
     // profile aside).
+    const served = await page.evaluate(async () => {
+      const response = await fetch('manifest.webmanifest');
+      return { type: response.headers.get('content-type'), manifest: await response.json() };
+    });
+    if (served.type !== 'application/manifest+json') fail(`offline: the manifest is served as ${served.type}`);
+    const icons = served.manifest.icons.map((i) => `${i.sizes} ${i.purpose}`);
+    if (!served.manifest.id || !['192x192 any', '512x512 any', '512x512 maskable'].every((i) => icons.includes(i)))
+      fail(`offline: the manifest's id "${served.manifest.id}", icons ${JSON.stringify(icons)}`);
     const cdp = await context.newCDPSession(page);
     const manifest = await cdp.send('Page.getAppManifest');
     if (manifest.errors.length) fail(`offline: manifest errors ${JSON.stringify(manifest.errors)}`);
@@ -742,6 +765,14 @@ async function main() {
       offline: offlineRoad(browser),
       'typed line': typedLineRoad(browser, url),
       'picture controls': controlsRoad(browser, url),
+      'layout sweep': layoutSweep(browser, url),
+      'live regions': liveRegionRoad(browser, url),
+      'text view': textViewRoad(browser, url),
+      'taps on choices': choiceTapRoad(browser, url),
+      'while a picture plays': playingRoad(browser, url),
+      'read aloud': readAloudRoad(browser, url),
+      'high contrast': contrastRoad(browser, url),
+      'axe-core sweep': axeSweep(browser, url),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
@@ -766,6 +797,9 @@ async function main() {
     await titleScreen(page);
     console.log('web: started again: title screen');
     for (const [name, road] of Object.entries(others)) console.log(`web: ${name}: ${await road}`);
+    // Alone, once the others are done: a hidden tab's timing.
+    const titleMs = keyRef.dir ? keyRef.log.find((line) => line.ev === 'wait').t : kTitleMs;
+    console.log(`web: hidden tab: ${await hiddenTabRoad(browser, url, titleMs, kHiddenLateMs)}`);
     if (errors.length) fail(`errors in the page: ${errors.join('; ')}`);
   } finally {
     await browser.close();

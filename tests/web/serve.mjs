@@ -13,6 +13,7 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `dir` on 127.0.0.1:`port` (0: any free port); resolves to the server

@@ -1,0 +1,580 @@
+// The page as a screen-reader user and a phone user meet it, for the
+// end-to-end test (e2e.mjs runs these roads; `node access.mjs` runs them alone
+// on the built site): every control inside the viewport over a sweep of sizes,
+// what the live regions say per key, the screen's text scrolled by keyboard
+// and read in order, the choice selected, taps on the choices the picture
+// draws, the picture playing, a hidden tab's timing, the speech read aloud,
+// and axe-core at a phone, a sideways phone and a desktop size.
+import { createRequire } from 'node:module';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { findChromium, launchChromium } from './browser.mjs';
+import { serve } from './serve.mjs';
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function waitFor(page, wait, timeout = 30000) {
+  await page.waitForFunction((n) => window.kinetra && window.kinetra.wait === n, wait, { timeout });
+}
+
+// Presses `keys` one wait at a time from the wait in progress; returns the wait reached.
+async function pressAlong(page, keys) {
+  let wait = await page.evaluate(() => window.kinetra.wait);
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    wait++;
+    await waitFor(page, wait);
+  }
+  return wait;
+}
+
+async function openAt(browser, url, options, keys) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await waitFor(page, 1);
+  await pressAlong(page, keys);
+  return { context, page, errors };
+}
+
+// The keys from the title screen to the screens the sweeps visit.
+const kToMenu = ['Space'];
+const kToLessonText = ['Space', 'ArrowDown', 'Enter', 'Space'];
+const kToProblem = ['Space', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'Space'];
+const kToWrongAnswer = [...kToProblem, 'Enter'];
+const kToNumberPrompt = [...kToWrongAnswer, 'ArrowLeft', 'Enter'];
+
+// ---- 1. every control inside the viewport ----------------------------------
+
+const kSizes = [[320, 480], [320, 568], [360, 640], [375, 667], [390, 844], [414, 896], [360, 740], [768, 1024],
+                [800, 1280], [1024, 1366], [800, 1280], [768, 1366], [1080, 1920], [1440, 2560]];
+
+// Each control's whole box (the key bar's, the page's buttons, the text
+// field, the text view when shown, the picture), and whether the page scrolls.
+async function controlsOutside(page) {
+  return page.evaluate(() => {
+    const w = innerWidth;
+    const h = innerHeight;
+    const e = document.scrollingElement;
+    const out = [];
+    if (e.scrollWidth > w || e.scrollHeight > h) out.push(`the page scrolls (${e.scrollWidth}x${e.scrollHeight})`);
+    const controls = [...document.querySelectorAll('#controls button, #controls input, #screen, #view:not(.sr-only)')];
+    for (const c of controls) {
+      if (c.closest('[hidden]') || getComputedStyle(c).display === 'none') continue;
+      const r = c.getBoundingClientRect();
+      if (r.width === 0 && r.height === 0) continue;
+      if (r.left < -0.01 || r.top < -0.01 || r.right > w + 0.01 || r.bottom > h + 0.01)
+        out.push(`${c.id || c.dataset.key || c.textContent} at ${r.left.toFixed(1)},${r.top.toFixed(1)}-${r.right.toFixed(1)},${r.bottom.toFixed(1)}`);
+    }
+    return out;
+  });
+}
+
+async function setTextShown(page, shown) {
+  const now = await page.evaluate(() => document.getElementById('show-view').getAttribute('aria-pressed') === 'true');
+  if (now !== shown) await page.evaluate(() => document.getElementById('show-view').click());
+}
+
+// The screens the sweep visits, one after the other, each with the keys from the one before.
+const kSweepScreens = [['the title screen', []], ['the menu', ['Space']], ['a lesson page', ['ArrowDown', 'Enter', 'Space']],
+                       ['the wrong-answer bar', ['PageUp', 'ArrowDown', 'ArrowDown', 'Enter', 'Space', 'Enter']],
+                       ['the number pad', ['ArrowLeft', 'Enter']]];
+
+export async function layoutSweep(browser, url) {
+  const problems = [];
+  let checked = 0;
+  for (const touch of [true, false]) {
+    const options = { viewport: { width: 390, height: 844 }, hasTouch: touch, isMobile: touch };
+    const { context, page } = await openAt(browser, url, options, []);
+    try {
+      for (const [what, keys] of kSweepScreens) {
+        await page.setViewportSize({ width: 1024, height: 768 });
+        await setTextShown(page, false);
+        await page.focus('#screen');
+        await pressAlong(page, keys);
+        for (const [a, b] of kSizes) {
+          for (const [width, height] of [[a, b], [b, a]]) {
+            await page.setViewportSize({ width, height });
+            for (const shown of [false, true]) {
+              await setTextShown(page, shown);
+              await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+              const out = await controlsOutside(page);
+              checked++;
+              if (out.length)
+                problems.push(`${what} at ${width} x ${height}${touch ? ' (touch)' : ''}${shown ? ', text shown' : ''}: ${out.join('; ')}`);
+            }
+          }
+        }
+      }
+    } finally {
+      await context.close();
+    }
+  }
+  if (problems.length) fail(`controls outside the viewport:\n  ${problems.slice(0, 12).join('\n  ')}${problems.length > 12 ? `\n  (${problems.length} in all)` : ''}`);
+  return `${checked} layouts, every control wholly inside the viewport`;
+}
+
+// ---- 2. what the live regions say, per key ---------------------------------
+
+// Watches every live region the accessibility tree holds (a polite or
+// assertive live region, a status, alert or log) and records the text each
+// change leaves there.
+async function watchLiveRegions(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Accessibility.enable');
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const live = nodes.filter((n) => !n.ignored && n.backendDOMNodeId &&
+    ((n.properties || []).some((p) => p.name === 'live' && p.value.value !== 'off') ||
+     ['status', 'alert', 'log'].includes(n.role && n.role.value)));
+  await page.evaluate(() => {
+    window.liveChanges = [];
+    window.liveObserved = new Set();
+  });
+  for (const node of live) {
+    const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+    await cdp.send('Runtime.callFunctionOn', {
+      objectId: object.objectId,
+      functionDeclaration: `function () {
+        const region = this.nodeType === 1 ? this : this.parentElement;
+        if (window.liveObserved.has(region)) return;
+        window.liveObserved.add(region);
+        new MutationObserver(() => {
+          const text = region.textContent.trim();
+          if (text) window.liveChanges.push({ region: region.id || region.tagName, text });
+        }).observe(region, { childList: true, subtree: true, characterData: true });
+      }`,
+    });
+  }
+  await cdp.detach();
+  return live.length;
+}
+
+async function liveChangesAfter(page, key, settleMs = 300) {
+  await page.evaluate(() => { window.liveChanges.length = 0; });
+  const wait = await page.evaluate(() => window.kinetra.wait);
+  await page.keyboard.press(key);
+  await waitFor(page, wait + 1);
+  await page.waitForTimeout(settleMs);
+  return page.evaluate(() => window.liveChanges.map((c) => c.text));
+}
+
+export async function liveRegionRoad(browser, url) {
+  const { context, page, errors } = await openAt(browser, url, { viewport: { width: 1024, height: 768 } }, kToMenu);
+  try {
+    const regions = await watchLiveRegions(page);
+    const cases = [
+      { what: 'a menu move', key: 'ArrowDown', want: (t) => t.length === 1 && t[0] === "2 of 5, Newton's laws of motion" },
+      { what: 'a move back', key: 'ArrowUp', want: (t) => t.length === 1 && t[0] === '1 of 5, Introduction' },
+    ];
+    const heard = [];
+    for (const c of cases) {
+      const texts = await liveChangesAfter(page, c.key);
+      if (!c.want(texts)) fail(`live regions after ${c.what}: ${JSON.stringify(texts)}`);
+      heard.push(`${c.what}: ${JSON.stringify(texts)}`);
+    }
+    // A new screen: announced once, by its title, the choice selected and how to go on.
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await liveChangesAfter(page, key);
+    let texts = await liveChangesAfter(page, 'Enter');
+    if (texts.length !== 1 || texts[0] !== 'Problems. Any key goes on')
+      fail(`live regions at the problems overview: ${JSON.stringify(texts)}`);
+    texts = await liveChangesAfter(page, 'Space');
+    if (texts.length !== 1 || texts[0] !== 'Problem 1. Answer A selected, 1 of 4. Left and Right choose, Enter to confirm')
+      fail(`live regions at problem 1: ${JSON.stringify(texts)}`);
+    heard.push(`problem 1: ${JSON.stringify(texts)}`);
+    texts = await liveChangesAfter(page, 'ArrowRight');
+    if (texts.length !== 1 || texts[0] !== 'Answer B') fail(`live regions after an answer move: ${JSON.stringify(texts)}`);
+    // A digit typed at the number prompt is heard alone.
+    for (const key of ['ArrowLeft', 'Enter', 'ArrowLeft']) await liveChangesAfter(page, key);
+    texts = await liveChangesAfter(page, 'Enter');
+    if (texts.length !== 1 || texts[0] !== 'Type the number, then Enter') fail(`live regions at the number prompt: ${JSON.stringify(texts)}`);
+    texts = await liveChangesAfter(page, 'Digit1');
+    if (texts.length !== 1 || texts[0] !== '1') fail(`live regions after a digit: ${JSON.stringify(texts)}`);
+    heard.push(`a digit: ${JSON.stringify(texts)}`);
+    if (errors.length) fail(`live regions: errors in the page: ${errors.join('; ')}`);
+    return `${regions} live region(s); ${heard.join('; ')}`;
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 3 and 4. the screen's text: scrolled by keyboard, in order, the choice named
+
+export async function textViewRoad(browser, url) {
+  const { context, page } = await openAt(browser, url, { viewport: { width: 844, height: 390 } }, kToLessonText);
+  try {
+    await page.click('#show-view');
+    await page.waitForTimeout(100);
+    // Paragraphs reflowed: the first law's statement is one paragraph.
+    const paragraphs = await page.$$eval('#view-text p', (ps) => ps.map((p) => p.textContent));
+    if (!paragraphs.includes('An object at rest tends to stay at rest unless acted on by an external force. An object in motion tends to stay in motion unless acted on by an external force.'))
+      fail(`text view: the lesson's paragraphs do not reflow: ${JSON.stringify(paragraphs.slice(0, 4))}`);
+    const box = await page.$eval('#view', (v) => ({ client: v.clientHeight, scroll: v.scrollHeight, tab: v.tabIndex }));
+    if (box.scroll <= box.client) fail(`text view at 844 x 390: all of it fits (${box.scroll} in ${box.client}), nothing to scroll`);
+    // Tab reaches the text; its scrolling keys scroll it and do not reach the program.
+    await page.focus('#view');
+    const wait = await page.evaluate(() => window.kinetra.wait);
+    for (const key of ['PageDown', 'ArrowDown', 'End']) await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+    const after = await page.$eval('#view', (v) => ({ top: v.scrollTop, max: v.scrollHeight - v.clientHeight }));
+    const stillWait = await page.evaluate(() => window.kinetra.wait);
+    if (after.top < after.max - 1) fail(`text view: PgDn, Down and End scrolled it to ${after.top} of ${after.max}`);
+    if (stillWait !== wait) fail('text view: a scrolling key in the text reached the program');
+    await page.keyboard.press('Home');
+    await page.waitForTimeout(300);
+    if ((await page.$eval('#view', (v) => v.scrollTop)) !== 0) fail('text view: Home does not scroll it back');
+    // Elsewhere PgDn is the program's again.
+    await page.focus('#screen');
+    await page.keyboard.press('PageDown');
+    await waitFor(page, wait + 1);
+    // A picture page reads from its title, its footer last.
+    await page.keyboard.press('Space');
+    await waitFor(page, wait + 2);
+    const picture = await page.$$eval('#view-text p', (ps) => ps.map((p) => p.textContent));
+    if (picture[0] !== 'An Example of First Law of Motion' || !picture.some((p) => p.startsWith('Use PgUp key')) ||
+        picture.findIndex((p) => p.startsWith('Use PgUp key')) < 1)
+      fail(`text view: the picture page reads ${JSON.stringify(picture.slice(0, 2))} first`);
+    // The choice selected is named in the text, and a stale status is cleared.
+    await page.keyboard.press('PageUp');
+    await page.keyboard.press('PageUp');
+    await page.waitForFunction(() => window.kinetra.offer.join(' ') === 'Up Down Enter');
+    await page.waitForFunction(() => document.getElementById('announce').textContent.includes('MAIN MENU'), null, { timeout: 3000 })
+      .catch(() => {});
+    const menuStatus = await page.$eval('#announce', (a) => a.textContent);
+    if (!menuStatus.includes("Newton's laws of motion selected, 2 of 5")) fail(`back at the menu the status says "${menuStatus}"`);
+    let w = await page.evaluate(() => window.kinetra.wait);
+    for (const key of ['ArrowDown', 'ArrowDown', 'Enter', 'Space']) {
+      await page.keyboard.press(key);
+      await waitFor(page, ++w);
+    }
+    const chosen = async () => page.$eval('#view-text p.chosen', (p) => p.textContent).catch(() => '');
+    if ((await chosen()) !== 'Selected: Answer A, 1 of 4.') fail(`problem 1's text names "${await chosen()}"`);
+    await page.keyboard.press('Enter');
+    await waitFor(page, ++w);
+    if ((await chosen()) !== 'Selected: Try Again, 1 of 6.') fail(`after a wrong answer the text names "${await chosen()}"`);
+    await page.keyboard.press('ArrowRight');
+    await waitFor(page, ++w);
+    if ((await chosen()) !== 'Selected: Next Problem, 2 of 6.') fail(`after Right the text names "${await chosen()}"`);
+    // A lesson's page after the menu keeps no menu announcement.
+    const lesson = await openAt(browser, url, { viewport: { width: 1024, height: 768 } }, ['Space', 'ArrowDown', 'Enter']);
+    try {
+      await lesson.page.keyboard.press('Space');
+      await waitFor(lesson.page, 5);
+      await lesson.page.waitForTimeout(200);
+      const status = await lesson.page.$eval('#announce', (a) => a.textContent);
+      if (status.includes('of 5')) fail(`inside the lesson the status still says "${status}"`);
+    } finally {
+      await lesson.context.close();
+    }
+    return `text scrolled by PgDn/Down/End/Home in the text (${box.scroll} px in ${box.client}), paragraphs reflowed, picture page from its title, the choice named`;
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 5. taps on the choices the picture draws --------------------------------
+
+async function tapChoiceNamed(page, name) {
+  const at = await page.evaluate((name) => {
+    const choices = window.kinetra.choices;
+    const item = choices && choices.items.find((i) => i.name === name);
+    if (!item) return null;
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + ((item.x + item.w / 2) * r.width) / canvas.width, y: r.top + ((item.y + item.h / 2) * r.height) / canvas.height };
+  }, name);
+  if (!at) fail(`taps: no choice "${name}" offered`);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+export async function choiceTapRoad(browser, url) {
+  const options = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+  const { context, page } = await openAt(browser, url, options, kToMenu);
+  try {
+    const steps = [
+      { tap: 'Problems', until: () => window.kinetra.graphics && window.kinetra.view.startsWith('Problems') },
+      { tap: null, until: () => window.kinetra.view.includes('Problem  1') },
+      { tap: 'Answer C', until: () => window.kinetra.view.includes('Your answer is: C') },
+      { tap: 'Next Problem', until: () => window.kinetra.view.includes('Problem  2') },
+      { tap: 'Answer D', until: () => window.kinetra.view.includes('Your answer is: D') },
+      { tap: 'To Menu', until: () => window.kinetra.offer.join(' ') === 'Up Down Enter' && window.kinetra.choices.selected === 3 },
+    ];
+    for (const step of steps) {
+      if (step.tap) await tapChoiceNamed(page, step.tap);
+      else await page.tap('#keybar button[data-key="Any"]');
+      await page.waitForFunction(step.until, null, { timeout: 15000 })
+        .catch(() => fail(`taps: after a tap on "${step.tap}" the page waits at ${JSON.stringify(page.url())}`));
+    }
+    return `taps on ${steps.filter((s) => s.tap).map((s) => `"${s.tap}"`).join(', ')} chose and acted`;
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 6. while a picture moves ---------------------------------------------------
+
+export async function playingRoad(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null);
+    const during = async (what) => {
+      const state = await page.evaluate(() => ({
+        wait: window.kinetra.wait,
+        enabled: [...document.querySelectorAll('#keybar button')].filter((b) => b.getAttribute('aria-disabled') !== 'true' && !b.disabled).length,
+        busy: document.getElementById('keybar').getAttribute('aria-busy'),
+        note: document.getElementById('keybar').textContent.trim(),
+      }));
+      if (state.wait !== 0) fail(`playing: ${what} was not playing when looked at`);
+      if (state.enabled) fail(`playing: ${what} offers ${state.enabled} enabled button(s)`);
+      if (state.busy !== 'true' || !state.note) fail(`playing: ${what} does not say it is playing (aria-busy ${state.busy}, "${state.note}")`);
+      return state.note;
+    };
+    // The picture stays where it is while the controls under it change.
+    const tops = [];
+    const top = async (what) => tops.push([what, await page.$eval('#screen', (c) => c.getBoundingClientRect().top)]);
+    await page.waitForTimeout(1500);
+    const note = await during('the title screen');
+    await top('the title playing');
+    await waitFor(page, 1);
+    await top('the title screen');
+    // A lesson's picture, while it moves.
+    let w = 1;
+    for (const key of ['Any', 'Down', 'Enter', 'Any', 'PgDn']) {
+      await page.tap(`#keybar button[data-key="${key}"]`);
+      await waitFor(page, ++w);
+      await top(`after ${key}`);
+    }
+    await page.tap('#keybar button[data-key="Any"]');
+    await page.waitForTimeout(600);
+    await during("a lesson's picture");
+    await top("a lesson's picture playing");
+    await waitFor(page, ++w);
+    await top("the lesson's picture");
+    if (tops.some(([, y]) => Math.abs(y - tops[0][1]) > 0.5))
+      fail(`playing: the picture moves between screens: ${tops.map(([what, y]) => `${what} ${y.toFixed(1)}`).join(', ')}`);
+    const after = await page.$$eval('#keybar button', (bs) => bs.map((b) => b.dataset.key).join(' '));
+    if (after !== 'PgUp PgDn') fail(`playing: after the picture the key bar offers "${after}"`);
+    return `"${note}" on the title screen and a lesson's picture, no button offered while it plays`;
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 7. a hidden tab keeps time ---------------------------------------------------
+
+// Headless Chromium never hides a tab, so the page is hidden as a browser
+// hides a background tab: document.visibilityState is "hidden" (and the
+// visibilitychange event fires), animation frames stop, and timers wake at
+// most once a second, on the second, as Chromium throttles them.
+function hideLikeABackgroundTab() {
+  const realSetTimeout = window.setTimeout.bind(window);
+  const realRequestFrame = window.requestAnimationFrame.bind(window);
+  const heldFrames = [];
+  let hidden = false;
+  window.setTimeout = (callback, ms = 0, ...args) => {
+    if (!hidden) return realSetTimeout(callback, ms, ...args);
+    const now = performance.now();
+    return realSetTimeout(callback, Math.ceil((now + ms) / 1000) * 1000 - now, ...args);
+  };
+  window.requestAnimationFrame = (callback) => {
+    if (!hidden) return realRequestFrame(callback);
+    heldFrames.push(callback);
+    return 0;
+  };
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+  window.hideTab = (hide) => {
+    hidden = hide;
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (!hide) for (const callback of heldFrames.splice(0)) realRequestFrame(callback);
+  };
+}
+
+// The title sequence runs `titleMs` on the program's clock (the runner's log);
+// hidden from its first frame, it must end within `lateMs` of that.
+export async function hiddenTabRoad(browser, url, titleMs, lateMs) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(hideLikeABackgroundTab);
+    await page.goto(url);
+    await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null);
+    const start = await page.evaluate(() => {
+      window.hideTab(true);
+      return performance.now();
+    });
+    await page.waitForFunction(() => window.kinetra.wait === 1, null, { timeout: titleMs + lateMs + 5000, polling: 100 })
+      .catch(() => fail(`hidden tab: the title sequence of ${titleMs} ms has not ended after ${titleMs + lateMs + 5000} ms`));
+    const took = (await page.evaluate(() => performance.now())) - start;
+    if (took > titleMs + lateMs) fail(`hidden tab: the title sequence of ${titleMs} ms took ${took.toFixed(0)} ms`);
+    // Shown again, the page draws the frame it held.
+    await page.evaluate(() => window.hideTab(false));
+    return `the title sequence of ${titleMs} ms ended ${took.toFixed(0)} ms after the page was hidden (timers once a second)`;
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 9. read aloud, with the speech synthesis stubbed --------------------------------
+
+export async function readAloudRoad(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      window.utterances = [];
+      window.speechCancels = 0;
+      window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+      Object.defineProperty(window, 'speechSynthesis', {
+        value: { speak: (u) => window.utterances.push(u.text), cancel: () => { window.speechCancels++; } },
+      });
+    });
+    await page.goto(url);
+    await waitFor(page, 1);
+    await pressAlong(page, ['Space', 'ArrowDown']);
+    await page.waitForTimeout(200);
+    if ((await page.evaluate(() => window.utterances.length)) !== 0) fail('read aloud: speaks while it is off');
+    await page.click('#read-aloud');
+    if ((await page.getAttribute('#read-aloud', 'aria-pressed')) !== 'true') fail('read aloud: the setting does not show it is on');
+    await page.focus('#screen');
+    await pressAlong(page, ['ArrowDown']);
+    await page.waitForTimeout(200);
+    await pressAlong(page, ['Enter']);
+    await page.waitForTimeout(200);
+    const said = await page.evaluate(() => window.utterances.slice());
+    if (!said.includes('3 of 5, Rotation motion and rigid body')) fail(`read aloud: the menu move was not spoken: ${JSON.stringify(said)}`);
+    if (!said.some((u) => u.startsWith('Chapter 2'))) fail(`read aloud: the new screen was not spoken: ${JSON.stringify(said)}`);
+    const cancels = await page.evaluate(() => window.speechCancels);
+    await page.keyboard.press('Control');
+    if ((await page.evaluate(() => window.speechCancels)) <= cancels) fail('read aloud: Ctrl does not stop the speech');
+    await page.click('#read-aloud');
+    await page.focus('#screen');
+    await pressAlong(page, ['Space']);
+    await page.waitForTimeout(200);
+    if ((await page.evaluate(() => window.utterances.length)) !== said.length) fail('read aloud: speaks after it was turned off');
+    return `spoke ${JSON.stringify(said)}; Ctrl stopped it; silent when off`;
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 8. the high-contrast palette, a setting remembered -----------------------------
+
+async function menuBarColour(page, item) {
+  return page.evaluate((item) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(60 * 8 + 4, (5 + 2 * item) * 16 + 8, 1, 1).data;
+    return [d[0], d[1], d[2]].join(',');
+  }, item);
+}
+
+export async function contrastRoad(browser, url) {
+  const { context, page } = await openAt(browser, url, { viewport: { width: 1024, height: 768 } }, kToMenu);
+  try {
+    const before = await menuBarColour(page, 2);
+    if (before !== '0,170,170') fail(`high contrast: off by default the menu's bar is rgb(${before})`);
+    await page.click('#contrast');
+    await page.waitForFunction(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(484, 9 * 16 + 8, 1, 1).data;
+      return d[1] === 110;
+    }, null, { timeout: 3000 }).catch(() => {});
+    const on = await menuBarColour(page, 2);
+    const pressed = await page.getAttribute('#contrast', 'aria-pressed');
+    if (on !== '0,110,110' || pressed !== 'true') fail(`high contrast: turned on, the menu's bar is rgb(${on}), pressed ${pressed}`);
+    // Remembered: the next visit starts in it.
+    await page.reload();
+    await waitFor(page, 1);
+    await pressAlong(page, kToMenu);
+    const again = await menuBarColour(page, 3);
+    if (again !== '0,110,110') fail(`high contrast: after a reload the menu's bar is rgb(${again})`);
+    await page.click('#contrast');
+    await page.waitForTimeout(200);
+    const off = await menuBarColour(page, 3);
+    if (off !== '0,170,170') fail(`high contrast: turned off, the menu's bar is rgb(${off})`);
+    return 'off by default; on, the menu is drawn in the high-contrast palette; remembered after a reload; off again';
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- axe-core at three sizes, text shown and not ---------------------------------------
+
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axePath });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.impact} ${v.id} (${v.nodes.length} nodes)`);
+  });
+}
+
+export async function axeSweep(browser, url) {
+  const roads = [kSweepScreens, [['a lesson picture', ['Space', 'ArrowDown', 'Enter', 'Space', 'PageDown', 'Space']]]];
+  const sizes = [[390, 844, true], [844, 390, true], [1280, 800, false]];
+  const problems = [];
+  let runs = 0;
+  await Promise.all(sizes.flatMap(([width, height, touch]) => roads.map(async (road) => {
+    const { context, page } = await openAt(browser, url, { viewport: { width, height }, hasTouch: touch, isMobile: touch }, []);
+    try {
+      for (const [what, keys] of road) {
+        await setTextShown(page, false);
+        await page.focus('#screen');
+        await pressAlong(page, keys);
+        for (const shown of [false, true]) {
+          await setTextShown(page, shown);
+          await page.waitForTimeout(50);
+          const v = await axeViolations(page);
+          runs++;
+          if (v.length) problems.push(`${what} at ${width} x ${height}${shown ? ', text shown' : ''}: ${v.join('; ')}`);
+        }
+      }
+    } finally {
+      await context.close();
+    }
+  })));
+  if (problems.length) fail(`axe-core:\n  ${problems.join('\n  ')}`);
+  return `axe-core: no violation at any impact in ${runs} runs (6 screens, 3 sizes, text shown and not)`;
+}
+
+// ---- alone ----------------------------------------------------------------------------
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const here = dirname(fileURLToPath(import.meta.url));
+  const site = process.env.KINETRA_WEB_SITE ||
+    join(process.env.KINETRA_WEB_BUILD_DIR || join(resolve(here, '../..'), 'build-web-wasm'), 'site');
+  if (!existsSync(join(site, 'index.html'))) fail(`no site at ${site}`);
+  const only = process.argv.slice(2);
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launchChromium();
+  const roads = {
+    layout: () => layoutSweep(browser, url),
+    live: () => liveRegionRoad(browser, url),
+    text: () => textViewRoad(browser, url),
+    taps: () => choiceTapRoad(browser, url),
+    playing: () => playingRoad(browser, url),
+    hidden: () => hiddenTabRoad(browser, url, 10800, 3000),
+    speech: () => readAloudRoad(browser, url),
+    contrast: () => contrastRoad(browser, url),
+    axe: () => axeSweep(browser, url),
+  };
+  let failed = 0;
+  for (const [name, road] of Object.entries(roads)) {
+    if (only.length && !only.includes(name)) continue;
+    try {
+      console.log(`web: ${name}: ${await road()}`);
+    } catch (error) {
+      failed++;
+      console.log(`web: ${name}: FAILED: ${error.message}`);
+    }
+  }
+  await browser.close();
+  server.close();
+  process.exit(failed ? 1 : 0);
+}
