@@ -166,6 +166,8 @@
       else if (page.offer.includes('Resume')) page.announce('Going on');
       page.offer = tokens;
       showOffer(tokens);
+      // The picture is still playing; only its controls act.
+      canvas.setAttribute('aria-busy', 'true');
     },
 
     // Announcements made together are spoken together; the live region is

@@ -213,7 +213,7 @@ export async function textViewRoad(browser, url) {
     await page.waitForTimeout(100);
     // Paragraphs reflowed: the first law's statement is one paragraph.
     const paragraphs = await page.$$eval('#view-text p', (ps) => ps.map((p) => p.textContent));
-    if (!paragraphs.includes('An object at rest tends to stay at rest unless acted on by an external force. An object in motion tends to stay in motion unless acted on by an external force.'))
+    if (!paragraphs.includes('An object at rest stays at rest; an object in motion keeps a constant velocity (the same speed in the same direction), unless a net external force acts on it.'))
       fail(`text view: the lesson's paragraphs do not reflow: ${JSON.stringify(paragraphs.slice(0, 4))}`);
     const box = await page.$eval('#view', (v) => ({ client: v.clientHeight, scroll: v.scrollHeight, tab: v.tabIndex }));
     if (box.scroll <= box.client) fail(`text view at 844 x 390: all of it fits (${box.scroll} in ${box.client}), nothing to scroll`);
@@ -325,16 +325,22 @@ export async function playingRoad(browser, url) {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.kinetra && window.kinetra.firstFrameMs !== null);
-    const during = async (what) => {
+    // While a picture plays nothing is offered but its own controls (a
+    // lesson's picture: Pause, Slower, Faster), and the page says it plays.
+    const during = async (what, controls = '') => {
       const state = await page.evaluate(() => ({
         wait: window.kinetra.wait,
-        enabled: [...document.querySelectorAll('#keybar button')].filter((b) => b.getAttribute('aria-disabled') !== 'true' && !b.disabled).length,
+        enabled: [...document.querySelectorAll('#keybar button')]
+          .filter((b) => b.getAttribute('aria-disabled') !== 'true' && !b.disabled).map((b) => b.dataset.key).join(' '),
         busy: document.getElementById('keybar').getAttribute('aria-busy'),
+        canvasBusy: document.getElementById('screen').getAttribute('aria-busy'),
         note: document.getElementById('keybar').textContent.trim(),
       }));
       if (state.wait !== 0) fail(`playing: ${what} was not playing when looked at`);
-      if (state.enabled) fail(`playing: ${what} offers ${state.enabled} enabled button(s)`);
-      if (state.busy !== 'true' || !state.note) fail(`playing: ${what} does not say it is playing (aria-busy ${state.busy}, "${state.note}")`);
+      if (state.enabled !== controls) fail(`playing: ${what} offers "${state.enabled}", not "${controls}"`);
+      if (state.canvasBusy !== 'true') fail(`playing: ${what}: the picture is not aria-busy`);
+      if (!controls && (state.busy !== 'true' || !state.note))
+        fail(`playing: ${what} does not say it is playing (aria-busy ${state.busy}, "${state.note}")`);
       return state.note;
     };
     // The picture stays where it is while the controls under it change.
@@ -354,15 +360,15 @@ export async function playingRoad(browser, url) {
     }
     await page.tap('#keybar button[data-key="Any"]');
     await page.waitForTimeout(600);
-    await during("a lesson's picture");
+    await during("a lesson's picture", 'Pause Slower Faster');
     await top("a lesson's picture playing");
     await waitFor(page, ++w);
     await top("the lesson's picture");
     if (tops.some(([, y]) => Math.abs(y - tops[0][1]) > 0.5))
       fail(`playing: the picture moves between screens: ${tops.map(([what, y]) => `${what} ${y.toFixed(1)}`).join(', ')}`);
     const after = await page.$$eval('#keybar button', (bs) => bs.map((b) => b.dataset.key).join(' '));
-    if (after !== 'PgUp PgDn') fail(`playing: after the picture the key bar offers "${after}"`);
-    return `"${note}" on the title screen and a lesson's picture, no button offered while it plays`;
+    if (after !== 'PgUp PgDn Replay') fail(`playing: after the picture the key bar offers "${after}"`);
+    return `"${note}" on the title screen, nothing offered while it plays; a lesson's picture offers its controls alone`;
   } finally {
     await context.close();
   }
