@@ -569,7 +569,9 @@ async function lessonsSession(browser, url, runtime) {
                                                 `"${page}"`, { timeout: kTimeoutMs });
   await keys(s, 'Space', 'ArrowDown', 'ArrowDown', 'Enter', 'Space');  // chapter 2, its first lesson's text
   await kept('2.1t');
-  await keys(s, 'Space', 'PageUp', 'ArrowUp', 'Enter', 'Space');  // its picture, back past the start to the menu, chapter 1's first text
+  // The package asks a prediction before the picture (answered A), then the
+  // picture, back past the start to the menu, chapter 1's first text.
+  await keys(s, 'Space', 'Enter', 'PageUp', 'ArrowUp', 'Enter', 'Space');
   await kept('1.1t');
   expectEqual(get(await dataModel(s), 'cmi.core.lesson_status'), 'incomplete', `${what}: every lesson seen, no answer: status`);
   await leave(s);
