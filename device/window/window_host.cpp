@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -22,9 +23,6 @@ namespace {
 // slices so that a late wake-up never grows with the Delay's length.
 constexpr std::int64_t kSleepSliceMs = 100;
 constexpr std::int64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and off
-// The video thread looks at its events at least this often: SDL turns SIGTERM
-// and SIGINT into a quit event only when it looks.
-constexpr int kVideoPollMs = 100;
 constexpr int kAudioRateHz = 48000;
 // 10 ms a block: the disk audio driver then keeps the real clock's pace too.
 constexpr int kAudioFrames = 480;
@@ -53,6 +51,55 @@ void QuietAlsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   auto* set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (set) set(&IgnoreAlsaError);
+}
+
+// SDL turns SIGINT and SIGTERM into a quit event when the video thread next
+// looks at its events; that thread sleeps until an event comes, so the signal
+// also wakes it. The handler SDL installed still runs first.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
+struct sigaction sdlQuitActions[2];
+bool quitSignalsChained = false;
+std::atomic<std::atomic<bool>*> wakeOnQuitSignal{nullptr};
+
+void WakeOnQuitSignal(int sig, siginfo_t* info, void* context) {
+  for (int i = 0; i < 2; ++i) {
+    if (kQuitSignals[i] != sig) continue;
+    const struct sigaction& sdl = sdlQuitActions[i];
+    if (sdl.sa_flags & SA_SIGINFO)
+      sdl.sa_sigaction(sig, info, context);
+    else if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN)
+      sdl.sa_handler(sig);
+  }
+  if (std::atomic<bool>* wake = wakeOnQuitSignal.load()) {
+    wake->store(true);
+    wake->notify_one();
+  }
+}
+
+// After SDL_Init: in front of SDL's handlers, if it installed any.
+void ChainQuitSignals(std::atomic<bool>* wake) {
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  if (!(current.sa_flags & SA_SIGINFO) &&
+      (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN))
+    return;
+  wakeOnQuitSignal = wake;
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction ours {};
+    ours.sa_sigaction = &WakeOnQuitSignal;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    sigaction(kQuitSignals[i], &ours, &sdlQuitActions[i]);
+  }
+  quitSignalsChained = true;
+}
+
+// Before SDL_Quit, which takes its handlers away only when they are in place.
+void UnchainQuitSignals() {
+  if (!quitSignalsChained) return;
+  for (int i = 0; i < 2; ++i) sigaction(kQuitSignals[i], &sdlQuitActions[i], nullptr);
+  quitSignalsChained = false;
+  wakeOnQuitSignal = nullptr;
 }
 
 }  // namespace
@@ -180,7 +227,15 @@ std::uint64_t WindowHost::NowMs() {
 
 void WindowHost::SetTone(unsigned hz) {
   if (audio_.load(std::memory_order_relaxed) == AudioState::None) return;
+  // The same tone again changes nothing: a NoSound after silence leaves a
+  // paused device paused.
+  if (hz == toneHz_) return;
+  toneHz_ = hz;
   SetSpeakerTone(speaker_, hz, SteadyNs());
+  // The video thread resumes a paused device; it pauses only with nothing
+  // queued, and looks again after pausing (see PauseAudioWhileSilent).
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (audioPaused_.load()) Wake();
 }
 
 void WindowHost::ToggleFullscreen() {
@@ -263,9 +318,9 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
 void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
   PumpEvents();
   {
+    // The video thread notifies on every key and on quitting.
     std::unique_lock lock(mutex_);
-    programWake_.wait_for(lock, std::chrono::milliseconds(250),
-                          [this] { return quit_ || !keys_.empty(); });
+    programWake_.wait(lock, [this] { return quit_ || !keys_.empty(); });
   }
   TakeKeys();
 }
@@ -274,6 +329,7 @@ void WindowHost::VideoMain(WindowOptions options) {
   auto video = std::make_unique<Video>();
   Video& v = *video;
   auto closeAll = [&] {
+    UnchainQuitSignals();
     if (v.audio != 0) SDL_CloseAudioDevice(v.audio);
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
@@ -300,6 +356,7 @@ void WindowHost::VideoMain(WindowOptions options) {
     return fail(std::string("cannot open a window") +
                 (display ? std::string(" on display ") + display : "") + ": " + SDL_GetError());
   }
+  ChainQuitSignals(&wakeWanted_);
   if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
     const char* display = SDL_getenv("DISPLAY");
     return fail(std::string("cannot open a window: no display could be reached (DISPLAY=") +
@@ -590,10 +647,13 @@ void WindowHost::VideoMain(WindowOptions options) {
       want.channels = 1;
       want.samples = kAudioFrames;
       want.callback = [](void* self, std::uint8_t* stream, int bytes) {
-        RenderSpeaker(*static_cast<Speaker*>(self), reinterpret_cast<float*>(stream),
+        WindowHost& host = *static_cast<WindowHost*>(self);
+        RenderSpeaker(host.speaker_, reinterpret_cast<float*>(stream),
                       bytes / static_cast<int>(sizeof(float)), SteadyNs());
+        // At rest: the video thread pauses the device.
+        if (host.speaker_.resting.load(std::memory_order_relaxed)) host.Wake();
       };
-      want.userdata = &speaker_;
+      want.userdata = this;
       SDL_AudioSpec have{};
       v.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
@@ -601,6 +661,9 @@ void WindowHost::VideoMain(WindowOptions options) {
       audio_ = AudioState::Open;
       SDL_PauseAudioDevice(v.audio, 0);
     } else {
+      // Nothing of the audio subsystem stays running (ALSA's hot-plug watch
+      // wakes ten times a second).
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       audio_ = AudioState::None;
       std::fputs("no audio device: running silent\n", stderr);
     }
@@ -609,20 +672,25 @@ void WindowHost::VideoMain(WindowOptions options) {
   while (!stop_) {
     // Sleep until an event, a frame that may be shown, or the cursor's blink.
     const std::int64_t now = SteadyNs();
-    std::int64_t timeoutNs = std::int64_t{kVideoPollMs} * 1'000'000;
+    // With none of those due, no timeout: the program's wake-up, a key, the
+    // window or a quit signal ends the wait.
+    std::int64_t timeoutNs = -1;
     const bool unshown = v.haveFrame && (v.shown->version != v.presentedVersion || v.redraw);
     if (unshown) timeoutNs = std::max<std::int64_t>(0, v.lastPresentNs + v.refreshNs - now);
     if (v.haveFrame && v.shown->cursorShown) {
       const std::int64_t ms = (now - startNs_) / 1'000'000;
-      timeoutNs = std::min(timeoutNs, (kBlinkHalfMs - ms % kBlinkHalfMs) * 1'000'000);
+      const std::int64_t blinkNs = (kBlinkHalfMs - ms % kBlinkHalfMs) * 1'000'000;
+      timeoutNs = timeoutNs < 0 ? blinkNs : std::min(timeoutNs, blinkNs);
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((timeoutNs + 999'999) / 1'000'000))) {
+    const int timeoutMs = timeoutNs < 0 ? -1 : static_cast<int>((timeoutNs + 999'999) / 1'000'000);
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
       if (event.type != wakeEvent_) handle(event);
       while (SDL_PollEvent(&event))
         if (event.type != wakeEvent_) handle(event);
     }
     wakePosted_ = false;
+    PauseAudioWhileSilent(v);
     for (int n = fullscreenRequests_.exchange(0); n > 0; --n) toggleFullscreen();
     {
       std::lock_guard lock(mutex_);
@@ -644,6 +712,32 @@ void WindowHost::VideoMain(WindowOptions options) {
   }
 
   closeAll();
+}
+
+// A device left playing renders silence a hundred times a second: paused while
+// the speaker rests, resumed when a tone is queued. Either way round, the
+// callback is held off while the state changes.
+void WindowHost::PauseAudioWhileSilent(Video& v) {
+  if (v.audio == 0) return;
+  if (!audioPaused_.load()) {
+    if (!speaker_.resting.load()) return;
+    SDL_LockAudioDevice(v.audio);
+    const bool rest = SpeakerAtRest(speaker_);
+    if (rest) {
+      SDL_PauseAudioDevice(v.audio, 1);
+      audioPaused_ = true;
+    }
+    SDL_UnlockAudioDevice(v.audio);
+    if (!rest) return;
+    // A tone set while pausing: SetTone saw the device playing and woke no one.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+  if (speaker_.queue.Empty() && !speaker_.lost.load()) return;
+  SDL_LockAudioDevice(v.audio);
+  ResumeSpeaker(speaker_);
+  SDL_PauseAudioDevice(v.audio, 0);
+  audioPaused_ = false;
+  SDL_UnlockAudioDevice(v.audio);
 }
 
 }  // namespace window
