@@ -28,6 +28,10 @@ constexpr int kAudioRateHz = 48000;
 constexpr int kAudioFrames = 480;
 constexpr std::int64_t kAudioMarginNs = 4'000'000;
 constexpr int kDefaultRefreshHz = 60;
+// A paused device still wakes SDL's audio thread a hundred times a second to
+// write silence: after this long at rest it is closed, with the audio
+// subsystem, and opened again by the next tone.
+constexpr std::int64_t kCloseRestingAudioNs = 5'000'000'000;
 
 std::int64_t SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -161,7 +165,8 @@ struct WindowHost::Video {
   DisplayProbe probe;
   bool swallowKeypadText = false;
   std::int32_t lastScancode = 0;
-  SDL_AudioDeviceID audio = 0;
+  SDL_AudioDeviceID audio = 0;  // 0 also while closed at rest
+  std::int64_t pausedSinceNs = 0;
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> text{};
   // The picture in the window's pixels now, as indices into its colours.
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> last{};
@@ -639,31 +644,11 @@ void WindowHost::VideoMain(WindowOptions options) {
   };
 
   auto openAudio = [&] {
-    QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{};
-      want.freq = kAudioRateHz;
-      want.format = AUDIO_F32SYS;
-      want.channels = 1;
-      want.samples = kAudioFrames;
-      want.callback = [](void* self, std::uint8_t* stream, int bytes) {
-        WindowHost& host = *static_cast<WindowHost*>(self);
-        RenderSpeaker(host.speaker_, reinterpret_cast<float*>(stream),
-                      bytes / static_cast<int>(sizeof(float)), SteadyNs());
-        // At rest: the video thread pauses the device.
-        if (host.speaker_.resting.load(std::memory_order_relaxed)) host.Wake();
-      };
-      want.userdata = this;
-      SDL_AudioSpec have{};
-      v.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
+    v.audio = OpenAudioDevice();
     if (v.audio != 0) {
       audio_ = AudioState::Open;
       SDL_PauseAudioDevice(v.audio, 0);
     } else {
-      // Nothing of the audio subsystem stays running (ALSA's hot-plug watch
-      // wakes ten times a second).
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       audio_ = AudioState::None;
       std::fputs("no audio device: running silent\n", stderr);
     }
@@ -681,6 +666,11 @@ void WindowHost::VideoMain(WindowOptions options) {
       const std::int64_t ms = (now - startNs_) / 1'000'000;
       const std::int64_t blinkNs = (kBlinkHalfMs - ms % kBlinkHalfMs) * 1'000'000;
       timeoutNs = timeoutNs < 0 ? blinkNs : std::min(timeoutNs, blinkNs);
+    }
+    if (v.audio != 0 && audioPaused_) {
+      const std::int64_t closeNs =
+          std::max<std::int64_t>(0, v.pausedSinceNs + kCloseRestingAudioNs - now);
+      timeoutNs = timeoutNs < 0 ? closeNs : std::min(timeoutNs, closeNs);
     }
     SDL_Event event;
     const int timeoutMs = timeoutNs < 0 ? -1 : static_cast<int>((timeoutNs + 999'999) / 1'000'000);
@@ -718,7 +708,7 @@ void WindowHost::VideoMain(WindowOptions options) {
 // the speaker rests, resumed when a tone is queued. Either way round, the
 // callback is held off while the state changes.
 void WindowHost::PauseAudioWhileSilent(Video& v) {
-  if (v.audio == 0) return;
+  if (audio_.load() != AudioState::Open) return;
   if (!audioPaused_.load()) {
     if (!speaker_.resting.load()) return;
     SDL_LockAudioDevice(v.audio);
@@ -726,18 +716,64 @@ void WindowHost::PauseAudioWhileSilent(Video& v) {
     if (rest) {
       SDL_PauseAudioDevice(v.audio, 1);
       audioPaused_ = true;
+      v.pausedSinceNs = SteadyNs();
     }
     SDL_UnlockAudioDevice(v.audio);
     if (!rest) return;
     // A tone set while pausing: SetTone saw the device playing and woke no one.
     std::atomic_thread_fence(std::memory_order_seq_cst);
   }
-  if (speaker_.queue.Empty() && !speaker_.lost.load()) return;
+  const bool queued = !speaker_.queue.Empty() || speaker_.lost.load();
+  if (!queued) {
+    if (v.audio != 0 && SteadyNs() - v.pausedSinceNs >= kCloseRestingAudioNs) {
+      SDL_CloseAudioDevice(v.audio);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      v.audio = 0;
+    }
+    return;
+  }
+  if (v.audio == 0) {
+    v.audio = OpenAudioDevice();  // opens paused
+    if (v.audio == 0) {
+      audio_ = AudioState::None;
+      std::fputs("the audio device could not be opened again: running silent\n", stderr);
+      return;
+    }
+  }
   SDL_LockAudioDevice(v.audio);
   ResumeSpeaker(speaker_);
   SDL_PauseAudioDevice(v.audio, 0);
   audioPaused_ = false;
   SDL_UnlockAudioDevice(v.audio);
+}
+
+// The default device, paused, for the speaker: 0 (and the audio subsystem shut
+// down again) when there is none.
+std::uint32_t WindowHost::OpenAudioDevice() {
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kAudioRateHz;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kAudioFrames;
+  want.callback = [](void* self, std::uint8_t* stream, int bytes) {
+    WindowHost& host = *static_cast<WindowHost*>(self);
+    RenderSpeaker(host.speaker_, reinterpret_cast<float*>(stream),
+                  bytes / static_cast<int>(sizeof(float)), SteadyNs());
+    // At rest: the video thread pauses the device.
+    if (host.speaker_.resting.load(std::memory_order_relaxed)) host.Wake();
+  };
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  // Nothing of the audio subsystem stays running without a device (ALSA's
+  // hot-plug watch wakes ten times a second).
+  if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device;
 }
 
 }  // namespace window

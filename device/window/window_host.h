@@ -99,6 +99,7 @@ class WindowHost final : public device::Host {
   void PostWake();
   void VideoMain(WindowOptions options);
   void PauseAudioWhileSilent(Video& v);
+  std::uint32_t OpenAudioDevice();
 
   // The clock's zero; set again once the window is open, while the video thread runs.
   std::atomic<std::int64_t> startNs_{0};

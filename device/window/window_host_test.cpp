@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -300,20 +301,14 @@ TEST_F(WindowHostOnDummyDrivers, TonesChangeOnTheSamplesOfTheirMoments) {
   EXPECT_GT(least, 0.75 * most);
 }
 
-// Recorded from the disk audio driver, which goes on writing silence while the
-// device is paused, so the recording keeps the real clock's pace.
-std::vector<float> RecordingFrom(const std::string& path, std::size_t from) {
-  std::vector<float> all = ReadSamples(path);
-  return std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
-                            all.end());
-}
-
 // The speaker at rest pauses the device; the next tone resumes it and starts on
 // its sample, the following change lands as far on as the program set it, and
-// the device pauses again once the tone has ended.
+// the device pauses again once the tone has ended. (The disk driver goes on
+// writing silence while paused, so the recording keeps the real clock's pace.)
 TEST_F(WindowHostOnDummyDrivers, AudioPausesWhileSilentAndResumesWithTheNextTone) {
   std::int64_t switchUs = 0;
   std::size_t before = 0;
+  std::vector<float> recorded;
   {
     WindowHost host;
     std::string error;
@@ -340,8 +335,25 @@ TEST_F(WindowHostOnDummyDrivers, AudioPausesWhileSilentAndResumesWithTheNextTone
     host.SetTone(0);
     for (int i = 0; i < 400 && !host.AudioPaused(); ++i) host.SleepUntil(host.NowMs() + 5);
     EXPECT_TRUE(host.AudioPaused()) << "the device was not paused after the tone";
+    recorded = ReadSamples(audioFile_);
+    // Long at rest, the device closes with the audio subsystem (a paused device
+    // still wakes SDL's audio thread); the next tone opens it again.
+    for (int i = 0; i < 1000 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
+      host.SleepUntil(host.NowMs() + 20);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the resting device stayed open";
+    EXPECT_TRUE(host.HasAudio());
+    host.SetTone(750);
+    for (int i = 0; i < 400 && host.AudioPaused(); ++i) host.SleepUntil(host.NowMs() + 5);
+    EXPECT_FALSE(host.AudioPaused());
+    host.SleepUntil(host.NowMs() + 100);
+    host.SetTone(0);
+    host.SleepUntil(host.NowMs() + 100);
   }
-  const std::vector<float> samples = RecordingFrom(audioFile_, before);
+  // The disk driver starts its file afresh on opening: the tone is in it.
+  const std::vector<float> again = ReadSamples(audioFile_);
+  EXPECT_GT(*std::max_element(again.begin(), again.end()), 0.2f) << "no tone after reopening";
+  const std::vector<float> samples(recorded.begin() + static_cast<std::ptrdiff_t>(before),
+                                   recorded.end());
   std::size_t onset = 0;
   while (onset < samples.size() && samples[onset] == 0.0f) ++onset;
   ASSERT_LT(onset, samples.size()) << "the tone was not played";
