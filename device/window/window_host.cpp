@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 
@@ -215,6 +216,7 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options) {
   std::fprintf(stderr, "renderer: %s\n", rendererDescription_.c_str());
   lock.unlock();
   waker_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "kinetra-waker");
     for (;;) {
       wakeWanted_.wait(false);
       wakeWanted_ = false;
@@ -331,6 +333,7 @@ void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
 }
 
 void WindowHost::VideoMain(WindowOptions options) {
+  pthread_setname_np(pthread_self(), "kinetra-video");  // as /proc and the benchmark name it
   auto video = std::make_unique<Video>();
   Video& v = *video;
   auto closeAll = [&] {
