@@ -80,11 +80,14 @@ class TourHost final : public device::Host {
       device::PushKey(keys_[next_++]);
       return;
     }
-    inner_.WaitForInput(kind, n, offer);
+    inner_.PumpEvents();
     if (!ended_) {
       ended_ = true;
       device::RequestQuit();  // the script is done
+      return;
     }
+    // A wait for a key has no timeout: only a key or quitting ends it.
+    inner_.WaitForInput(kind, n, offer);
   }
   void Report(const device::DeviceEvent& event) override {
     const double t =
