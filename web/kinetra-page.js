@@ -373,6 +373,7 @@
   const kRestAfterMs = 250;    // silence this long suspends the context
   let restTimer = null;
   let resumedFrom = null;      // { contextS, pageMs } since the last resume
+  let resting = false;         // suspend() asked for (its state changes later)
 
   function toneTime() {
     if (!resumedFrom) return audio.currentTime;
@@ -383,16 +384,18 @@
   function wakeAudio() {
     if (restTimer !== null) clearTimeout(restTimer);
     restTimer = null;
-    if (audio.state !== 'suspended' || document.hidden) return;
+    if ((!resting && audio.state !== 'suspended') || document.hidden) return;
+    resting = false;
     resumedFrom = { contextS: audio.currentTime, pageMs: performance.now() };
     audio.resume();
   }
 
   function restAudioSoon() {
-    if (restTimer !== null || audio.state === 'suspended') return;
+    if (restTimer !== null || resting || audio.state === 'suspended') return;
     restTimer = setTimeout(() => {
       restTimer = null;
       if (toneHz > 0 && sound === 'on') return;
+      resting = true;
       audio.suspend();
       resumedFrom = null;
     }, kRestAfterMs);
