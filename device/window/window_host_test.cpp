@@ -138,6 +138,7 @@ TEST_F(WindowHostOnDummyDrivers, ShowsTheNewestFrameOnceAndNeverRepeatsIt) {
   ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
   EXPECT_NE(host.RendererDescription().find("software"), std::string::npos);
   // 100 frames at 2 ms steps: faster than any display's refresh.
+  const std::uint64_t start = host.NowMs();
   for (int k = 0; k < 100; ++k) {
     Draw(k);
     host.SleepUntil(host.NowMs() + 2);
@@ -146,11 +147,12 @@ TEST_F(WindowHostOnDummyDrivers, ShowsTheNewestFrameOnceAndNeverRepeatsIt) {
   for (int i = 0; i < 400 && host.Stats().shownVersion != device::TheScreen().version; ++i)
     host.SleepUntil(host.NowMs() + 5);
   const PresentStats atWait = host.Stats();
+  const std::uint64_t tookMs = host.NowMs() - start;  // 200 ms, more on a loaded machine
   EXPECT_EQ(atWait.shownVersion, device::TheScreen().version) << "the newest frame is shown";
   EXPECT_LT(atWait.presents, 100u);
   EXPECT_GT(atWait.presents, 3u);
-  // At most once per refresh over the 200 ms of drawing and the catching up.
-  EXPECT_LE(atWait.presents, 200u * atWait.refreshHz / 1000 + 3);
+  // At most once per refresh over the drawing and the catching up.
+  EXPECT_LE(atWait.presents, tookMs * atWait.refreshHz / 1000 + 3);
   EXPECT_EQ(atWait.repeats, 0u);
   host.SleepUntil(host.NowMs() + 300);
   EXPECT_EQ(host.Stats().presents, atWait.presents) << "an unchanged frame was presented again";
