@@ -161,14 +161,10 @@ int main(int argc, char** argv) {
   {
     window::WindowHost window;
     std::string error;
+    options.fullscreen = fullscreen;  // at full size before the first page
     if (!window.Open(error, options)) {
       std::fprintf(stderr, "kinetra-window-tour: %s\n", error.c_str());
       return 1;
-    }
-    if (fullscreen) {
-      window.ToggleFullscreen();
-      // Let the window reach its full size before the first page.
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
     TourHost host(window, keys, log);
     device::InstallHost(&host);

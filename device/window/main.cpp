@@ -103,11 +103,10 @@ int main(int argc, char** argv) {
   {
     window::WindowHost host;
     std::string error;
-    if (!host.Open(error, {options.renderer})) {
+    if (!host.Open(error, {options.renderer, options.fullscreen})) {
       std::fprintf(stderr, "kinetra: %s\n", error.c_str());
       return 1;
     }
-    if (options.fullscreen) host.ToggleFullscreen();  // the window opens windowed
     device::InstallHost(&host);
     code = device::RunProgram(KinetraProgram);
     // An error's message stays on the screen until the user has seen it.

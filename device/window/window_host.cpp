@@ -452,7 +452,42 @@ void WindowHost::VideoMain(WindowOptions options) {
             : kDefaultRefreshHz;
     v.refreshNs = 1'000'000'000 / v.refreshHz;
   };
+  auto toggleFullscreen = [&] {
+    if (!v.fullscreen) {
+      SDL_GetWindowPosition(v.window, &v.windowed.x, &v.windowed.y);
+      SDL_GetWindowSize(v.window, &v.windowed.w, &v.windowed.h);
+      v.ownFullscreen = v.probe.x11 && !v.probe.windowManager;
+      if (v.ownFullscreen) {
+        // Nobody answers a full-screen request: cover the display ourselves.
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds);
+        SDL_SetWindowBordered(v.window, SDL_FALSE);
+        SDL_SetWindowPosition(v.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(v.window, bounds.w, bounds.h);
+        SDL_RaiseWindow(v.window);
+      } else {
+        SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      v.fullscreen = true;
+    } else {
+      if (v.ownFullscreen) {
+        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
+        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
+        SDL_SetWindowBordered(v.window, SDL_TRUE);
+      } else {
+        SDL_SetWindowFullscreen(v.window, 0);
+        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
+        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
+      }
+      v.fullscreen = false;
+    }
+    v.surface = nullptr;
+    v.redraw = true;
+    readRefresh();
+  };
+
   readRefresh();
+  if (options.fullscreen) EnterFullscreenBeforeTheClock(v, toggleFullscreen);
   SDL_StartTextInput();
   const std::uint32_t wake = SDL_RegisterEvents(1);
   {
@@ -551,40 +586,6 @@ void WindowHost::VideoMain(WindowOptions options) {
     v.stats.windowWidth = width;
     v.stats.windowHeight = height;
     v.stats.refreshHz = v.refreshHz;
-  };
-
-  auto toggleFullscreen = [&] {
-    if (!v.fullscreen) {
-      SDL_GetWindowPosition(v.window, &v.windowed.x, &v.windowed.y);
-      SDL_GetWindowSize(v.window, &v.windowed.w, &v.windowed.h);
-      v.ownFullscreen = v.probe.x11 && !v.probe.windowManager;
-      if (v.ownFullscreen) {
-        // Nobody answers a full-screen request: cover the display ourselves.
-        SDL_Rect bounds{};
-        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds);
-        SDL_SetWindowBordered(v.window, SDL_FALSE);
-        SDL_SetWindowPosition(v.window, bounds.x, bounds.y);
-        SDL_SetWindowSize(v.window, bounds.w, bounds.h);
-        SDL_RaiseWindow(v.window);
-      } else {
-        SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-      v.fullscreen = true;
-    } else {
-      if (v.ownFullscreen) {
-        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
-        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
-        SDL_SetWindowBordered(v.window, SDL_TRUE);
-      } else {
-        SDL_SetWindowFullscreen(v.window, 0);
-        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
-        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
-      }
-      v.fullscreen = false;
-    }
-    v.surface = nullptr;
-    v.redraw = true;
-    readRefresh();
   };
 
   auto pushKey = [&](const device::HostKey& key) {
@@ -705,6 +706,38 @@ void WindowHost::VideoMain(WindowOptions options) {
   }
 
   closeAll();
+}
+
+// Started full screen, the window takes the display's size, and its first
+// full-size present (black) is made, before the program's clock starts: at 4K
+// that present allocates and sends the window's 33 MB of pixels, and in the
+// program's time it held up the title's first frames.
+template <typename Toggle>
+void WindowHost::EnterFullscreenBeforeTheClock(Video& v, Toggle& toggleFullscreen) {
+  toggleFullscreen();
+  SDL_Rect bounds{};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds);
+  const std::int64_t giveUp = SteadyNs() + 1'000'000'000;
+  for (;;) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(v.window, &w, &h);
+    if ((w == bounds.w && h == bounds.h) || SteadyNs() > giveUp) break;
+    SDL_Delay(2);
+  }
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  v.redraw = false;
+  if (v.path == Video::Path::Surface) {
+    v.surface = SDL_GetWindowSurface(v.window);
+    if (v.surface) {
+      SDL_FillRect(v.surface, nullptr, SDL_MapRGB(v.surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(v.window);
+    }
+  } else {
+    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(v.renderer);
+    SDL_RenderPresent(v.renderer);
+  }
 }
 
 // A device left playing renders silence a hundred times a second: paused while

@@ -44,6 +44,7 @@ void RenderTextIndices(
 
 struct WindowOptions {
   RendererOption renderer = RendererOption::Automatic;
+  bool fullscreen = false;  // full screen before the program's clock starts
 };
 
 // What the video thread has done, for tests and the benchmark.
@@ -100,6 +101,8 @@ class WindowHost final : public device::Host {
   void VideoMain(WindowOptions options);
   void PauseAudioWhileSilent(Video& v);
   std::uint32_t OpenAudioDevice();
+  template <typename Toggle>
+  void EnterFullscreenBeforeTheClock(Video& v, Toggle& toggleFullscreen);
 
   // The clock's zero; set again once the window is open, while the video thread runs.
   std::atomic<std::int64_t> startNs_{0};
