@@ -124,7 +124,8 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
   // stdio, not iostream: the browser build would carry iostream's locale
   // machinery for these two lines.
   std::fprintf(stderr, "%s\n", text.c_str());
-  if (!detail.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
+  if (!detail.empty())
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
   std::fflush(stderr);
   device::TheHost().Report(
       {device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text});
