@@ -12,6 +12,11 @@
 //   bare_cpu_ms_per_s    the same for a bare page putting the same frames on a
 //                        canvas of the same size at the same times
 //   wakeups, presents    Module.page.stats over the title animation
+//   menu_idle_cpu_ms_per_s  CPU of all the browser's processes a second on the
+//                        main menu, waiting for a key, with the sound turned on
+//                        by the first key; menu_audio_state the audio context's
+//                        state then
+//   bare_idle_cpu_ms_per_s  the same for the bare page once its frames are shown
 //   pages                for the title screen and each lesson picture on the
 //                        road: its delays (from the runner's log) and the real
 //                        time from the key that started it to its wait
@@ -34,6 +39,8 @@ const [site, framesDir, roadLog] = process.argv.slice(2);
 // motion, wait 22). bench/run gives the runner the same keys.
 const kRoad = ['Space', 'ArrowDown', 'Enter', ...Array(12).fill('PageDown'), 'ArrowDown', 'Enter',
                ...Array(4).fill('PageDown')];
+
+const kIdleMs = 8000;
 
 // CPU (ms) of every process below this one: the browser and its helpers.
 function browserCpuMs() {
@@ -166,8 +173,18 @@ window.start = async (cssWidth) => {
     result.wakeups = s1.wakeups - s0.wakeups;
     result.presents = s1.presents - s0.presents;
     result.canvas_css_width = await page.evaluate(() => document.querySelector('canvas').getBoundingClientRect().width);
+    // The main menu, idle with the sound on (the first key turns it on).
+    await page.waitForFunction(() => window.kinetra.wait === 1, null, { timeout: 30000 });
+    await page.keyboard.press(kRoad[0]);
+    await page.waitForFunction(() => window.kinetra.wait === 2, null, { timeout: 30000 });
+    await page.waitForTimeout(1000);
+    const i0 = browserCpuMs(), j0 = Date.now();
+    await page.waitForTimeout(kIdleMs);
+    const i1 = browserCpuMs(), j1 = Date.now();
+    result.menu_idle_cpu_ms_per_s = ((i1 - i0) / (j1 - j0)) * 1000;
+    result.menu_audio_state = await page.evaluate(() => window.kinetra.audioState());
     // The road.
-    for (let i = 0; i < kRoad.length; i++) {
+    for (let i = 1; i < kRoad.length; i++) {
       await page.waitForFunction((n) => window.kinetra.wait === n, i + 1, { timeout: 30000 });
       await page.keyboard.press(kRoad[i]);
     }
@@ -195,6 +212,14 @@ window.start = async (cssWidth) => {
     const b1 = browserCpuMs(), v1 = Date.now();
     result.bare_cpu_ms_per_s = ((b1 - b0) / (v1 - v0)) * 1000;
     result.bare_shown = await bare.evaluate(() => window.bare.shown);
+    // Idle once its last frame is shown.
+    await bare.waitForFunction((n) => window.bare.shown >= n, Math.min(titleFrames.length, times.length),
+                               { timeout: 20000 });
+    await bare.waitForTimeout(1000);
+    const k0 = browserCpuMs(), u0 = Date.now();
+    await bare.waitForTimeout(kIdleMs);
+    const k1 = browserCpuMs(), u1 = Date.now();
+    result.bare_idle_cpu_ms_per_s = ((k1 - k0) / (u1 - u0)) * 1000;
   } finally {
     await browser.close();
     server.close();

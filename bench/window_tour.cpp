@@ -80,11 +80,14 @@ class TourHost final : public device::Host {
       device::PushKey(keys_[next_++]);
       return;
     }
-    inner_.WaitForInput(kind, n, offer);
+    inner_.PumpEvents();
     if (!ended_) {
       ended_ = true;
       device::RequestQuit();  // the script is done
+      return;
     }
+    // A wait for a key has no timeout: only a key or quitting ends it.
+    inner_.WaitForInput(kind, n, offer);
   }
   void Report(const device::DeviceEvent& event) override {
     const double t =
@@ -158,14 +161,10 @@ int main(int argc, char** argv) {
   {
     window::WindowHost window;
     std::string error;
+    options.fullscreen = fullscreen;  // at full size before the first page
     if (!window.Open(error, options)) {
       std::fprintf(stderr, "kinetra-window-tour: %s\n", error.c_str());
       return 1;
-    }
-    if (fullscreen) {
-      window.ToggleFullscreen();
-      // Let the window reach its full size before the first page.
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
     TourHost host(window, keys, log);
     device::InstallHost(&host);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "device/crt.h"
 #include "device/host/host.h"
@@ -127,9 +126,12 @@ void Halt(int code) { throw device::ProgramHalt{code}; }
 
 void HaltWithError(int code, CpStr message, std::string_view detail) {
   const std::string text = cp437::ToUtf8(message.bytes());
-  std::cerr << text << '\n';
-  if (!detail.empty()) std::cerr << detail << '\n';
-  std::cerr << std::flush;
+  // stdio, not iostream: the browser build would carry iostream's locale
+  // machinery for these two lines.
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (!detail.empty())
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
+  std::fflush(stderr);
   device::TheHost().Report(
       {device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text});
   Halt(code);

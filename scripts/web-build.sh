@@ -14,6 +14,15 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKINETRA_WERROR=ON -DKINETRA_WINDOW=OFF \
   -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kinetra_web
+# iostream and its locale machinery were once 40 % of the wasm, for two lines of
+# an error message: the browser build writes with stdio, and stays that way.
+# kinetra.js.symbols names every function in kinetra.wasm.
+if iostream=$(grep -E 'basic_ostream|basic_istream|basic_streambuf|ios_base' \
+  "$build"/device/web/kinetra.js.symbols); then
+  echo "web: iostream is linked into kinetra.wasm ($(echo "$iostream" | wc -l) functions, e.g." \
+    "$(echo "$iostream" | head -1 | cut -d: -f2-)); write with stdio instead" >&2
+  exit 1
+fi
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"

@@ -668,7 +668,6 @@
       oscillator.connect(gain).connect(audio.destination);
       oscillator.start();
     }
-    if (audio.state === 'suspended' && !document.hidden) audio.resume();
     applyTone();
   }
 
@@ -682,15 +681,56 @@
 
   function applyTone() {
     if (!audio) return;
-    const now = audio.currentTime;
     if (toneHz > 0 && sound === 'on') {
+      wakeAudio();
+      const at = toneTime();
       // The PC timer divides its clock by a whole number: the frequency it really plays.
       const divisor = Math.max(1, Math.round(kTimerHz / toneHz));
-      oscillator.frequency.setValueAtTime(kTimerHz / divisor, now);
-      gain.gain.setTargetAtTime(kToneLevel, now, kToneRampS);
+      oscillator.frequency.setValueAtTime(kTimerHz / divisor, at);
+      gain.gain.setTargetAtTime(kToneLevel, at, kToneRampS);
     } else {
-      gain.gain.setTargetAtTime(0, now, kToneRampS);
+      gain.gain.setTargetAtTime(0, toneTime(), kToneRampS);
+      restAudioSoon();
     }
+  }
+
+  // ---- sound at rest -------------------------------------------------------
+  // A running audio context costs the browser's audio service and the page
+  // some 30 ms of CPU a second even at gain 0: while the speaker is silent the
+  // context is suspended, and the next tone resumes it. A suspended context's
+  // clock stands still and resuming takes a while, so from a resume on each
+  // change is placed by the page's clock from the moment of the tone that woke
+  // it: the tones keep their spacing, all late by the resume's delay alone.
+
+  const kRestAfterMs = 250;    // silence this long suspends the context
+  let restTimer = null;
+  let resumedFrom = null;      // { contextS, pageMs } since the last resume
+  let resting = false;         // suspend() asked for (its state changes later)
+
+  function toneTime() {
+    if (!resumedFrom) return audio.currentTime;
+    const planned = resumedFrom.contextS + (performance.now() - resumedFrom.pageMs) / 1000;
+    return Math.max(audio.currentTime, planned);
+  }
+
+  function wakeAudio() {
+    if (restTimer !== null) clearTimeout(restTimer);
+    restTimer = null;
+    if ((!resting && audio.state !== 'suspended') || document.hidden) return;
+    resting = false;
+    resumedFrom = { contextS: audio.currentTime, pageMs: performance.now() };
+    audio.resume();
+  }
+
+  function restAudioSoon() {
+    if (restTimer !== null || resting || audio.state === 'suspended') return;
+    restTimer = setTimeout(() => {
+      restTimer = null;
+      if (toneHz > 0 && sound === 'on') return;
+      resting = true;
+      audio.suspend();
+      resumedFrom = null;
+    }, kRestAfterMs);
   }
 
   soundButton.addEventListener('click', () => {
@@ -850,7 +890,7 @@
   document.addEventListener('visibilitychange', () => {
     if (!audio) return;
     if (document.hidden) audio.suspend();
-    else if (sound === 'on') audio.resume();
+    else applyTone();  // resumes only for a tone
   });
   window.addEventListener('pointerdown', (event) => {
     firstGesture();

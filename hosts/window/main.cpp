@@ -120,12 +120,11 @@ int main(int argc, char** argv) {
     window::WindowHost host;
     window::EndSignalWatch signals([&host] { host.RequestEnd(); });
     std::string error;
-    if (!host.Open(error, {options.renderer})) {
+    if (!host.Open(error, {options.renderer, options.fullscreen})) {
       std::fprintf(stderr, "kinetra: %s\n", error.c_str());
       return device::EndSignalExitCode(1);
     }
     window::EndOnLostDisplay();
-    if (options.fullscreen) host.ToggleFullscreen();  // the window opens windowed
     device::InstallHost(&host);
     SetPredictionsOn(options.predict);
     code = device::RunProgram(KinetraProgram);

@@ -65,6 +65,10 @@ const ToneChange* ToneQueue::Front() const {
   return &ring_[head % kCapacity];
 }
 
+bool ToneQueue::Empty() const {
+  return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
+}
+
 void ToneQueue::Pop() {
   head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
@@ -113,14 +117,25 @@ std::int64_t SampleClock::SampleAt(std::int64_t timeNs) const {
   return static_cast<std::int64_t>(std::floor((timeNs - originNs_) * rateHz_ / 1e9));
 }
 
+void SampleClock::NotBefore(std::int64_t timeNs, std::int64_t sample, std::int64_t mostNs) {
+  const double origin = static_cast<double>(timeNs) - static_cast<double>(sample) * 1e9 / rateHz_;
+  if (origin < originNs_ && originNs_ - origin <= static_cast<double>(mostNs)) originNs_ = origin;
+}
+
 void SetSpeakerTone(Speaker& speaker, unsigned hz, std::int64_t atNs) {
   speaker.latestHz.store(hz, std::memory_order_relaxed);
   if (!speaker.queue.Push({atNs, hz})) speaker.lost.store(true, std::memory_order_release);
 }
 
 void RenderSpeaker(Speaker& speaker, float* out, int count, std::int64_t nowNs) {
+  const bool resumed = !speaker.clock.Started() && speaker.nextSample > 0;
   speaker.clock.OnBlock(nowNs, speaker.nextSample);
   const std::int64_t first = speaker.nextSample;
+  // The tone that woke a paused device came a little before its first block:
+  // it starts on that block's first sample, and what follows keeps its spacing.
+  constexpr std::int64_t kMostResumeNs = 100'000'000;
+  if (const ToneChange* change = speaker.queue.Front(); resumed && change)
+    speaker.clock.NotBefore(change->atNs, first, kMostResumeNs);
   const std::int64_t end = first + count;
   std::int64_t at = first;
   if (speaker.muted.load(std::memory_order_relaxed)) {
@@ -140,6 +155,21 @@ void RenderSpeaker(Speaker& speaker, float* out, int count, std::int64_t nowNs) 
   if (speaker.muted.load(std::memory_order_relaxed)) speaker.hz = 0;
   RenderSquareWave(speaker.wave, speaker.hz, out + (at - first), static_cast<int>(end - at));
   speaker.nextSample = end;
+  speaker.resting.store(SpeakerAtRest(speaker), std::memory_order_release);
+}
+
+bool SpeakerAtRest(const Speaker& speaker) {
+  // The DC blocker's tail falls below a 16-bit step some 40 ms after a tone.
+  constexpr double kSettled = 1.0 / 65536;
+  return speaker.hz == 0 && speaker.wave.gain == 0 && std::fabs(speaker.wave.dcOut) < kSettled &&
+         speaker.queue.Empty() && !speaker.lost.load(std::memory_order_acquire);
+}
+
+void ResumeSpeaker(Speaker& speaker) {
+  speaker.clock.Restart();
+  speaker.wave.dcIn = 0;
+  speaker.wave.dcOut = 0;
+  speaker.resting.store(false, std::memory_order_release);
 }
 
 }  // namespace window

@@ -44,6 +44,8 @@ class ToneQueue {
   // The oldest change, or null.
   const ToneChange* Front() const;
   void Pop();
+  // Whether nothing waits to be taken; safe to ask from a third thread.
+  bool Empty() const;
 
  private:
   static constexpr std::size_t kCapacity = 4096;
@@ -66,6 +68,13 @@ class SampleClock {
   // At the start of each block: the time the callback runs and the block's first sample.
   void OnBlock(std::int64_t nowNs, std::int64_t firstSample);
   std::int64_t SampleAt(std::int64_t timeNs) const;
+  // The device stopped asking for blocks (paused) and is about to ask again:
+  // the next block sets the origin afresh, as the first one did.
+  void Restart() { started_ = false; }
+  bool Started() const { return started_; }
+  // Moves the origin earlier so that `timeNs` falls on `sample` if it falls
+  // before it, by at most `mostNs`: everything after plays that much later.
+  void NotBefore(std::int64_t timeNs, std::int64_t sample, std::int64_t mostNs);
   // How often the origin was moved after the first block.
   int Moves() const { return moves_; }
 
@@ -101,11 +110,21 @@ struct Speaker {
   std::atomic<bool> lost{false};  // a change did not fit the queue: play `latestHz`
   std::atomic<unsigned> latestHz{0};
   std::atomic<bool> muted{false};  // the window was closed: silence at once
+  // Set by the callback after a block when the speaker is at rest (see
+  // SpeakerAtRest), cleared when it sounds again.
+  std::atomic<bool> resting{false};
 };
 
 // Program's side: the tone becomes `hz` at `atNs`.
 void SetSpeakerTone(Speaker& speaker, unsigned hz, std::int64_t atNs);
 // Audio callback's side: the next `count` samples, the callback running at `nowNs`.
 void RenderSpeaker(Speaker& speaker, float* out, int count, std::int64_t nowNs);
+// Callback's side: no tone, none to come, and the output settled at zero, so
+// that the device may stop asking for blocks without a click.
+bool SpeakerAtRest(const Speaker& speaker);
+// Before the device asks for blocks again after a pause (the callback not
+// running): the next block places the changes made meanwhile on their samples
+// from a fresh origin, and the stream goes on without a gap in its numbering.
+void ResumeSpeaker(Speaker& speaker);
 
 }  // namespace window

@@ -131,6 +131,62 @@ TEST(Speaker, OffAndOnWithinAMillisecondLeavesNoHole) {
   EXPECT_GT(least, 0.8 * most);
 }
 
+// A device paused while the speaker rests and resumed by the next tone, some
+// milliseconds after that tone was set (the video thread has to wake first):
+// the speaker rests only once its output has settled, the resumed stream goes
+// on at the sample after the last one played, the waking tone starts on its
+// own sample or, resumed late, on the resumed block's first, and the tone after
+// it lands exactly as far on as it was set, whatever the delay of the resume.
+TEST(Speaker, ResumedByATonePlaysItFromTheFirstSampleWithItsSpacingKept) {
+  constexpr int kBlock = 480;
+  constexpr std::int64_t kMs = 1'000'000;
+  for (const std::int64_t resumeDelayNs : {1 * kMs, 9 * kMs, 23 * kMs, 60 * kMs}) {
+    Speaker speaker(48000, kBlock, 4 * kMs);
+    std::vector<float> out(kBlock * 100);
+    const std::int64_t t0 = 5'000 * kMs;
+    int block = 0;
+    auto render = [&](std::int64_t now) {
+      RenderSpeaker(speaker, out.data() + block * kBlock, kBlock, now);
+      ++block;
+    };
+    // A short tone, then silence until the speaker rests.
+    SetSpeakerTone(speaker, 440, t0 - 2 * kMs);
+    render(t0);
+    SetSpeakerTone(speaker, 0, t0 + 5 * kMs);
+    int rested = -1;
+    for (int k = 1; k < 30 && rested < 0; ++k) {
+      EXPECT_FALSE(speaker.resting) << "at rest while still sounding, block " << k;
+      render(t0 + k * 10 * kMs);
+      if (speaker.resting) rested = block;
+    }
+    ASSERT_GT(rested, 0) << "never came to rest";
+    EXPECT_LT(std::fabs(out[rested * kBlock - 1]), 1.0 / 65536)
+        << "paused mid-way through the tail";
+    // Paused: no callbacks for two seconds. Then a tone, and later another.
+    const std::int64_t toneAt = t0 + 2'000 * kMs;
+    SetSpeakerTone(speaker, 500, toneAt);
+    ResumeSpeaker(speaker);
+    const std::int64_t resumedAt = block * kBlock;
+    render(toneAt + resumeDelayNs);
+    SetSpeakerTone(speaker, 1000, toneAt + 100 * kMs);
+    for (int k = 1; k < 40; ++k) render(toneAt + resumeDelayNs + k * 10 * kMs);
+    EXPECT_EQ(speaker.nextSample, static_cast<std::int64_t>(block) * kBlock);
+    // The waking tone on the sample of its moment, and never before the
+    // resumed block: a late resume starts it on that block's first sample.
+    const std::int64_t onset = speaker.clock.SampleAt(toneAt);
+    EXPECT_GE(onset, resumedAt);
+    if (resumeDelayNs > 14 * kMs) {
+      EXPECT_EQ(onset, resumedAt) << resumeDelayNs / kMs << " ms";
+    }
+    EXPECT_LT(std::fabs(out[onset - 1]), 1.0 / 65536) << "sound before the tone";
+    EXPECT_NE(out[onset], 0.0f) << resumeDelayNs / kMs << " ms: the tone starts late";
+    EXPECT_EQ(speaker.clock.SampleAt(toneAt + 100 * kMs) - onset, 4800)
+        << resumeDelayNs / kMs << " ms";
+    EXPECT_EQ(speaker.hz, 1000u);
+    EXPECT_EQ(speaker.clock.Moves(), 0);
+  }
+}
+
 TEST(SampleClock, MovesOnlyWhenTheDeviceDriftsOutOfItsSlack) {
   constexpr std::int64_t kMs = 1'000'000;
   constexpr int kBlock = 480;

@@ -24,14 +24,15 @@ namespace {
 // slices so that a late wake-up never grows with the Delay's length.
 constexpr std::int64_t kSleepSliceMs = 100;
 constexpr std::int64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and off
-// The video thread looks at its events at least this often: SDL turns SIGTERM
-// and SIGINT into a quit event only when it looks.
-constexpr int kVideoPollMs = 100;
 constexpr int kAudioRateHz = 48000;
 // 10 ms a block: the disk audio driver then keeps the real clock's pace too.
 constexpr int kAudioFrames = 480;
 constexpr std::int64_t kAudioMarginNs = 4'000'000;
 constexpr int kDefaultRefreshHz = 60;
+// A paused device still wakes SDL's audio thread a hundred times a second to
+// write silence: after this long at rest it is closed, with the audio
+// subsystem, and opened again by the next tone.
+constexpr std::int64_t kCloseRestingAudioNs = 5'000'000'000;
 
 std::int64_t SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -120,7 +121,8 @@ struct WindowHost::Video {
   DisplayProbe probe;
   bool swallowKeypadText = false;
   std::int32_t lastScancode = 0;
-  SDL_AudioDeviceID audio = 0;
+  SDL_AudioDeviceID audio = 0;  // 0 also while closed at rest
+  std::int64_t pausedSinceNs = 0;
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> text{};
   // The picture in the window's pixels now, as indices into its colours.
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> last{};
@@ -171,6 +173,7 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options) {
   std::fprintf(stderr, "renderer: %s\n", rendererDescription_.c_str());
   lock.unlock();
   waker_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "kinetra-waker");
     for (;;) {
       wakeWanted_.wait(false);
       wakeWanted_ = false;
@@ -188,7 +191,15 @@ std::uint64_t WindowHost::NowMs() {
 
 void WindowHost::SetTone(unsigned hz) {
   if (audio_.load(std::memory_order_relaxed) == AudioState::None) return;
+  // The same tone again changes nothing: a NoSound after silence leaves a
+  // paused device paused.
+  if (hz == toneHz_) return;
+  toneHz_ = hz;
   SetSpeakerTone(speaker_, hz, SteadyNs());
+  // The video thread resumes a paused device; it pauses only with nothing
+  // queued, and looks again after pausing (see PauseAudioWhileSilent).
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (audioPaused_.load()) Wake();
 }
 
 void WindowHost::ToggleFullscreen() {
@@ -295,14 +306,15 @@ void WindowHost::SleepUntilOrKey(std::uint64_t deadlineMs) {
 void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
   PumpEvents();
   {
+    // The video thread notifies on every key and on quitting.
     std::unique_lock lock(mutex_);
-    programWake_.wait_for(lock, std::chrono::milliseconds(250),
-                          [this] { return quit_ || !keys_.empty(); });
+    programWake_.wait(lock, [this] { return quit_ || !keys_.empty(); });
   }
   TakeKeys();
 }
 
 void WindowHost::VideoMain(WindowOptions options) {
+  pthread_setname_np(pthread_self(), "kinetra-video");  // as /proc and the benchmark name it
   auto video = std::make_unique<Video>();
   Video& v = *video;
   auto closeAll = [&] {
@@ -421,7 +433,42 @@ void WindowHost::VideoMain(WindowOptions options) {
             : kDefaultRefreshHz;
     v.refreshNs = 1'000'000'000 / v.refreshHz;
   };
+  auto toggleFullscreen = [&] {
+    if (!v.fullscreen) {
+      SDL_GetWindowPosition(v.window, &v.windowed.x, &v.windowed.y);
+      SDL_GetWindowSize(v.window, &v.windowed.w, &v.windowed.h);
+      v.ownFullscreen = v.probe.x11 && !v.probe.windowManager;
+      if (v.ownFullscreen) {
+        // Nobody answers a full-screen request: cover the display ourselves.
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds);
+        SDL_SetWindowBordered(v.window, SDL_FALSE);
+        SDL_SetWindowPosition(v.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(v.window, bounds.w, bounds.h);
+        SDL_RaiseWindow(v.window);
+      } else {
+        SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      v.fullscreen = true;
+    } else {
+      if (v.ownFullscreen) {
+        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
+        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
+        SDL_SetWindowBordered(v.window, SDL_TRUE);
+      } else {
+        SDL_SetWindowFullscreen(v.window, 0);
+        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
+        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
+      }
+      v.fullscreen = false;
+    }
+    v.surface = nullptr;
+    v.redraw = true;
+    readRefresh();
+  };
+
   readRefresh();
+  if (options.fullscreen) EnterFullscreenBeforeTheClock(v, toggleFullscreen);
   SDL_StartTextInput();
   const std::uint32_t wake = SDL_RegisterEvents(1);
   {
@@ -522,40 +569,6 @@ void WindowHost::VideoMain(WindowOptions options) {
     v.stats.refreshHz = v.refreshHz;
   };
 
-  auto toggleFullscreen = [&] {
-    if (!v.fullscreen) {
-      SDL_GetWindowPosition(v.window, &v.windowed.x, &v.windowed.y);
-      SDL_GetWindowSize(v.window, &v.windowed.w, &v.windowed.h);
-      v.ownFullscreen = v.probe.x11 && !v.probe.windowManager;
-      if (v.ownFullscreen) {
-        // Nobody answers a full-screen request: cover the display ourselves.
-        SDL_Rect bounds{};
-        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds);
-        SDL_SetWindowBordered(v.window, SDL_FALSE);
-        SDL_SetWindowPosition(v.window, bounds.x, bounds.y);
-        SDL_SetWindowSize(v.window, bounds.w, bounds.h);
-        SDL_RaiseWindow(v.window);
-      } else {
-        SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-      v.fullscreen = true;
-    } else {
-      if (v.ownFullscreen) {
-        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
-        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
-        SDL_SetWindowBordered(v.window, SDL_TRUE);
-      } else {
-        SDL_SetWindowFullscreen(v.window, 0);
-        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
-        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
-      }
-      v.fullscreen = false;
-    }
-    v.surface = nullptr;
-    v.redraw = true;
-    readRefresh();
-  };
-
   auto pushKey = [&](const device::HostKey& key) {
     std::lock_guard lock(mutex_);
     keys_.push_back(key);
@@ -611,21 +624,7 @@ void WindowHost::VideoMain(WindowOptions options) {
   };
 
   auto openAudio = [&] {
-    QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{};
-      want.freq = kAudioRateHz;
-      want.format = AUDIO_F32SYS;
-      want.channels = 1;
-      want.samples = kAudioFrames;
-      want.callback = [](void* self, std::uint8_t* stream, int bytes) {
-        RenderSpeaker(*static_cast<Speaker*>(self), reinterpret_cast<float*>(stream),
-                      bytes / static_cast<int>(sizeof(float)), SteadyNs());
-      };
-      want.userdata = &speaker_;
-      SDL_AudioSpec have{};
-      v.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
+    v.audio = OpenAudioDevice();
     if (v.audio != 0) {
       audio_ = AudioState::Open;
       SDL_PauseAudioDevice(v.audio, 0);
@@ -638,20 +637,30 @@ void WindowHost::VideoMain(WindowOptions options) {
   while (!stop_) {
     // Sleep until an event, a frame that may be shown, or the cursor's blink.
     const std::int64_t now = SteadyNs();
-    std::int64_t timeoutNs = std::int64_t{kVideoPollMs} * 1'000'000;
+    // With none of those due, no timeout: the program's wake-up, a key, the
+    // window or a quit signal ends the wait.
+    std::int64_t timeoutNs = -1;
     const bool unshown = v.haveFrame && (v.shown->version != v.presentedVersion || v.redraw);
     if (unshown) timeoutNs = std::max<std::int64_t>(0, v.lastPresentNs + v.refreshNs - now);
     if (v.haveFrame && v.shown->cursorShown) {
       const std::int64_t ms = (now - startNs_) / 1'000'000;
-      timeoutNs = std::min(timeoutNs, (kBlinkHalfMs - ms % kBlinkHalfMs) * 1'000'000);
+      const std::int64_t blinkNs = (kBlinkHalfMs - ms % kBlinkHalfMs) * 1'000'000;
+      timeoutNs = timeoutNs < 0 ? blinkNs : std::min(timeoutNs, blinkNs);
+    }
+    if (v.audio != 0 && audioPaused_) {
+      const std::int64_t closeNs =
+          std::max<std::int64_t>(0, v.pausedSinceNs + kCloseRestingAudioNs - now);
+      timeoutNs = timeoutNs < 0 ? closeNs : std::min(timeoutNs, closeNs);
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((timeoutNs + 999'999) / 1'000'000))) {
+    const int timeoutMs = timeoutNs < 0 ? -1 : static_cast<int>((timeoutNs + 999'999) / 1'000'000);
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
       if (event.type != wakeEvent_) handle(event);
       while (SDL_PollEvent(&event))
         if (event.type != wakeEvent_) handle(event);
     }
     wakePosted_ = false;
+    PauseAudioWhileSilent(v);
     for (int n = fullscreenRequests_.exchange(0); n > 0; --n) toggleFullscreen();
     {
       std::lock_guard lock(mutex_);
@@ -673,6 +682,110 @@ void WindowHost::VideoMain(WindowOptions options) {
   }
 
   closeAll();
+}
+
+// Started full screen, the window takes the display's size, and its first
+// full-size present (black) is made, before the program's clock starts: at 4K
+// that present allocates and sends the window's 33 MB of pixels, and in the
+// program's time it held up the title's first frames.
+template <typename Toggle>
+void WindowHost::EnterFullscreenBeforeTheClock(Video& v, Toggle& toggleFullscreen) {
+  toggleFullscreen();
+  SDL_Rect bounds{};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds);
+  const std::int64_t giveUp = SteadyNs() + 1'000'000'000;
+  for (;;) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(v.window, &w, &h);
+    if ((w == bounds.w && h == bounds.h) || SteadyNs() > giveUp) break;
+    SDL_Delay(2);
+  }
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  v.redraw = false;
+  if (v.path == Video::Path::Surface) {
+    v.surface = SDL_GetWindowSurface(v.window);
+    if (v.surface) {
+      SDL_FillRect(v.surface, nullptr, SDL_MapRGB(v.surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(v.window);
+    }
+  } else {
+    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(v.renderer);
+    SDL_RenderPresent(v.renderer);
+  }
+}
+
+// A device left playing renders silence a hundred times a second: paused while
+// the speaker rests, resumed when a tone is queued. Either way round, the
+// callback is held off while the state changes.
+void WindowHost::PauseAudioWhileSilent(Video& v) {
+  if (audio_.load() != AudioState::Open) return;
+  if (!audioPaused_.load()) {
+    if (!speaker_.resting.load()) return;
+    SDL_LockAudioDevice(v.audio);
+    const bool rest = SpeakerAtRest(speaker_);
+    if (rest) {
+      SDL_PauseAudioDevice(v.audio, 1);
+      audioPaused_ = true;
+      v.pausedSinceNs = SteadyNs();
+    }
+    SDL_UnlockAudioDevice(v.audio);
+    if (!rest) return;
+    // A tone set while pausing: SetTone saw the device playing and woke no one.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+  const bool queued = !speaker_.queue.Empty() || speaker_.lost.load();
+  if (!queued) {
+    if (v.audio != 0 && SteadyNs() - v.pausedSinceNs >= kCloseRestingAudioNs) {
+      SDL_CloseAudioDevice(v.audio);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      v.audio = 0;
+    }
+    return;
+  }
+  if (v.audio == 0) {
+    v.audio = OpenAudioDevice();  // opens paused
+    if (v.audio == 0) {
+      audio_ = AudioState::None;
+      std::fputs("the audio device could not be opened again: running silent\n", stderr);
+      return;
+    }
+  }
+  SDL_LockAudioDevice(v.audio);
+  ResumeSpeaker(speaker_);
+  SDL_PauseAudioDevice(v.audio, 0);
+  audioPaused_ = false;
+  SDL_UnlockAudioDevice(v.audio);
+}
+
+// The default device, paused, for the speaker: 0 (and the audio subsystem shut
+// down again) when there is none.
+std::uint32_t WindowHost::OpenAudioDevice() {
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kAudioRateHz;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kAudioFrames;
+  want.callback = [](void* self, std::uint8_t* stream, int bytes) {
+    WindowHost& host = *static_cast<WindowHost*>(self);
+    RenderSpeaker(host.speaker_, reinterpret_cast<float*>(stream),
+                  bytes / static_cast<int>(sizeof(float)), SteadyNs());
+    // At rest: the video thread pauses the device.
+    if (host.speaker_.resting.load(std::memory_order_relaxed)) host.Wake();
+  };
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  // Nothing of the audio subsystem stays running without a device (ALSA's
+  // hot-plug watch wakes ten times a second).
+  if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device;
 }
 
 }  // namespace window

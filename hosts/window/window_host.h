@@ -44,6 +44,7 @@ void RenderTextIndices(
 
 struct WindowOptions {
   RendererOption renderer = RendererOption::Automatic;
+  bool fullscreen = false;  // full screen before the program's clock starts
 };
 
 // What the video thread has done, for tests and the benchmark.
@@ -88,6 +89,10 @@ class WindowHost final : public device::Host {
   std::string RendererDescription() const;
   // Whether the speaker plays (false until the audio device has been tried).
   bool HasAudio() const { return audio_.load() == AudioState::Open; }
+  // Whether the audio device is paused: it is while the speaker is silent.
+  bool AudioPaused() const { return audioPaused_.load(); }
+  // Whether the audio device has been tried (opened or not).
+  bool AudioTried() const { return audio_.load() != AudioState::Untried; }
 
  private:
   struct Video;
@@ -98,6 +103,10 @@ class WindowHost final : public device::Host {
   void Wake();
   void PostWake();
   void VideoMain(WindowOptions options);
+  void PauseAudioWhileSilent(Video& v);
+  std::uint32_t OpenAudioDevice();
+  template <typename Toggle>
+  void EnterFullscreenBeforeTheClock(Video& v, Toggle& toggleFullscreen);
 
   // The clock's zero; set again once the window is open, while the video thread runs.
   std::atomic<std::int64_t> startNs_{0};
@@ -121,11 +130,13 @@ class WindowHost final : public device::Host {
   std::atomic<bool> wakerStop_{false};
   std::atomic<int> fullscreenRequests_{0};
   std::atomic<AudioState> audio_{AudioState::Untried};
+  std::atomic<bool> audioPaused_{false};
   std::uint32_t wakeEvent_ = 0;
 
   // The program's thread only.
   std::uint64_t publishedVersion_ = ~0ull;
   bool quitPassedOn_ = false;
+  unsigned toneHz_ = 0;  // the tone last set
 
   Speaker speaker_;
 };

@@ -1,8 +1,10 @@
 #include "hosts/window/window_host.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "device/crt.h"
+#include "device/runtime_internal.h"
 
 namespace window {
 namespace {
@@ -133,21 +138,54 @@ TEST_F(WindowHostOnDummyDrivers, ShowsTheNewestFrameOnceAndNeverRepeatsIt) {
   ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
   EXPECT_NE(host.RendererDescription().find("software"), std::string::npos);
   // 100 frames at 2 ms steps: faster than any display's refresh.
+  const std::uint64_t start = host.NowMs();
   for (int k = 0; k < 100; ++k) {
     Draw(k);
     host.SleepUntil(host.NowMs() + 2);
   }
-  host.WaitForInput(device::WaitKind::Key, 1, device::KeyOffer{});
+  // The video thread catches up with the newest frame.
+  for (int i = 0; i < 400 && host.Stats().shownVersion != device::TheScreen().version; ++i)
+    host.SleepUntil(host.NowMs() + 5);
   const PresentStats atWait = host.Stats();
-  EXPECT_EQ(atWait.shownVersion, device::TheScreen().version) << "the wait shows the newest frame";
+  const std::uint64_t tookMs = host.NowMs() - start;  // 200 ms, more on a loaded machine
+  EXPECT_EQ(atWait.shownVersion, device::TheScreen().version) << "the newest frame is shown";
   EXPECT_LT(atWait.presents, 100u);
   EXPECT_GT(atWait.presents, 3u);
-  // At most once per refresh over the 200 ms of drawing.
-  EXPECT_LE(atWait.presents, 200u * atWait.refreshHz / 1000 + 3);
+  // At most once per refresh over the drawing and the catching up.
+  EXPECT_LE(atWait.presents, tookMs * atWait.refreshHz / 1000 + 3);
   EXPECT_EQ(atWait.repeats, 0u);
-  host.WaitForInput(device::WaitKind::Key, 1, device::KeyOffer{});
-  host.WaitForInput(device::WaitKind::Key, 1, device::KeyOffer{});
+  host.SleepUntil(host.NowMs() + 300);
   EXPECT_EQ(host.Stats().presents, atWait.presents) << "an unchanged frame was presented again";
+}
+
+// A wait for a key has no timeout: it ends on a key, and on the window's close.
+TEST_F(WindowHostOnDummyDrivers, AWaitForAKeyEndsOnAKeyAndOnQuit) {
+  device::ResetKeyboard();
+  WindowHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+  device::InstallHost(&host);
+  Draw(1);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  std::thread presser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SDL_PushEvent(&key);
+  });
+  const BiosKey pressed = ReadKey();
+  presser.join();
+  EXPECT_EQ(pressed.ch, 27);
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  host.WaitForInput(device::WaitKind::Key, 2, device::KeyOffer{});
+  closer.join();
+  device::InstallHost(nullptr);
 }
 
 // A Delay ends on time however long presenting takes: the program's thread only
@@ -263,6 +301,93 @@ TEST_F(WindowHostOnDummyDrivers, TonesChangeOnTheSamplesOfTheirMoments) {
   }
   EXPECT_GT(most, 0.2);
   EXPECT_GT(least, 0.75 * most);
+}
+
+// The speaker at rest pauses the device; the next tone resumes it and starts on
+// its sample, the following change lands as far on as the program set it, and
+// the device pauses again once the tone has ended. (The disk driver goes on
+// writing silence while paused, so the recording keeps the real clock's pace.)
+TEST_F(WindowHostOnDummyDrivers, AudioPausesWhileSilentAndResumesWithTheNextTone) {
+  std::int64_t switchUs = 0;
+  std::size_t before = 0;
+  std::vector<float> recorded;
+  {
+    WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+    Draw(1);
+    host.PumpEvents();
+    for (int i = 0; i < 400 && !(host.HasAudio() && host.AudioPaused()); ++i)
+      host.SleepUntil(host.NowMs() + 5);
+    ASSERT_TRUE(host.HasAudio()) << "the disk audio driver did not open";
+    ASSERT_TRUE(host.AudioPaused()) << "the silent speaker left the device playing";
+    host.SetTone(0);  // a NoSound in silence leaves it paused
+    host.SleepUntil(host.NowMs() + 50);
+    EXPECT_TRUE(host.AudioPaused());
+    before = ReadSamples(audioFile_).size();
+    const auto t0 = std::chrono::steady_clock::now();
+    host.SetTone(500);
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(100));
+    switchUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    host.SetTone(1000);
+    EXPECT_FALSE(host.AudioPaused());
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(200));
+    host.SetTone(0);
+    for (int i = 0; i < 400 && !host.AudioPaused(); ++i) host.SleepUntil(host.NowMs() + 5);
+    EXPECT_TRUE(host.AudioPaused()) << "the device was not paused after the tone";
+    recorded = ReadSamples(audioFile_);
+    // Long at rest, the device closes with the audio subsystem (a paused device
+    // still wakes SDL's audio thread); the next tone opens it again.
+    for (int i = 0; i < 1000 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
+      host.SleepUntil(host.NowMs() + 20);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the resting device stayed open";
+    EXPECT_TRUE(host.HasAudio());
+    host.SetTone(750);
+    for (int i = 0; i < 400 && host.AudioPaused(); ++i) host.SleepUntil(host.NowMs() + 5);
+    EXPECT_FALSE(host.AudioPaused());
+    host.SleepUntil(host.NowMs() + 100);
+    host.SetTone(0);
+    host.SleepUntil(host.NowMs() + 100);
+  }
+  // The disk driver starts its file afresh on opening: the tone is in it.
+  const std::vector<float> again = ReadSamples(audioFile_);
+  EXPECT_GT(*std::max_element(again.begin(), again.end()), 0.2f) << "no tone after reopening";
+  const std::vector<float> samples(recorded.begin() + static_cast<std::ptrdiff_t>(before),
+                                   recorded.end());
+  std::size_t onset = 0;
+  while (onset < samples.size() && samples[onset] == 0.0f) ++onset;
+  ASSERT_LT(onset, samples.size()) << "the tone was not played";
+  // The 500 Hz stretch: its rising crossings 96 samples apart up to the switch.
+  const std::vector<double> rising =
+      RisingCrossings(std::vector<float>(samples.begin() + onset, samples.end()));
+  double switchAt = -1;
+  for (std::size_t i = 2; i < rising.size(); ++i)
+    if (rising[i] - rising[i - 1] < 60 && rising[i - 1] - rising[i - 2] > 86) {
+      switchAt = rising[i - 1];
+      break;
+    }
+  ASSERT_GT(switchAt, 0) << "no switch to 1000 Hz";
+  // A switch in mid-cycle shows at the next rising crossing: within one period.
+  EXPECT_NEAR(switchAt / 48.0, switchUs / 1000.0, 2.0 + 1.5);
+}
+
+// Without a device the audio subsystem is shut down again: nothing of it stays
+// running (ALSA's hot-plug watch would wake the process ten times a second).
+TEST_F(WindowHostOnDummyDrivers, TheAudioSubsystemQuitsWhenNoDeviceOpens) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  WindowHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+  Draw(1);
+  host.PumpEvents();
+  for (int i = 0; i < 400 && !host.AudioTried(); ++i) host.SleepUntil(host.NowMs() + 5);
+  ASSERT_TRUE(host.AudioTried());
+  EXPECT_FALSE(host.HasAudio());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  host.SetTone(440);  // silent, and harmless
 }
 
 }  // namespace

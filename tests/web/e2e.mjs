@@ -402,12 +402,31 @@ async function keyboardRoad(page, ref, firstWaitTones) {
     }
     if (wait === 2) {
       const state = await page.evaluate(() => window.kinetra.audioState());
-      if (state !== 'running') fail(`sound after the first key: audio is ${state}`);
+      if (state === 'none') fail('sound after the first key: no audio context');
       const label2 = await page.textContent('#sound');
       if (label2 !== 'Sound on') fail(`after the first key the sound control says "${label2}"`);
       await idleAtWait(page, label);
+      await audioRestsWhileSilent(page, label);
     }
   }
+}
+
+// With the sound on, the silent speaker's audio context is suspended; a tone
+// resumes it, and silence suspends it again.
+async function audioRestsWhileSilent(page, label) {
+  const state = () => page.evaluate(() => window.kinetra.audioState());
+  const until = async (want, what) => {
+    try {
+      await page.waitForFunction((w) => window.kinetra.audioState() === w, want, { timeout: 5000 });
+    } catch {
+      fail(`${label}: ${what}: audio is ${await state()}`);
+    }
+  };
+  await until('suspended', 'silent at a key wait');
+  await page.evaluate(() => window.kinetra.setTone(440));
+  await until('running', 'a tone');
+  await page.evaluate(() => window.kinetra.setTone(0));
+  await until('suspended', 'silent again');
 }
 
 // At a key wait the program sleeps until a key comes and puts no frame on the
@@ -475,7 +494,8 @@ async function touchRoad(browser, url, ref) {
       }
       if (wait === 2) {
         const sound = await page.evaluate(() => ({ state: window.kinetra.audioState(), label: document.getElementById('sound').textContent }));
-        if (sound.state !== 'running' || sound.label !== 'Sound on') fail(`${label}: after the first tap the sound is ${sound.state}, "${sound.label}"`);
+        // The audio context exists; silent, it may already be suspended.
+        if (sound.state === 'none' || sound.label !== 'Sound on') fail(`${label}: after the first tap the sound is ${sound.state}, "${sound.label}"`);
         // The toggle: off and on again.
         await page.tap('#sound');
         if ((await page.textContent('#sound')) !== 'Sound off') fail(`${label}: the sound control does not turn the sound off`);
