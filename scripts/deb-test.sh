@@ -17,10 +17,11 @@ version=$(sed -n 's/^project(Kinetra VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLi
 arch=$(dpkg --print-architecture)
 app_id=$(sed -n 's/^set(KINETRA_APP_ID "\(.*\)")$/\1/p' "$root/packaging/CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/deb-test.XXXXXX")
-xvfb_pid="" program_pid=""
+program_pid=""
+source "$root/tests/support/xvfb.sh"
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -153,13 +154,7 @@ installed /usr/bin/kinetra-headless --data /usr/share/kinetra --key-script "" --
 check "the installed runner draws the title screen" \
   grep -q ": PNG image data, 640 x 480," <(file "$work/snaps/0001.png")
 
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+check "Xvfb starts on a display of its own" xvfb_start "$work"
 unset WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
 

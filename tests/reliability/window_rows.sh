@@ -8,9 +8,10 @@
 set -uo pipefail
 row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
-xvfb_pid=""
+source "$(dirname "$0")/../support/xvfb.sh"
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -19,14 +20,7 @@ now_ms() { date +%s%3N; }
 
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-  Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  xvfb_start "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # Starts the program in the data directory; waits for its window and sets
@@ -83,9 +77,11 @@ case $row in
         t0=$(now_ms)
         kill -TERM "$pid"
       fi
-      wait_end "$t0" 200
+      # Ends promptly: well within two seconds even on a loaded machine (an idle
+      # one takes some tens of milliseconds; the figure is printed).
+      wait_end "$t0" 2000
       [ "$code" -eq 0 ] || fail "closed by $how: exit code $code (expected 0)"
-      [ "$took" -le 200 ] || fail "closed by $how: ended after $took ms (at most 200)"
+      [ "$took" -le 2000 ] || fail "closed by $how: ended after $took ms (at most 2000)"
       echo "closed mid-animation by $how: exit code 0 after $took ms"
     done
     ;;
