@@ -46,7 +46,7 @@ constexpr const char* kHelp =
     "\n"
     "A key script is key tokens separated by blanks (Enter Esc PgUp PgDn Home End\n"
     "Up Down Left Right Space Backspace F1..F10 KP0..KP9, a single character,\n"
-    "type:TEXT, early:TOKEN) with # comments; see kinetra-headless(6).\n"
+    "type:TEXT, early:TOKEN) with # comments; see kinetra-headless(1).\n"
     "Paths are taken from the directory the runner was started in.\n"
     "\n"
     "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"

@@ -1,4 +1,5 @@
 // The desktop program: the tutorial in a window.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,12 @@
 #include "shell/app/program.h"
 
 namespace {
+
+// The icon of the desktop entry, scaled at build time from packaging/kinetra.png.
+constexpr int kIconSize = 64;
+constexpr std::uint32_t kIcon[kIconSize * kIconSize] = {
+#include "window_icon.inc"
+};
 
 constexpr int kUsageError = 2;
 constexpr std::string_view kRendererOption = "--renderer=";
@@ -103,7 +110,11 @@ int main(int argc, char** argv) {
   {
     window::WindowHost host;
     std::string error;
-    if (!host.Open(error, {options.renderer})) {
+    window::WindowLook look;
+    look.windowClass = KINETRA_APP_ID;
+    look.iconArgb = kIcon;
+    look.iconSize = kIconSize;
+    if (!host.Open(error, {options.renderer}, look)) {
       std::fprintf(stderr, "kinetra: %s\n", error.c_str());
       return 1;
     }

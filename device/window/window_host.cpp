@@ -144,14 +144,19 @@ WindowHost::~WindowHost() {
   }
 }
 
-bool WindowHost::Open(std::string& error, const WindowOptions& options) {
+bool WindowHost::Open(std::string& error, const WindowOptions& options, const WindowLook& look) {
   constexpr const char* kNoDisplay =
       "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
     error = kNoDisplay;
     return false;
   }
-  thread_ = std::thread([this, options] { VideoMain(options); });
+  if (!look.windowClass.empty()) {
+    // Read by SDL when the video thread starts it; the caller's own setting wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", look.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.windowClass.c_str(), 0);
+  }
+  thread_ = std::thread([this, options, look] { VideoMain(options, look); });
   std::unique_lock lock(mutex_);
   programWake_.wait(lock, [this] { return openDone_; });
   if (!opened_) {
@@ -270,7 +275,7 @@ void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
   TakeKeys();
 }
 
-void WindowHost::VideoMain(WindowOptions options) {
+void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
   auto video = std::make_unique<Video>();
   Video& v = *video;
   auto closeAll = [&] {
@@ -309,6 +314,14 @@ void WindowHost::VideoMain(WindowOptions options) {
                               device::kScreenWidthPx, device::kScreenHeightPx,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!v.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (look.iconArgb && look.iconSize > 0) {
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(look.iconArgb), look.iconSize, look.iconSize, 32,
+            look.iconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetWindowIcon(v.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   v.probe = ProbeDisplay(v.window);
 
   // The renderer: the GPU's where there is one, else the window's own pixels.

@@ -46,6 +46,16 @@ struct WindowOptions {
   RendererOption renderer = RendererOption::Automatic;
 };
 
+// How the desktop knows the window.
+struct WindowLook {
+  // The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's
+  // name, so that a dock ties the window to its launcher. Empty: SDL's own.
+  std::string windowClass;
+  // The window's icon, iconSize x iconSize pixels of 32-bit ARGB; none when null.
+  const std::uint32_t* iconArgb = nullptr;
+  int iconSize = 0;
+};
+
 // What the video thread has done, for tests and the benchmark.
 struct PresentStats {
   std::uint64_t frames = 0;        // frames the program handed over
@@ -68,7 +78,7 @@ class WindowHost final : public device::Host {
 
   // Opens the window (and, once the first frame is shown, the audio device if
   // there is one). On failure returns false with the reason in `error`.
-  bool Open(std::string& error, const WindowOptions& options = {});
+  bool Open(std::string& error, const WindowOptions& options = {}, const WindowLook& look = {});
 
   std::uint64_t NowMs() override;
   void PumpEvents() override;
@@ -93,7 +103,7 @@ class WindowHost final : public device::Host {
   void TakeKeys();
   void Wake();
   void PostWake();
-  void VideoMain(WindowOptions options);
+  void VideoMain(WindowOptions options, WindowLook look);
 
   // The clock's zero; set again once the window is open, while the video thread runs.
   std::atomic<std::int64_t> startNs_{0};
