@@ -127,7 +127,7 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
     attr << fg << bg;
     ok = text.good() && attr.good();
   }
-  if (!ok) std::cerr << "headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
+  if (!ok) std::cerr << "kinetra-headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
   return ok;
 }
 
@@ -135,7 +135,7 @@ bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& scr
   char name[48];
   std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
   const bool ok = WritePng(dir + name, screen);
-  if (!ok) std::cerr << "headless: cannot write frame " << dir << name << '\n';
+  if (!ok) std::cerr << "kinetra-headless: cannot write frame " << dir << name << '\n';
   return ok;
 }
 
@@ -185,7 +185,7 @@ void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
     for (const HostKey& key : keys) PushKey(key);
     return;
   }
-  std::cerr << "headless: key script exhausted at wait " << waitNumber << std::endl;
+  std::cerr << "kinetra-headless: key script exhausted at wait " << waitNumber << std::endl;
   Halt(3);
 }
 

@@ -24,7 +24,7 @@ file(WRITE ${WORK}/keys.txt "# no key at all\n")
 execute_process(COMMAND ${RUNNER} --data ${DATA} --keys keys.txt --snap-dir snaps --log run.log
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
 expect("exit code 3 when the script is used up, got ${rc}: ${err}" rc EQUAL 3)
-expect("the exhausted message, got: ${err}" err STREQUAL "headless: key script exhausted at wait 1\n")
+expect("the exhausted message, got: ${err}" err STREQUAL "kinetra-headless: key script exhausted at wait 1\n")
 expect("the first wait's snapshot" EXISTS ${WORK}/snaps/0001.png)
 file(STRINGS ${WORK}/run.log log)
 list(GET log -3 wait)
