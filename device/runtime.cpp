@@ -125,8 +125,10 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
   std::cerr << text << '\n';
   if (!detail.empty()) std::cerr << detail << '\n';
   std::cerr << std::flush;
-  device::TheHost().Report(
-      {device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text});
+  device::DeviceEvent event{
+      device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text};
+  event.detail = std::string(detail);
+  device::TheHost().Report(event);
   Halt(code);
 }
 

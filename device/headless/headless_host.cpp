@@ -93,6 +93,7 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       break;
     case DeviceEvent::Kind::Error:
       line += "\"error\",\"text\":" + JsonString(event.text);
+      if (!event.detail.empty()) line += ",\"detail\":" + JsonString(event.detail);
       break;
     case DeviceEvent::Kind::Progress:
       line += "\"progress\"";
@@ -190,6 +191,10 @@ void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
 }
 
 void HeadlessHost::Report(const DeviceEvent& event) {
+  // The screen an error ends on, with its message: the snapshot after the last
+  // wait's.
+  if (event.kind == DeviceEvent::Kind::Error && !config_.snapDir.empty())
+    WriteSnapshot(config_.snapDir, lastWait_ + 1, TheScreen());
   if (!config_.log) return;
   const std::uint64_t now = NowMs();
   config_.log(LogLine(now, event));

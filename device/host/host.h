@@ -48,6 +48,9 @@ struct DeviceEvent {
   // (UTF-8); for Progress: the members of one JSON object, without braces;
   // for Error: the message (UTF-8).
   std::string text;
+  // For Error: the message's further line, as standard error shows it (for
+  // example "File: intr1.tex"); empty when it has none.
+  std::string detail;
 };
 
 class Host {
