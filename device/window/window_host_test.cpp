@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -43,7 +44,8 @@ class PresentHold {
     Gate().entered = 0;
     Gate().left = false;
   }
-  ~PresentHold() {
+  ~PresentHold() { Release(); }
+  void Release() {
     std::lock_guard lock(Gate().mutex);
     Gate().holding = false;
     Gate().changed.notify_all();
@@ -297,14 +299,25 @@ TEST_F(WindowHostOnDummyDrivers, SleepsEndWhileAPresentIsHeldUp) {
   Draw(0);
   host.PumpEvents();
   ASSERT_TRUE(hold.WaitEntered()) << "no present began";
+  // Should a sleep wait for the present, this lets it go after 20 s, and the
+  // test fails rather than hangs.
+  std::atomic<bool> slept{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 200 && !slept; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!slept) hold.Release();
+  });
   for (int k = 1; k <= 50; ++k) {
     Draw(k);
     const std::uint64_t due = host.NowMs() + 2;
     host.SleepUntil(due);
     EXPECT_GE(host.NowMs(), due) << "Delay " << k << " ended early";
   }
+  const bool left = hold.Left();
+  slept = true;
+  watchdog.join();
   EXPECT_EQ(hold.Entered(), 1) << "the present went on while it was held";
-  EXPECT_FALSE(hold.Left()) << "the present went on while it was held";
+  EXPECT_FALSE(left) << "the sleeps waited for the present";
 }
 
 // What the disk driver recorded, as float samples.
