@@ -98,7 +98,8 @@ check "the source's LICENSE is the same MIT licence" \
   grep -qx 'Copyright (c) 2026 The Kinetra developers' "$root/LICENSE"
 man_page() { MANWIDTH=80 man -l "$tree/usr/share/man/man1/$1.1.gz" 2>&1; }
 check "kinetra(1) reads as a manual page with its options" \
-  bash -c 'grep -q -- "--fullscreen" && grep -q -- "--renderer"' < <(man_page kinetra)
+  bash -c 'page=$(cat); grep -q -- "--fullscreen" <<<"$page" && grep -q -- "--renderer" <<<"$page"' \
+  < <(man_page kinetra)
 check "kinetra-headless(1) reads as a manual page with its options" \
   grep -q -- '--snap-dir DIR' <(man_page kinetra-headless)
 
