@@ -53,7 +53,9 @@ wait_end() {  # start_ms limit_ms
 
 case $row in
   no-display)
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >/dev/null 2>"$work/stderr"
+    # In the data directory, as a user starts it: the one line is the display's.
+    (cd "$data" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program") \
+      >/dev/null 2>"$work/stderr"
     code=$?
     [ "$code" -eq 1 ] || fail "exit code $code without a display (expected 1)"
     lines=$(wc -l <"$work/stderr")
