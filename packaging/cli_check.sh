@@ -126,7 +126,7 @@ lines=2 row "$window" 1 "" "^kinetra: the data directory 'no-data' holds no VGA1
 # that are no UTF-8 refused; a FIFO with no writer refused after a time limit.
 h=$headless
 row "$h" 0 "" "" --data "$data" --key-script "SPACE Down Down Down Down return"
-row "$h" 2 "" "^kinetra-headless: unknown key token 'Entr' \(key tokens, in any case: Enter Esc .* PgUp .* F1\.\.F10 .* Return Escape PageUp PageDown .*; one character; type:TEXT; early:TOKEN\)\$" \
+row "$h" 2 "" "^kinetra-headless: unknown key token 'Entr' \(key tokens, in any case: Enter Esc .* PgUp .* F1\.\.F10 .* Return Escape PageUp PageDown .*; one character; type:TEXT; early:TOKEN; pause:MS\)\$" \
   --data "$data" --key-script "Enter Entr"
 printf 'Space \033]0;owned\007\033[2J' >escapes.keys
 row "$h" 2 "" "^kinetra-headless: unknown key token '\\\\x1B\]0;owned\\\\x07\\\\x1B\[2J' \(" \
