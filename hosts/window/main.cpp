@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     window::EndSignalWatch signals([&host] { host.RequestEnd(); });
     std::string error;
     if (!host.Open(error, {options.renderer, options.fullscreen})) {
-      std::fprintf(stderr, "kinetra: %s\n", error.c_str());
+      window::SayCannotOpen(error);
       return device::EndSignalExitCode(1);
     }
     window::EndOnLostDisplay();
