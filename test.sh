@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 build=${KINETRA_BUILD_DIR:-$root/build}
+# python3 reads ctest's report below; the other scripts install what they run.
+bash "$root/scripts/ensure-packages.sh" python3
 bash "$root/scripts/build.sh"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --output-junit ctest-junit.xml || status=$?

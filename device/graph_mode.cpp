@@ -1,7 +1,7 @@
 // Entering graphics mode, and the whole graphics device back to its state at
 // the program's start: the driver and fonts the text loads (graph_text.cpp)
 // and the state and screen the primitives keep (graph.cpp).
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "device/describe.h"
@@ -40,8 +40,9 @@ void InitGraph(int& driver, int& mode, CpStr path) {
     case device::gfx::DriverLoad::PermissionDenied:
       result = grIOerror;
       // The screen names the file; standard error says where it is.
-      std::cerr << PermissionDeniedText(device::gfx::JoinPath(prefix, kDriverFileName))
-                << std::endl;
+      std::fprintf(stderr, "%s\n",
+                   PermissionDeniedText(device::gfx::JoinPath(prefix, kDriverFileName)).c_str());
+      std::fflush(stderr);
       break;
     case device::gfx::DriverLoad::Damaged:
       result = grInvalidDriver;

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <set>
 #include <span>
 #include <string>
@@ -308,9 +308,12 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
     // A missing font goes unsaid, as it always has; a damaged or unreadable
     // one is named, once: every graphics page loads the fonts again.
     if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(path).second) continue;
-    std::cerr << (why == ReadFailure::PermissionDenied ? PermissionDeniedText(path)
-                                                       : "font file " + path + " is damaged")
-              << ": its text is drawn in the default font" << std::endl;
+    // stdio, not iostream, which the browser build leaves out.
+    const std::string what = why == ReadFailure::PermissionDenied
+                                 ? PermissionDeniedText(path)
+                                 : "font file " + path + " is damaged";
+    std::fprintf(stderr, "%s: its text is drawn in the default font\n", what.c_str());
+    std::fflush(stderr);
   }
 }
 

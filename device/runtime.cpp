@@ -132,8 +132,10 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
   if (!detail.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
   std::fflush(stderr);
-  device::TheHost().Report(
-      {device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text});
+  device::DeviceEvent event{
+      device::DeviceEvent::Kind::Error, code, device::TheScreen().mode, {}, text};
+  event.detail = std::string(detail);
+  device::TheHost().Report(event);
   Halt(code);
 }
 

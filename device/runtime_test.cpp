@@ -105,7 +105,8 @@ TEST(Runtime, RunErrorReportsOnScreenAndStderrThenEndsWithItsCode) {
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 4);
   ASSERT_GE(run.log.size(), 2u);
-  EXPECT_EQ(run.log[run.log.size() - 2], R"({"t":0,"ev":"error","text":"Runtime error 106"})");
+  EXPECT_EQ(run.log[run.log.size() - 2],
+            R"({"t":0,"ev":"error","text":"Runtime error 106","detail":"File: text2A.tex"})");
   EXPECT_EQ(run.log.back(), R"({"t":0,"ev":"exit","code":106})");
 }
 

@@ -4,19 +4,22 @@
 #
 #   cli_check.sh VERSION KINETRA-HEADLESS [KINETRA]
 #
-# The window program runs without a display: nothing here may need one.
+# The data directory is $KINETRA_CLI_DATA (default: data/ beside this script's
+# folder). The window program runs without a display: nothing here may need one.
 set -uo pipefail
 version=$1 headless=$(realpath "$2") window=${3:+$(realpath "$3")}
+data=$(realpath "${KINETRA_CLI_DATA:-$(dirname "$0")/../data}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+here=$(pwd -P)
 touch plain-file
 long=$(printf 'n%.0s' $(seq 300))  # one path component longer than any file system allows
-failures=0 rows=0
+failures=0 rows=0 lines=1
 
 # row PROGRAM CODE STDOUT-PATTERN STDERR-PATTERN ARGUMENT...
 # An empty pattern means that stream stays empty; a stderr pattern must match
-# its one and only line.
+# its one and only line (or, with lines=N set for the row, the first of N).
 row() {
   local program=$1 code=$2 out_pattern=$3 err_pattern=$4
   shift 4
@@ -34,11 +37,12 @@ row() {
     problem="stdout does not match /$out_pattern/"
   elif [ -z "$err_pattern" ] && [ -s err ]; then
     problem="wrote to stderr"
-  elif [ -n "$err_pattern" ] && [ "$(wc -l <err)" -ne 1 ]; then
-    problem="$(wc -l <err) lines on stderr, expected one"
-  elif [ -n "$err_pattern" ] && ! grep -Eq -- "$err_pattern" err; then
+  elif [ -n "$err_pattern" ] && [ "$(wc -l <err)" -ne "$lines" ]; then
+    problem="$(wc -l <err) lines on stderr, expected $lines"
+  elif [ -n "$err_pattern" ] && ! head -n 1 err | grep -Eq -- "$err_pattern"; then
     problem="stderr does not match /$err_pattern/"
   fi
+  lines=1
   if [ -n "$problem" ]; then
     failures=$((failures + 1))
     echo "FAILED: $name: $problem" | cut -c1-300
@@ -62,6 +66,83 @@ for program in "$headless" "$window"; do
   row "$program" 2 "" "^$p: cannot enter data directory 'no-such-dir': No such file or directory\$" \
     --data no-such-dir
 done
+# One syntax in both programs: a value after a blank or after '=', no value
+# for the other options, no stray arguments.
+for program in "$headless" "$window"; do
+  [ -n "$program" ] || continue
+  p=$(basename "$program")
+  row "$program" 2 "" "^$p: cannot enter data directory 'no-such-dir': No such file or directory\$" \
+    --data=no-such-dir
+  row "$program" 2 "" "^$p: option --version takes no value\$" --version=1
+  row "$program" 2 "" "^$p: unexpected argument 'stray' \($p --help lists them\)\$" stray
+  row "$program" 2 "" "^$p: unexpected argument 'stray' \($p --help lists them\)\$" --data "$data" stray
+  row "$program" 2 "" "^$p: unknown option '--frobnicate' \($p --help lists them\)\$" --frobnicate=1
+  row "$program" 0 "^Options \(a value may also follow '=', as in --data=DIR\):" "" --help
+done
+w=$window
+row "$w" 0 "^  --renderer software\|accelerated\|auto\$" "" --help
+for form in "--renderer=bogus" "--renderer bogus"; do
+  # shellcheck disable=SC2086
+  row "$w" 2 "" "^kinetra: --renderer takes software, accelerated or auto, not 'bogus'\$" $form
+done
+# Accepted in both forms: the program goes on to open its window, and finds none.
+for form in "--renderer=software" "--renderer software" "--renderer auto" "--fullscreen --renderer=accelerated"; do
+  # shellcheck disable=SC2086
+  row "$w" 1 "" "^kinetra: cannot open a window: no display" --data "$data" $form
+done
+row "$w" 2 "" "^kinetra: option --fullscreen takes no value\$" --fullscreen=yes
+row "$headless" 2 "" "^kinetra-headless: option --realtime takes no value\$" --realtime=yes
+# Both forms of every option with a value, in one run through to Quit.
+row "$headless" 0 "" "" --data="$data" --key-script="Space Down Down Down Down Enter" \
+  --snap-dir=snaps-eq --log=eq.log --frames-dir=frames-eq
+row "$headless" 0 "" "" --data "$data" --key-script "Space Down Down Down Down Enter" \
+  --snap-dir snaps-blank --log blank.log --frames-dir frames-blank
+if ! cmp -s eq.log blank.log || [ ! -s snaps-eq/0006.png ] || [ ! -s frames-eq/0000-00001.png ]; then
+  echo "FAILED: --opt=VALUE and --opt VALUE gave different runs"
+  failures=$((failures + 1))
+fi
+
+# Where the data is without --data: the start directory, else share/kinetra
+# under the prefix the program is installed in; else one line says where it
+# looked, and the program goes on to its own prompt.
+mkdir -p prefix/bin prefix/libexec/kinetra prefix/share no-data
+cp "$headless" prefix/bin/
+[ -n "$window" ] && cp "$window" prefix/libexec/kinetra/
+cp -r "$data" prefix/share/kinetra
+row prefix/bin/kinetra-headless 0 "" "" --key-script "Space Down Down Down Down Enter"
+row prefix/bin/kinetra-headless 0 "" "" --keys=<(echo "Space Down Down Down Down Enter")
+# (without a display: the one line is the display's, none about the data)
+[ -n "$window" ] && row prefix/libexec/kinetra/kinetra 1 "" "^kinetra: cannot open a window: no display"
+lines=2 row "$headless" 3 "" "^kinetra-headless: the start directory '$here' holds no VGA16.DRV: --data DIR names the tutorial's data directory\$" \
+  --key-script ""
+lines=2 row "$headless" 3 "" "^kinetra-headless: the data directory 'no-data' holds no VGA16.DRV: --data DIR names the tutorial's data directory\$" \
+  --data no-data --key-script ""
+lines=2 row "$window" 1 "" "^kinetra: the start directory '$here' holds no VGA16.DRV: --data DIR names the tutorial's data directory\$"
+lines=2 row "$window" 1 "" "^kinetra: the data directory 'no-data' holds no VGA16.DRV: --data DIR names the tutorial's data directory\$" \
+  --data=no-data
+
+# Key scripts: names in any case and their usual other names; an unknown token
+# named with the valid ones, escaped and cut; a byte-order mark skipped; bytes
+# that are no UTF-8 refused; a FIFO with no writer refused after a time limit.
+h=$headless
+row "$h" 0 "" "" --data "$data" --key-script "SPACE Down Down Down Down return"
+row "$h" 2 "" "^kinetra-headless: unknown key token 'Entr' \(key tokens, in any case: Enter Esc .* PgUp .* F1\.\.F10 .* Return Escape PageUp PageDown .*; one character; type:TEXT; early:TOKEN\)\$" \
+  --data "$data" --key-script "Enter Entr"
+printf 'Space \033]0;owned\007\033[2J' >escapes.keys
+row "$h" 2 "" "^kinetra-headless: unknown key token '\\\\x1B\]0;owned\\\\x07\\\\x1B\[2J' \(" \
+  --data "$data" --keys escapes.keys
+grep -q $'\033' err && { echo "FAILED: an escape sequence reached stderr"; failures=$((failures + 1)); }
+head -c 900000 /dev/zero | tr '\0' x >long.keys
+row "$h" 2 "" "^kinetra-headless: unknown key token 'x{40}\.\.\. \(900000 bytes\)' \(" --data "$data" --keys long.keys
+[ "$(wc -c <err)" -lt 400 ] || { echo "FAILED: the long token's line is $(wc -c <err) bytes"; failures=$((failures + 1)); }
+printf '\357\273\277Space Down Down Down Down Enter\n' >bom.keys
+row "$h" 0 "" "" --data "$data" --keys bom.keys
+printf 'Space \300\257' >overlong.keys
+row "$h" 2 "" "^kinetra-headless: the key script is not valid UTF-8 \(byte 7, 0xC0\)\$" --data "$data" --keys overlong.keys
+mkfifo no-writer.fifo
+row "$h" 2 "" "^kinetra-headless: key file 'no-writer.fifo' is a FIFO or pipe that nothing was written to for 5 s \(has it a writer\?\)\$" \
+  --data "$data" --keys no-writer.fifo
+
 # --help and --version answer before any other option is acted on.
 row "$headless" 0 "^kinetra-headless $version\$" "" --snap-dir plain-file/snaps --version
 row "$window" 0 "^Usage: kinetra \\[--fullscreen\\] \\[--data DIR\\]" "" --fullscreen --help
@@ -87,7 +168,7 @@ row "$h" 2 "" "^kinetra-headless: cannot write log file 'no-such-dir/run.log': N
 if [ -w /dev/full ]; then
   # Opens, then takes no line: the run ends at the first one.
   row "$h" 2 "" "^kinetra-headless: cannot write log file '/dev/full': No space left on device\$" \
-    --log /dev/full --key-script Space
+    --data "$data" --log /dev/full --key-script Space
 fi
 [ ! -e plain-file/snaps ] && [ -z "$(find . -name '.kinetra-headless-probe')" ] ||
   { echo "FAILED: a refused run left files behind"; failures=$((failures + 1)); }

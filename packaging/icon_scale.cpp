@@ -1,6 +1,8 @@
 // kinetra-icon-scale IN.png SIZE OUT.png: the icon at SIZE x SIZE pixels, each
 // output pixel the area-weighted mean of the input pixels it covers, so the
-// flat colours of the picture stay flat and its edges stay clean.
+// flat colours of the picture stay flat and its edges stay clean. OUT.inc
+// instead of OUT.png writes the pixels as 32-bit ARGB words, for a C++ array's
+// initialiser (the window's own icon).
 #include <png.h>
 
 #include <cstdio>
@@ -81,6 +83,20 @@ int main(int argc, char** argv) {
                c] = static_cast<png_byte>(value > 255 ? 255 : value);
       }
     }
+  }
+
+  const std::string outPath = argv[3];
+  if (outPath.size() > 4 && outPath.ends_with(".inc")) {
+    std::FILE* file = std::fopen(outPath.c_str(), "w");
+    if (!file) return Fail("cannot write " + outPath);
+    std::fprintf(file, "// %d x %d ARGB, scaled from %s\n", size, size, argv[1]);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+         ++i) {
+      const png_byte* p = &scaled[i * channels];
+      const unsigned a = alpha ? p[3] : 255u;
+      std::fprintf(file, "0x%02x%02x%02x%02xu,%s", a, p[0], p[1], p[2], i % 8 == 7 ? "\n" : " ");
+    }
+    return std::fclose(file) == 0 ? 0 : Fail("cannot write " + outPath);
   }
 
   png_image out{};

@@ -22,7 +22,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=None -DKINETRA_TESTS=OFF -DKINET
   >"$build/configure.log"
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" ||
   { tail -n 30 "$build/build.log" >&2; exit 1; }
-(cd "$build" && cpack -G DEB >"$build/cpack.log") || { cat "$build/cpack.log" >&2; exit 1; }
+# CPack reports its steps on stderr ("Generating dependency list"): into the log
+# with the rest, shown only when it fails.
+(cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
 package=$(find "$build" -maxdepth 1 -name 'kinetra_*.deb' | head -n 1)
 [ -n "$package" ] || { echo "deb-build: no package in $build" >&2; exit 1; }
 echo "$package"

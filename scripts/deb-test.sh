@@ -17,10 +17,11 @@ version=$(sed -n 's/^project(Kinetra VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLi
 arch=$(dpkg --print-architecture)
 app_id=$(sed -n 's/^set(KINETRA_APP_ID "\(.*\)")$/\1/p' "$root/packaging/CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/deb-test.XXXXXX")
-xvfb_pid="" program_pid=""
+program_pid=""
+source "$root/tests/support/xvfb.sh"
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,7 +73,7 @@ for path in usr/bin/kinetra usr/bin/kinetra-headless usr/libexec/kinetra/kinetra
   usr/share/kinetra/text2P.tex "usr/share/applications/$app_id.desktop" \
   "usr/share/metainfo/$app_id.metainfo.xml" usr/share/icons/hicolor/48x48/apps/kinetra.png \
   usr/share/icons/hicolor/128x128/apps/kinetra.png usr/share/icons/hicolor/256x256/apps/kinetra.png \
-  usr/share/man/man6/kinetra.6.gz usr/share/man/man6/kinetra-headless.6.gz \
+  usr/share/man/man1/kinetra.1.gz usr/share/man/man1/kinetra-headless.1.gz \
   usr/share/doc/kinetra/copyright usr/share/doc/kinetra/changelog.gz; do
   [ -e "$tree/$path" ] || missing="$missing $path"
 done
@@ -90,10 +91,16 @@ check "the copyright file carries the fonts' licences" \
   grep -q 'Hershey Fonts were originally created by Dr' "$tree/usr/share/doc/kinetra/copyright"
 check "the copyright file names both fonts' sources" \
   grep -q 'Dmitry Bolkhovityanov' "$tree/usr/share/doc/kinetra/copyright"
-man_page() { MANWIDTH=80 man -l "$tree/usr/share/man/man6/$1.6.gz" 2>&1; }
-check "kinetra(6) reads as a manual page with its options" \
-  grep -q -- '--fullscreen' <(man_page kinetra)
-check "kinetra-headless(6) reads as a manual page with its options" \
+check "the copyright file puts the program under the MIT (Expat) licence, in full" \
+  bash -c "grep -Pzq 'Files: \\*\\nCopyright: 2026 The Kinetra developers\\nLicense: Expat\\n' '$tree/usr/share/doc/kinetra/copyright' &&
+           grep -q '^ Permission is hereby granted, free of charge' '$tree/usr/share/doc/kinetra/copyright'"
+check "the source's LICENSE is the same MIT licence" \
+  grep -qx 'Copyright (c) 2026 The Kinetra developers' "$root/LICENSE"
+man_page() { MANWIDTH=80 man -l "$tree/usr/share/man/man1/$1.1.gz" 2>&1; }
+check "kinetra(1) reads as a manual page with its options" \
+  bash -c 'page=$(cat); grep -q -- "--fullscreen" <<<"$page" && grep -q -- "--renderer" <<<"$page"' \
+  < <(man_page kinetra)
+check "kinetra-headless(1) reads as a manual page with its options" \
   grep -q -- '--snap-dir DIR' <(man_page kinetra-headless)
 
 # The desktop entry and the software centre's metadata.
@@ -107,8 +114,13 @@ check "appstreamcli validate accepts the metadata" appstreamcli validate --no-ne
 check "the metadata's release is version $version" grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo"
 check "the metadata launches the package's desktop entry" \
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
-check "the metadata's categories are Education and Science" \
-  bash -c "grep -q '<category>Education</category>' '$metainfo' && grep -q '<category>Science</category>' '$metainfo'"
+check "the metadata's categories are Education and Physics" \
+  bash -c "grep -q '<category>Education</category>' '$metainfo' && grep -q '<category>Physics</category>' '$metainfo'"
+check "the metadata states the program's licence (MIT) and its own (CC0-1.0)" \
+  bash -c "grep -q '<project_license>MIT</project_license>' '$metainfo' && grep -q '<metadata_license>CC0-1.0</metadata_license>' '$metainfo'"
+check "the desktop entry has one main category and names its window class" \
+  bash -c "grep -qx 'Categories=Education;Physics;' '$desktop' && grep -qx 'StartupWMClass=$app_id' '$desktop'"
+check "desktop-file-validate has no hint either" test -z "$(desktop-file-validate "$desktop" 2>&1)"
 # Every screenshot is a picture of docs/gallery, at the size the metadata gives.
 shots=0
 while read -r width height name; do
@@ -153,13 +165,7 @@ installed /usr/bin/kinetra-headless --data /usr/share/kinetra --key-script "" --
 check "the installed runner draws the title screen" \
   grep -q ": PNG image data, 640 x 480," <(file "$work/snaps/0001.png")
 
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+check "Xvfb starts on a display of its own" xvfb_start "$work"
 unset WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
 
@@ -191,6 +197,22 @@ installed /usr/bin/kinetra
 program_pid=$!
 if wait_window; then
   pass "the installed program opens its window"
+  # The desktop ties the window to its entry by the window's class, and shows
+  # the window's icon: the installed icon's picture.
+  check "the window's WM_CLASS is the desktop entry's StartupWMClass ($app_id)" \
+    grep -qx "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" <(xprop -id "$wid" WM_CLASS)
+  xprop -id "$wid" -notype 32c _NET_WM_ICON >"$work/icon.xprop" 2>&1
+  /usr/bin/convert "$tree/usr/share/icons/hicolor/64x64/apps/kinetra.png" -depth 8 rgba:"$work/icon.rgba"
+  check "the window's icon (_NET_WM_ICON) is the installed 64x64 icon, pixel for pixel" \
+    python3 - "$work/icon.xprop" "$work/icon.rgba" <<'PY'
+import sys
+words = [int(w) for w in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+rgba = open(sys.argv[2], "rb").read()
+want = [64, 64] + [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]
+                   for i in range(0, len(rgba), 4)]
+if words[:len(want)] != want:
+    sys.exit(f"icon words differ: {words[:4]}... against {want[:4]}...")
+PY
   # The title animation runs for some seconds; its last picture stays up.
   shown=""
   for _ in $(seq 1 60); do

@@ -26,7 +26,11 @@ else
 fi
 echo "kinetra: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >/tmp/kinetra-apt.log 2>&1; then
-  echo "kinetra: could not install ${missing[*]} (see /tmp/kinetra-apt.log)" >&2
+# The log is a private file of its own (never a fixed name in /tmp, which
+# another user could have made first), kept only when the install fails.
+log=$(mktemp "${TMPDIR:-/tmp}/kinetra-apt.XXXXXX")
+if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  echo "kinetra: could not install ${missing[*]} (see $log)" >&2
   exit 1
 fi
+rm -f "$log"

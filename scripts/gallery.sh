@@ -44,7 +44,7 @@ run() {
   "$runner" --data "$data" --key-script "$keys" --snap-dir "$dir" --log "$dir.log" "$@" \
     2>"$dir.err" || rc=$?
   [ "$rc" -eq 3 ] || fail "$name: the program ended with code $rc before the keys ran out: $(cat "$dir.err")"
-  last=$(sed -n 's/^headless: key script exhausted at wait \([0-9]*\)$/\1/p' "$dir.err")
+  last=$(sed -n 's/^kinetra-headless: key script exhausted at wait \([0-9]*\)$/\1/p' "$dir.err")
   [ -n "$last" ] || fail "$name: no wait reported: $(cat "$dir.err")"
 }
 

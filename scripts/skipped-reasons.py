@@ -25,4 +25,8 @@ for case in root.iter("testcase"):
     if reason is None:
         said = [line for line in out if line.rstrip().endswith("skipped")]
         reason = said[-1] if said else (out[-1] if out else "(no reason given)")
-    print(f"skipped: {case.get('name')}: {reason.strip()}")
+    reason = reason.strip()
+    # "Xvfb is not installed: skipped" reads once as "skipped: NAME: Xvfb is not installed".
+    if reason.lower().endswith(": skipped"):
+        reason = reason[: -len(": skipped")]
+    print(f"skipped: {case.get('name')}: {reason}")

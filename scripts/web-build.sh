@@ -17,8 +17,10 @@ cmake --build "$build" -j"$(nproc)" --target kinetra_web
 # iostream and its locale machinery were once 40 % of the wasm, for two lines of
 # an error message: the browser build writes with stdio, and stays that way.
 # kinetra.js.symbols names every function in kinetra.wasm.
+[ -s "$build"/hosts/web/kinetra.js.symbols ] ||
+  { echo "web: no symbol map beside kinetra.wasm to check it for iostream" >&2; exit 1; }
 if iostream=$(grep -E 'basic_ostream|basic_istream|basic_streambuf|ios_base' \
-  "$build"/device/web/kinetra.js.symbols); then
+  "$build"/hosts/web/kinetra.js.symbols); then
   echo "web: iostream is linked into kinetra.wasm ($(echo "$iostream" | wc -l) functions, e.g." \
     "$(echo "$iostream" | head -1 | cut -d: -f2-)); write with stdio instead" >&2
   exit 1

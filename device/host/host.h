@@ -59,6 +59,9 @@ struct DeviceEvent {
   // For Wait: the choices it offers besides its keys (ChoiceOfferJson), empty
   // when none.
   std::string choices;
+  // For Error: the message's further line, as standard error shows it (for
+  // example "File: intr1.tex"); empty when it has none.
+  std::string detail;
 };
 
 class Host {

@@ -97,6 +97,7 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       break;
     case DeviceEvent::Kind::Error:
       line += "\"error\",\"text\":" + JsonString(event.text);
+      if (!event.detail.empty()) line += ",\"detail\":" + JsonString(event.detail);
       break;
     case DeviceEvent::Kind::Moving:
       line += "\"moving\",\"on\":" + std::string(event.value != 0 ? "true" : "false");
@@ -145,7 +146,7 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
     attr << fg << bg;
     ok = text.good() && attr.good();
   }
-  if (!ok) std::cerr << "headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
+  if (!ok) std::cerr << "kinetra-headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
   return ok;
 }
 
@@ -153,7 +154,7 @@ bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& scr
   char name[48];
   std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
   const bool ok = WritePng(dir + name, screen);
-  if (!ok) std::cerr << "headless: cannot write frame " << dir << name << '\n';
+  if (!ok) std::cerr << "kinetra-headless: cannot write frame " << dir << name << '\n';
   return ok;
 }
 
@@ -197,7 +198,7 @@ void HeadlessHost::WaitWhilePaused() {
     for (const HostKey& key : keys) PushKey(key);
     return;
   }
-  std::cerr << "headless: key script exhausted while a picture was paused" << std::endl;
+  std::cerr << "kinetra-headless: key script exhausted while a picture was paused" << std::endl;
   Halt(3);
 }
 
@@ -234,11 +235,15 @@ void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
     for (const HostKey& key : keys) PushKey(key);
     return;
   }
-  std::cerr << "headless: key script exhausted at wait " << waitNumber << std::endl;
+  std::cerr << "kinetra-headless: key script exhausted at wait " << waitNumber << std::endl;
   Halt(3);
 }
 
 void HeadlessHost::Report(const DeviceEvent& event) {
+  // The screen an error ends on, with its message: the snapshot after the last
+  // wait's.
+  if (event.kind == DeviceEvent::Kind::Error && !config_.snapDir.empty())
+    WriteSnapshot(config_.snapDir, lastWait_ + 1, TheScreen());
   if (!config_.log) return;
   const std::uint64_t now = NowMs();
   config_.log(LogLine(now, event));

@@ -123,7 +123,7 @@ TEST(HeadlessHost, AUsedUpScriptEndsTheRunWithCode3AfterTheWaitsScreen) {
       {"a early:b"});  // an early key is no answer to a wait
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_FALSE(ranOn);
-  EXPECT_EQ(run.errors, "headless: key script exhausted at wait 2\n");
+  EXPECT_EQ(run.errors, "kinetra-headless: key script exhausted at wait 2\n");
   ASSERT_EQ(run.waits.size(), 2u);
   EXPECT_EQ(run.waits[1].Cell(0, 0).ch, 's');
   EXPECT_EQ(run.log.back(), R"({"t":0,"ev":"exit","code":3})");
@@ -134,7 +134,7 @@ TEST(HeadlessHost, AMalformedScriptRunsNothing) {
   const HeadlessRun run = RunHeadless([&] { ran = true; }, {"Enter Entr"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(run.errors, "headless: unknown key token 'Entr'\n");
+  EXPECT_TRUE(run.errors.starts_with("kinetra-headless: unknown key token 'Entr' (key tokens"));
 }
 
 TEST(HeadlessHost, RunsInTheDataDirectoryAndRestoresTheOldOne) {

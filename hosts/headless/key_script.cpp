@@ -1,6 +1,9 @@
 #include "hosts/headless/key_script.h"
 
+#include <cstdio>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "device/cp437.h"
 #include "device/runtime_internal.h"
@@ -12,25 +15,57 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// The CP437 codes of UTF-8 text; nullopt when a character has none (or the text
-// is not UTF-8).
+constexpr std::string_view kPrefix = "kinetra-headless: ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The longest token a message repeats; the rest is cut.
+constexpr std::size_t kShownTokenChars = 40;
+
+// Other names of the table's keys, as keyboards and other programs (and this
+// program's own screens: "Return") call them.
+constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+    {"Return", "Enter"},  {"Escape", "Esc"}, {"PageUp", "PgUp"},
+    {"PageDown", "PgDn"}, {"Insert", "Ins"}, {"Delete", "Del"}};
+
+// Decodes one UTF-8 character at text[i]: its code point and length, or
+// length 0 when the bytes are no well-formed UTF-8 (a bad lead or continuation
+// byte, a cut sequence, an overlong form such as C0 AF for '/', a surrogate,
+// past U+10FFFF).
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  const std::size_t extra = b0 < 0x80             ? 0
+                            : (b0 & 0xE0) == 0xC0 ? 1
+                            : (b0 & 0xF0) == 0xE0 ? 2
+                            : (b0 & 0xF8) == 0xF0 ? 3
+                                                  : 4;
+  if (extra == 4 || i + extra >= text.size()) return {0, 0};
+  char32_t c = extra == 0 ? b0 : (b0 & (0x3F >> extra));
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return {0, 0};
+    c = (c << 6) | (b & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0, 0};
+  return {c, extra + 1};
+}
+
+// The byte offset of the first byte that is not well-formed UTF-8, or npos.
+std::size_t FirstInvalidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = DecodeUtf8(text, i).second;
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// The CP437 codes of UTF-8 text; nullopt when a character has none.
 std::optional<std::vector<std::uint8_t>> ToCp437(std::string_view text) {
   std::vector<std::uint8_t> codes;
   for (std::size_t i = 0; i < text.size();) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    const int extra = b0 < 0x80             ? 0
-                      : (b0 & 0xE0) == 0xC0 ? 1
-                      : (b0 & 0xF0) == 0xE0 ? 2
-                      : (b0 & 0xF8) == 0xF0 ? 3
-                                            : -1;
-    if (extra < 0 || i + extra >= text.size()) return std::nullopt;
-    char32_t c = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (b & 0x3F);
-    }
-    i += extra + 1;
+    const auto [c, length] = DecodeUtf8(text, i);
+    if (length == 0) return std::nullopt;
+    i += length;
     const int code = cp437::FromUnicode(c);
     if (code < 0) return std::nullopt;
     codes.push_back(static_cast<std::uint8_t>(code));
@@ -38,13 +73,35 @@ std::optional<std::vector<std::uint8_t>> ToCp437(std::string_view text) {
   return codes;
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// `token` without `prefix` (in any case), or nullopt when it does not start so.
+std::optional<std::string_view> After(std::string_view token, std::string_view prefix) {
+  if (token.size() < prefix.size() || !SameLetters(token.substr(0, prefix.size()), prefix))
+    return std::nullopt;
+  return token.substr(prefix.size());
+}
+
 // The keys of one token (without its early: prefix); empty when it names none.
+// A name of more than one character is taken in any case; a single character
+// is that character, so 'a' and 'A' stay two keys.
 std::vector<HostKey> KeysOf(std::string_view token) {
-  for (const NamedKey& named : NamedKeys())
-    if (named.name == token) return {named.key};
-  constexpr std::string_view kType = "type:";
-  const bool typed = token.substr(0, kType.size()) == kType;
-  if (typed) token.remove_prefix(kType.size());
+  if (token.size() > 1) {
+    for (const auto& [alias, name] : kAliases)
+      if (SameLetters(token, alias)) token = name;
+    for (const NamedKey& named : NamedKeys())
+      if (SameLetters(named.name, token)) return {named.key};
+  }
+  const std::optional<std::string_view> typedText = After(token, "type:");
+  const bool typed = typedText.has_value();
+  if (typed) token = *typedText;
   const auto codes = ToCp437(token);
   if (!codes || codes->empty() || (!typed && codes->size() != 1)) return {};
   std::vector<HostKey> keys;
@@ -74,10 +131,77 @@ bool ParsePause(std::string_view body, ScriptToken& token) {
   return true;
 }
 
+// The table's names, runs of numbered or lettered names shortened: F1..F10.
+std::string ValidTokens() {
+  const auto stem = [](std::string_view name) {
+    std::size_t end = name.size();
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
+    if (end == name.size()) {
+      const std::size_t plus = name.find('+');
+      end = plus == std::string_view::npos ? name.size() : plus + 1;
+    }
+    return name.substr(0, end);
+  };
+  const std::span<const NamedKey> keys = NamedKeys();
+  std::string out;
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i + 1;
+    const std::string_view s = stem(keys[i].name);
+    while (s != keys[i].name && j < keys.size() && stem(keys[j].name) == s) ++j;
+    if (!out.empty()) out += ' ';
+    if (j - i >= 4) {
+      out += std::string(keys[i].name) + ".." + std::string(keys[j - 1].name);
+    } else {
+      j = i + 1;
+      out += keys[i].name;
+    }
+    i = j;
+  }
+  for (const auto& [alias, name] : kAliases) out += " " + std::string(alias);
+  return out;
+}
+
+// A token as a message shows it: terminal controls and bytes that are no
+// UTF-8 as \xNN escapes, a backslash and a quote escaped, cut after a few
+// dozen characters with the length of the whole.
+std::string Shown(std::string_view token) {
+  std::string out;
+  std::size_t shown = 0, i = 0;
+  for (; i < token.size() && shown < kShownTokenChars; ++shown) {
+    const auto [c, length] = DecodeUtf8(token, i);
+    const bool control = length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0);
+    const std::size_t take = length == 0 ? 1 : length;
+    if (control) {
+      for (std::size_t k = 0; k < take; ++k) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(token[i + k]));
+        out += hex;
+      }
+    } else if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      out += token.substr(i, take);
+    }
+    i += take;
+  }
+  if (i < token.size()) out += "... (" + std::to_string(token.size()) + " bytes)";
+  return out;
+}
+
 }  // namespace
 
 KeyScript ParseKeyScript(std::string_view text) {
   KeyScript script;
+  // A byte-order mark, as some editors write at the start of a UTF-8 file.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (const std::size_t bad = FirstInvalidUtf8(text); bad != std::string_view::npos) {
+    char where[64];
+    std::snprintf(where, sizeof where, " (byte %zu, 0x%02X)", bad + 1,
+                  static_cast<unsigned char>(text[bad]));
+    script.error = std::string(kPrefix) + "the key script is not valid UTF-8" + where;
+    return script;
+  }
   std::size_t i = 0;
   while (i < text.size()) {
     if (IsBlank(text[i])) {
@@ -98,15 +222,16 @@ KeyScript ParseKeyScript(std::string_view text) {
       script.tokens.push_back(std::move(token));
       continue;
     }
-    constexpr std::string_view kEarly = "early:";
-    if (body.substr(0, kEarly.size()) == kEarly) {
+    if (const std::optional<std::string_view> rest = After(body, "early:")) {
       token.early = true;
-      body.remove_prefix(kEarly.size());
+      body = *rest;
     }
     token.keys = KeysOf(body);
     if (token.keys.empty()) {
       script.tokens.clear();
-      script.error = "headless: unknown key token '" + token.text + "'";
+      script.error = std::string(kPrefix) + "unknown key token '" + Shown(token.text) +
+                     "' (key tokens, in any case: " + ValidTokens() +
+                     "; one character; type:TEXT; early:TOKEN; pause:MS)";
       return script;
     }
     script.tokens.push_back(std::move(token));

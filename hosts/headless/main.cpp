@@ -3,6 +3,11 @@
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
 //                    [--predict] [--high-contrast]
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +19,8 @@
 #include <system_error>
 
 #include "chapter/prediction.h"
+#include "device/command_line.h"
+#include "device/data_dir.h"
 #include "device/end_signals.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -36,7 +43,7 @@ constexpr const char* kHelp =
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
-    "Options:\n"
+    "Options (a value may also follow '=', as in --data=DIR):\n"
     "  --data DIR         read the tutorial's files from DIR\n"
     "  --keys FILE        read the key script from FILE\n"
     "  --key-script TEXT  the key script itself, e.g. \"Space Down Enter\"\n"
@@ -51,16 +58,18 @@ constexpr const char* kHelp =
     "  --version          show the version and exit\n"
     "\n"
     "A key script is key tokens separated by blanks (Enter Esc PgUp PgDn Home End\n"
-    "Up Down Left Right Space Backspace F1..F10 KP0..KP9, a single character,\n"
-    "type:TEXT, early:TOKEN, pause:MS) with # comments; see kinetra-headless(6).\n"
+    "Up Down Left Right Space Backspace F1..F10 KP0..KP9, in any case, and Return,\n"
+    "Escape, PageUp, PageDown; a single character; type:TEXT, early:TOKEN, pause:MS)\n"
+    "with # comments, in UTF-8; see kinetra-headless(1).\n"
     "While a picture moves, Space or P pauses it, - slows it down, + speeds it up;\n"
     "R replays a finished picture.\n"
     "Paths are taken from the directory the runner was started in.\n"
     "\n"
     "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
-    "are read from the --data directory, else from the directory the runner was\n"
-    "started in. An installed runner finds them in share/kinetra under its\n"
-    "prefix (/usr/share/kinetra from the Debian package).\n"
+    "are read from the --data directory; without --data, from the directory the\n"
+    "runner was started in if the driver is there, else from share/kinetra under\n"
+    "the prefix the runner is installed in (/usr/share/kinetra from the Debian\n"
+    "package). Where the driver is missing the runner says so on standard error.\n"
     "\n"
     "Exit codes:\n"
     "  0    the program ended through Quit\n"
@@ -75,6 +84,49 @@ int Fail(const std::string& message) {
   return kUsageError;
 }
 
+// How long a key file that is a pipe or FIFO may stay silent: one with no
+// writer would otherwise hold the runner for ever.
+constexpr int kKeyPipeSilenceMs = 5000;
+
+// Reads a FIFO or pipe until its writer closes it, waiting at most
+// kKeyPipeSilenceMs for each piece.
+bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read key file '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  char piece[1 << 16];
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int got = ::poll(&ready, 1, kKeyPipeSilenceMs);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) {
+      error = "key file '" + path + "' is a FIFO or pipe that nothing was written to for " +
+              std::to_string(kKeyPipeSilenceMs / 1000) + " s (has it a writer?)";
+    } else if (got > 0) {
+      const ssize_t n = ::read(fd, piece, sizeof piece);
+      if (n > 0) {
+        text.append(piece, static_cast<std::size_t>(n));
+        if (text.size() <= static_cast<std::size_t>(kMaxKeyFileBytes)) continue;
+        error = "key file '" + path + "' goes on past 1 MiB: not a key script";
+      } else if (n == 0) {
+        ::close(fd);
+        return true;  // the writer closed it
+      } else if (errno == EAGAIN || errno == EINTR) {
+        continue;
+      } else {
+        error = "cannot read key file '" + path + "': " + std::strerror(errno);
+      }
+    } else {
+      error = "cannot read key file '" + path + "': " + std::strerror(errno);
+    }
+    ::close(fd);
+    return false;
+  }
+}
+
 // Reads the key file into `text`; on failure returns false with the reason in `error`.
 bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::error_code code;
@@ -82,6 +134,7 @@ bool ReadKeyFile(const std::string& path, std::string& text, std::string& error)
     error = "key file '" + path + "' is a directory";
     return false;
   }
+  if (fs::is_fifo(path, code)) return ReadKeyPipe(path, text, error);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read key file '" + path + "': " + std::strerror(errno);
@@ -131,45 +184,44 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
 int main(int argc, char** argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
   bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    bool ok = true;
-    if (arg == "--data") {
-      ok = value(dataDir);
-    } else if (arg == "--keys") {
-      ok = value(keysFile);
+  static constexpr device::OptionSpec kOptions[] = {
+      {"--data", true},      {"--keys", true},     {"--key-script", true},
+      {"--snap-dir", true},  {"--log", true},      {"--frames-dir", true},
+      {"--realtime", false}, {"--predict", false}, {"--high-contrast", false},
+      {"--help", false},     {"-h", false},        {"--version", false}};
+  const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
+  for (const device::GivenOption& option : line.options) {
+    const std::string_view name = option.name;
+    if (name == "--data") {
+      dataDir = option.value;
+    } else if (name == "--keys") {
+      keysFile = option.value;
       haveKeysFile = true;
-    } else if (arg == "--key-script") {
-      ok = value(keyScript);
+    } else if (name == "--key-script") {
+      keyScript = option.value;
       haveKeyScript = true;
-    } else if (arg == "--snap-dir") {
-      ok = value(snapDir);
-    } else if (arg == "--log") {
-      ok = value(logFile);
-    } else if (arg == "--frames-dir") {
-      ok = value(framesDir);
-    } else if (arg == "--realtime") {
+    } else if (name == "--snap-dir") {
+      snapDir = option.value;
+    } else if (name == "--log") {
+      logFile = option.value;
+    } else if (name == "--frames-dir") {
+      framesDir = option.value;
+    } else if (name == "--realtime") {
       realtime = true;
-    } else if (arg == "--predict") {
+    } else if (name == "--predict") {
       predict = true;
-    } else if (arg == "--high-contrast") {
+    } else if (name == "--high-contrast") {
       device::UseHighContrastColours(true);
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (name == "--help" || name == "-h") {
       std::cout << kHelp;
       return 0;
-    } else if (arg == "--version") {
+    } else if (name == "--version") {
       std::cout << "kinetra-headless " KINETRA_VERSION "\n";
       return 0;
-    } else {
-      return Fail("unknown option '" + std::string(arg) + "' (kinetra-headless --help lists them)");
     }
-    if (!ok) return Fail("option " + std::string(arg) + " needs a value");
   }
+  if (!line.error.empty())
+    return Fail(line.error + (line.unknown ? " (kinetra-headless --help lists them)" : ""));
   if (haveKeysFile && haveKeyScript) return Fail("give either --keys or --key-script, not both");
   if (haveKeysFile) {
     std::string error;
@@ -210,10 +262,22 @@ int main(int argc, char** argv) {
       }
     };
   }
-  if (!dataDir.empty()) {
-    fs::current_path(dataDir, error);
-    if (error) return Fail("cannot enter data directory '" + dataDir + "': " + error.message());
+  // Without --data: the start directory, else the data installed beside the
+  // runner (share/kinetra under the prefix of its bin/).
+  fs::path installed;
+  if (dataDir.empty()) {
+    std::error_code ignored;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ignored);
+    if (!executable.empty()) installed = device::InstalledDataDir(executable, 1);
   }
+  const fs::path start = fs::current_path(error);
+  const device::DataDirChoice data = device::ChooseDataDir(dataDir, start, installed);
+  if (data.dir != start) {
+    fs::current_path(data.dir, error);
+    if (error)
+      return Fail("cannot enter data directory '" + data.dir.string() + "': " + error.message());
+  }
+  if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
 
   SetPredictionsOn(predict);
   device::headless::HeadlessHost host(std::move(config));

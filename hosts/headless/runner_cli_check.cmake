@@ -24,7 +24,7 @@ file(WRITE ${WORK}/keys.txt "# no key at all\n")
 execute_process(COMMAND ${RUNNER} --data ${DATA} --keys keys.txt --snap-dir snaps --log run.log
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
 expect("exit code 3 when the script is used up, got ${rc}: ${err}" rc EQUAL 3)
-expect("the exhausted message, got: ${err}" err STREQUAL "headless: key script exhausted at wait 1\n")
+expect("the exhausted message, got: ${err}" err STREQUAL "kinetra-headless: key script exhausted at wait 1\n")
 expect("the first wait's snapshot" EXISTS ${WORK}/snaps/0001.png)
 file(STRINGS ${WORK}/run.log log)
 list(GET log -3 wait)
@@ -51,4 +51,21 @@ file(STRINGS ${WORK}/quit/0006.attr attrs)
 list(GET attrs 40 quitBackground)
 string(SUBSTRING "${quitBackground}" 13 50 bar)
 expect("item 5's bar red (4) from column 14 to 63, got ${quitBackground}" bar MATCHES "^4+$")
+# An error's screen: snapshot after the last wait's, with the message on it;
+# the log's error line carries the whole message, its "File:" line too.
+file(COPY ${DATA}/ DESTINATION ${WORK}/broken)
+file(REMOVE ${WORK}/broken/intr1.tex)
+execute_process(COMMAND ${RUNNER} --data=broken --key-script=Space\ Enter --snap-dir=error
+                        --log=error.log
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
+expect("exit code 2 for a missing file, got ${rc}: ${err}" rc EQUAL 2)
+expect("the message and its file on stderr, got: ${err}"
+       err MATCHES "^Runtime error 2\nFile: [^\n]*broken/intr1\\.tex\n$")
+expect("the error's screen as the snapshot after wait 2" EXISTS ${WORK}/error/0003.png)
+file(READ ${WORK}/error/0003.txt screen)
+expect("the snapshot shows the message, got: ${screen}" screen MATCHES "Runtime error 2")
+file(STRINGS ${WORK}/error.log log)
+list(GET log -2 error)
+expect("the whole message logged, got ${error}"
+       error MATCHES "^{\"t\":[0-9]+,\"ev\":\"error\",\"text\":\"Runtime error 2\",\"detail\":\"File: [^\"]*broken/intr1\\.tex\"}$")
 file(REMOVE_RECURSE ${WORK})

@@ -1,11 +1,18 @@
 // The desktop program: the tutorial in a window.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#ifdef _WIN32
+#include <SDL.h>  // SDL_GetBasePath: where the program is
+#endif
+
 #include "chapter/prediction.h"
+#include "device/command_line.h"
+#include "device/data_dir.h"
 #include "device/end_signals.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
@@ -16,35 +23,44 @@
 
 namespace {
 
+#ifdef KINETRA_WINDOW_ICON
+// The icon of the desktop entry, scaled at build time from packaging/kinetra.png.
+// (On Windows the program file's own icon serves the window.)
+constexpr int kIconSize = 64;
+constexpr std::uint32_t kIcon[kIconSize * kIconSize] = {
+#include "window_icon.inc"
+};
+#endif
+
 constexpr int kUsageError = 2;
-constexpr std::string_view kRendererOption = "--renderer=";
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR] [--high-contrast] [--predict]\n"
-    "               [--renderer=software|accelerated]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer software|accelerated|auto]\n"
+    "               [--high-contrast] [--predict]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
-    "Options:\n"
+    "Options (a value may also follow '=', as in --data=DIR):\n"
     "  --data DIR    read the tutorial's files from DIR\n"
     "  --fullscreen  start full screen (F11 or Alt+Enter switches back)\n"
+    "  --renderer software|accelerated|auto\n"
+    "                draw straight into the window, or through the GPU; auto, the\n"
+    "                default: the GPU where the display has one (OpenGL that renders\n"
+    "                on the CPU counts as none); the choice is logged at start-up\n"
     "  --high-contrast\n"
     "                show the screens in the high-contrast palette, in which every\n"
     "                text meets a contrast of 4.5:1 with its background\n"
-    "  --renderer=software|accelerated\n"
-    "                draw straight into the window, or through the GPU; by default\n"
-    "                the GPU where the display has one (OpenGL that renders on the\n"
-    "                CPU counts as none); the choice is logged at start-up\n"
     "  --predict     ask a prediction before each lesson's moving picture (P on the\n"
     "                main menu switches it on and off)\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
     "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
-    "are read from the --data directory, else from the directory the program was\n"
-    "started in; without the driver there the program asks for the directory.\n"
-    "The installed kinetra command gives the program its installed data directory,\n"
-    "share/kinetra under the prefix (/usr/share/kinetra from the Debian package).\n"
+    "are read from the --data directory; without --data, from the directory the\n"
+    "program was started in if the driver is there, else from share/kinetra under\n"
+    "the prefix the program is installed in (/usr/share/kinetra from the Debian\n"
+    "package). Where the driver is missing the program says so on standard error\n"
+    "and asks for the directory.\n"
     "\n"
     "Exit codes:\n"
     "  0    the user chose Quit or closed the window\n"
@@ -61,41 +77,43 @@ struct Options {
 };
 
 // Reads the options. Returns -1 to go on, else the exit code (after --help,
-// --version, or a bad option with its message on stderr). Arguments that are
-// not options are ignored, as they always were.
+// --version, or a bad option or stray argument with its message on stderr).
 int ReadOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+  static constexpr device::OptionSpec kOptions[] = {
+      {"--data", true},        {"--renderer", true},
+      {"--fullscreen", false}, {"--high-contrast", false},
+      {"--predict", false},    {"--help", false},
+      {"-h", false},           {"--version", false}};
+  const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
+  for (const device::GivenOption& option : line.options) {
+    if (option.name == "--help" || option.name == "-h") {
       std::fputs(kHelp, stdout);
       return 0;
-    } else if (arg == "--version") {
+    } else if (option.name == "--version") {
       std::puts("kinetra " KINETRA_VERSION);
       return 0;
-    } else if (arg == "--predict") {
+    } else if (option.name == "--predict") {
       options.predict = true;
-    } else if (arg == "--fullscreen") {
+    } else if (option.name == "--fullscreen") {
       options.fullscreen = true;
-    } else if (arg == "--high-contrast") {
+    } else if (option.name == "--high-contrast") {
       device::UseHighContrastColours(true);
-    } else if (arg == "--data") {
-      if (i + 1 >= argc) {
-        std::fputs("kinetra: option --data needs a value\n", stderr);
-        return kUsageError;
-      }
-      options.dataDir = argv[++i];
-    } else if (arg.starts_with(kRendererOption)) {
-      const auto renderer = window::ParseRendererOption(arg.substr(kRendererOption.size()));
+    } else if (option.name == "--data") {
+      options.dataDir = option.value;
+    } else if (option.name == "--renderer") {
+      const auto renderer = window::ParseRendererOption(option.value);
       if (!renderer) {
         std::fprintf(stderr, "kinetra: --renderer takes software, accelerated or auto, not '%s'\n",
-                     argv[i] + kRendererOption.size());
+                     option.value.c_str());
         return kUsageError;
       }
       options.renderer = *renderer;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      std::fprintf(stderr, "kinetra: unknown option '%s' (kinetra --help lists them)\n", argv[i]);
-      return kUsageError;
     }
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "kinetra: %s%s\n", line.error.c_str(),
+                 line.unknown ? " (kinetra --help lists them)" : "");
+    return kUsageError;
   }
   return -1;
 }
@@ -105,22 +123,47 @@ int ReadOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (const int done = ReadOptions(argc, argv, options); done >= 0) return done;
-  if (!options.dataDir.empty()) {
-    std::error_code error;
-    std::filesystem::current_path(options.dataDir, error);
+  // Without --data: the start directory, else the data installed beside the
+  // program (share/kinetra under the prefix of its libexec/kinetra/).
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path installed;
+  if (options.dataDir.empty()) {
+#ifdef _WIN32
+    // The data folder beside the program, as the zip and the installer lay it out.
+    if (char* base = SDL_GetBasePath()) {
+      installed = fs::u8path(base) / "data";
+      SDL_free(base);
+    }
+#else
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!executable.empty()) installed = device::InstalledDataDir(executable, 2);
+#endif
+  }
+  const fs::path start = fs::current_path(error);
+  const device::DataDirChoice data = device::ChooseDataDir(options.dataDir, start, installed);
+  if (data.dir != start) {
+    fs::current_path(data.dir, error);
     if (error) {
       std::fprintf(stderr, "kinetra: cannot enter data directory '%s': %s\n",
-                   options.dataDir.c_str(), error.message().c_str());
+                   data.dir.string().c_str(), error.message().c_str());
       return kUsageError;
     }
   }
+  if (!data.notice.empty()) std::fprintf(stderr, "kinetra: %s\n", data.notice.c_str());
   device::CatchEndSignals("kinetra");
   int code;
   {
     window::WindowHost host;
     window::EndSignalWatch signals([&host] { host.RequestEnd(); });
     std::string error;
-    if (!host.Open(error, {options.renderer, options.fullscreen})) {
+    window::WindowLook look;
+    look.windowClass = KINETRA_APP_ID;
+#ifdef KINETRA_WINDOW_ICON
+    look.iconArgb = kIcon;
+    look.iconSize = kIconSize;
+#endif
+    if (!host.Open(error, {options.renderer, options.fullscreen}, look)) {
       window::SayCannotOpen(error);
       return device::EndSignalExitCode(1);
     }

@@ -152,7 +152,7 @@ WindowHost::~WindowHost() {
   }
 }
 
-bool WindowHost::Open(std::string& error, const WindowOptions& options) {
+bool WindowHost::Open(std::string& error, const WindowOptions& options, const WindowLook& look) {
 #ifndef _WIN32  // a Windows desktop always has its display
   constexpr const char* kNoDisplay =
       "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -161,7 +161,12 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options) {
     return false;
   }
 #endif
-  thread_ = std::thread([this, options] { VideoMain(options); });
+  if (!look.windowClass.empty()) {
+    // Read by SDL when the video thread starts it; the caller's own setting wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", look.windowClass.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.windowClass.c_str(), 0);
+  }
+  thread_ = std::thread([this, options, look] { VideoMain(options, look); });
   std::unique_lock lock(mutex_);
   programWake_.wait(lock, [this] { return openDone_; });
   if (!opened_) {
@@ -313,7 +318,7 @@ void WindowHost::WaitForInput(device::WaitKind, long, const device::KeyOffer&) {
   TakeKeys();
 }
 
-void WindowHost::VideoMain(WindowOptions options) {
+void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
   pthread_setname_np(pthread_self(), "kinetra-video");  // as /proc and the benchmark name it
   auto video = std::make_unique<Video>();
   Video& v = *video;
@@ -355,6 +360,14 @@ void WindowHost::VideoMain(WindowOptions options) {
                               device::kScreenWidthPx, device::kScreenHeightPx,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!v.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (look.iconArgb && look.iconSize > 0) {
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(look.iconArgb), look.iconSize, look.iconSize, 32,
+            look.iconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetWindowIcon(v.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   v.probe = ProbeDisplay(v.window);
 
   // The renderer: the GPU's where there is one, else the window's own pixels.

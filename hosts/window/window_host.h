@@ -47,6 +47,16 @@ struct WindowOptions {
   bool fullscreen = false;  // full screen before the program's clock starts
 };
 
+// How the desktop knows the window.
+struct WindowLook {
+  // The window's class (X11's WM_CLASS, Wayland's app id): the desktop entry's
+  // name, so that a dock ties the window to its launcher. Empty: SDL's own.
+  std::string windowClass;
+  // The window's icon, iconSize x iconSize pixels of 32-bit ARGB; none when null.
+  const std::uint32_t* iconArgb = nullptr;
+  int iconSize = 0;
+};
+
 // What the video thread has done, for tests and the benchmark.
 struct PresentStats {
   std::uint64_t frames = 0;        // frames the program handed over
@@ -69,7 +79,7 @@ class WindowHost final : public device::Host {
 
   // Opens the window (and, once the first frame is shown, the audio device if
   // there is one). On failure returns false with the reason in `error`.
-  bool Open(std::string& error, const WindowOptions& options = {});
+  bool Open(std::string& error, const WindowOptions& options = {}, const WindowLook& look = {});
 
   std::uint64_t NowMs() override;
   void PumpEvents() override;
@@ -102,7 +112,7 @@ class WindowHost final : public device::Host {
   void TakeKeys();
   void Wake();
   void PostWake();
-  void VideoMain(WindowOptions options);
+  void VideoMain(WindowOptions options, WindowLook look);
   void PauseAudioWhileSilent(Video& v);
   std::uint32_t OpenAudioDevice();
   template <typename Toggle>

@@ -1,23 +1,113 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "device/crt.h"
 #include "device/runtime_internal.h"
+
+namespace window {
+namespace {
+
+// A present the test holds up: the calls that hand a frame to the display wait
+// at this gate while a PresentHold lives.
+struct PresentGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  int entered = 0;    // presents that reached the gate while it was held
+  bool left = false;  // one of them went on
+};
+PresentGate& Gate() {
+  static PresentGate gate;
+  return gate;
+}
+
+class PresentHold {
+ public:
+  PresentHold() {
+    std::lock_guard lock(Gate().mutex);
+    Gate().holding = true;
+    Gate().entered = 0;
+    Gate().left = false;
+  }
+  ~PresentHold() { Release(); }
+  void Release() {
+    std::lock_guard lock(Gate().mutex);
+    Gate().holding = false;
+    Gate().changed.notify_all();
+  }
+  PresentHold(const PresentHold&) = delete;
+  PresentHold& operator=(const PresentHold&) = delete;
+  // Waits for a present to reach the gate; false after 20 s.
+  bool WaitEntered() {
+    std::unique_lock lock(Gate().mutex);
+    return Gate().changed.wait_for(lock, std::chrono::seconds(20),
+                                   [] { return Gate().entered > 0; });
+  }
+  int Entered() {
+    std::lock_guard lock(Gate().mutex);
+    return Gate().entered;
+  }
+  bool Left() {
+    std::lock_guard lock(Gate().mutex);
+    return Gate().left;
+  }
+};
+
+}  // namespace
+
+void PassPresentGate() {
+  std::unique_lock lock(Gate().mutex);
+  if (!Gate().holding) return;
+  ++Gate().entered;
+  Gate().changed.notify_all();
+  Gate().changed.wait(lock, [] { return !Gate().holding; });
+  Gate().left = true;
+}
+
+}  // namespace window
+
+// The test's own definitions of SDL's calls that put a frame on the display
+// take the place of the library's for the host linked into this test: each
+// passes the gate, then calls SDL's.
+template <typename Fn>
+Fn RealSdl(const char* name) {
+  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+  window::PassPresentGate();
+  static auto* real = RealSdl<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  return real(window);
+}
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
+  window::PassPresentGate();
+  static auto* real =
+      RealSdl<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  return real(window, rects, n);
+}
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  window::PassPresentGate();
+  static auto* real = RealSdl<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  real(renderer);
+}
 
 namespace window {
 namespace {
@@ -97,6 +187,23 @@ TEST(WindowHost, TextIndicesAreTheRgbColours) {
   }
 }
 
+// The test's own clock, for the time a run took on this machine.
+std::int64_t TestClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Polls until the newest frame is on the screen; false after 20 s, which only
+// a hung video thread takes.
+bool WaitUntilShown(WindowHost& host) {
+  for (int i = 0; i < 800; ++i) {
+    if (host.Stats().shownVersion == device::TheScreen().version) return true;
+    host.SleepUntil(host.NowMs() + 25);
+  }
+  return false;
+}
+
 // The window host on SDL's dummy video driver (no display needed) and its disk
 // audio driver, which writes what the speaker plays to a file.
 class WindowHostOnDummyDrivers : public ::testing::Test {
@@ -131,29 +238,31 @@ class WindowHostOnDummyDrivers : public ::testing::Test {
 
 // Frames finished faster than the display refreshes are skipped, never shown
 // late: at a wait the newest one is on the screen, shown once, and nothing is
-// presented again while nothing changes.
+// presented again while nothing changes. The figures are counts of events and
+// the time the test itself measured, so a busy machine cannot change the verdict.
 TEST_F(WindowHostOnDummyDrivers, ShowsTheNewestFrameOnceAndNeverRepeatsIt) {
   WindowHost host;
   std::string error;
   ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
   EXPECT_NE(host.RendererDescription().find("software"), std::string::npos);
   // 100 frames at 2 ms steps: faster than any display's refresh.
-  const std::uint64_t start = host.NowMs();
+  const std::int64_t t0 = TestClockNs();
   for (int k = 0; k < 100; ++k) {
     Draw(k);
     host.SleepUntil(host.NowMs() + 2);
   }
-  // The video thread catches up with the newest frame.
-  for (int i = 0; i < 400 && host.Stats().shownVersion != device::TheScreen().version; ++i)
-    host.SleepUntil(host.NowMs() + 5);
+  ASSERT_TRUE(WaitUntilShown(host)) << "the newest frame never reached the screen";
   const PresentStats atWait = host.Stats();
-  const std::uint64_t tookMs = host.NowMs() - start;  // 200 ms, more on a loaded machine
-  EXPECT_EQ(atWait.shownVersion, device::TheScreen().version) << "the newest frame is shown";
-  EXPECT_LT(atWait.presents, 100u);
-  EXPECT_GT(atWait.presents, 3u);
-  // At most once per refresh over the drawing and the catching up.
-  EXPECT_LE(atWait.presents, tookMs * atWait.refreshHz / 1000 + 3);
+  const std::int64_t elapsedNs = TestClockNs() - t0;
+  EXPECT_EQ(atWait.shownVersion, device::TheScreen().version);
   EXPECT_EQ(atWait.repeats, 0u);
+  EXPECT_LE(atWait.presents, atWait.frames);
+  // At most once a refresh over the time the frames took on this machine.
+  ASSERT_GT(atWait.refreshHz, 0);
+  EXPECT_LE(atWait.presents,
+            1 + static_cast<std::uint64_t>(elapsedNs) * atWait.refreshHz / 1'000'000'000u)
+      << "presented more often than the display refreshes, over " << elapsedNs / 1'000'000 << " ms";
+  // Nothing new drawn: however long the video thread waits, it presents nothing.
   host.SleepUntil(host.NowMs() + 300);
   EXPECT_EQ(host.Stats().presents, atWait.presents) << "an unchanged frame was presented again";
 }
@@ -188,24 +297,61 @@ TEST_F(WindowHostOnDummyDrivers, AWaitForAKeyEndsOnAKeyAndOnQuit) {
   device::InstallHost(nullptr);
 }
 
-// A Delay ends on time however long presenting takes: the program's thread only
-// hands the frame over.
-TEST_F(WindowHostOnDummyDrivers, SleepsEndOnTimeWhileFramesArePresented) {
+// While a present is held up, the frames drawn meanwhile replace one another:
+// once it ends, the newest is shown and the ones between are never presented.
+TEST_F(WindowHostOnDummyDrivers, SkipsTheFramesDrawnWhileAPresentIsHeldUp) {
   WindowHost host;
   std::string error;
   ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
-  const std::uint64_t start = host.NowMs();
-  std::uint64_t lateTotal = 0, lateMost = 0;
+  {
+    PresentHold hold;
+    Draw(0);
+    host.PumpEvents();
+    ASSERT_TRUE(hold.WaitEntered()) << "no present began";
+    for (int k = 1; k < 100; ++k) {
+      Draw(k);
+      host.PumpEvents();
+    }
+  }
+  ASSERT_TRUE(WaitUntilShown(host));
+  const PresentStats stats = host.Stats();
+  EXPECT_EQ(stats.shownVersion, device::TheScreen().version);
+  // The held one and the newest: two frames taken, two presents.
+  EXPECT_EQ(stats.frames, 2u);
+  EXPECT_EQ(stats.presents, 2u);
+  EXPECT_EQ(stats.repeats, 0u);
+}
+
+// A Delay ends when it is due however long presenting takes: the program's
+// thread only hands the frame over. Here a present does not end at all until
+// the program's thread has slept through fifty Delays and drawn a frame in each.
+TEST_F(WindowHostOnDummyDrivers, SleepsEndWhileAPresentIsHeldUp) {
+  WindowHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+  PresentHold hold;
+  Draw(0);
+  host.PumpEvents();
+  ASSERT_TRUE(hold.WaitEntered()) << "no present began";
+  // Should a sleep wait for the present, this lets it go after 20 s, and the
+  // test fails rather than hangs.
+  std::atomic<bool> slept{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 200 && !slept; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!slept) hold.Release();
+  });
   for (int k = 1; k <= 50; ++k) {
     Draw(k);
-    host.SleepUntil(start + 10u * k);
-    const std::uint64_t late = host.NowMs() - (start + 10u * k);
-    lateTotal += late;
-    lateMost = std::max(lateMost, late);
+    const std::uint64_t due = host.NowMs() + 2;
+    host.SleepUntil(due);
+    EXPECT_GE(host.NowMs(), due) << "Delay " << k << " ended early";
   }
-  // Whole milliseconds: on time reads 0, a loaded machine's scheduler adds a little.
-  EXPECT_LE(lateTotal, 50u);
-  EXPECT_LE(lateMost, 5u);
+  const bool left = hold.Left();
+  slept = true;
+  watchdog.join();
+  EXPECT_EQ(hold.Entered(), 1) << "the present went on while it was held";
+  EXPECT_FALSE(left) << "the sleeps waited for the present";
 }
 
 // What the disk driver recorded, as float samples.

@@ -520,8 +520,15 @@ TEST(BadInputProgram, ABrokenDataFileEndsTheWholeProgramWithItsMessageOnStderrAn
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what << run.errors;
     EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), c.message) << c.what;
     ASSERT_GE(run.log.size(), 2u) << c.what;
+    // The whole message, as standard error shows it: its "File:" line too.
+    const std::size_t second = run.errors.find('\n') + 1;
+    const std::string detail = run.errors.substr(second, run.errors.find('\n', second) - second);
+    if (c.exitCode != 1) {
+      EXPECT_TRUE(detail.starts_with("File: ")) << c.what;
+    }
     EXPECT_EQ(Untimed(run.log[run.log.size() - 2]),
-              "{\"ev\":\"error\",\"text\":\"" + c.message + "\"}")
+              "{\"ev\":\"error\",\"text\":\"" + c.message + "\"" +
+                  (detail.empty() ? "" : ",\"detail\":\"" + detail + "\"") + "}")
         << c.what;
     EXPECT_EQ(Untimed(run.log.back()),
               "{\"ev\":\"exit\",\"code\":" + std::to_string(c.exitCode) + "}")

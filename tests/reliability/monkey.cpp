@@ -224,7 +224,8 @@ ProgramResult RunProgramScript(const Options& options, const fs::path& dir,
     result.failure = "exit code " + std::to_string(result.exitCode) + ": " + errors;
   } else if (!exited) {
     result.failure = "the log has no exit line";
-  } else if (result.exitCode == 3 && errors.rfind("headless: key script exhausted", 0) != 0) {
+  } else if (result.exitCode == 3 &&
+             errors.rfind("kinetra-headless: key script exhausted", 0) != 0) {
     result.failure = "stderr: " + errors;
   } else if (result.exitCode == 0 && !errors.empty()) {
     result.failure = "stderr: " + errors;

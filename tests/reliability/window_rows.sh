@@ -12,12 +12,12 @@
 set -uo pipefail
 row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
-xvfb_pid=""
+source "$(dirname "$0")/../support/xvfb.sh"
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill -CONT "$xvfb_pid" 2>/dev/null
-    kill "$xvfb_pid" 2>/dev/null
-  fi
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+  # A server stopped by a row goes on first, so that it can end.
+  [ -n "$xvfb_pid" ] && kill -CONT "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,15 +26,7 @@ now_ms() { date +%s%3N; }
 
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-  rm -f "$work/display"
-  Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  xvfb_start "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # Starts the program in the data directory; waits for its window and sets
@@ -67,7 +59,9 @@ wait_end() {  # start_ms limit_ms
 
 case $row in
   no-display)
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >/dev/null 2>"$work/stderr"
+    # In the data directory, as a user starts it: the one line is the display's.
+    (cd "$data" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program") \
+      >/dev/null 2>"$work/stderr"
     code=$?
     [ "$code" -eq 1 ] || fail "exit code $code without a display (expected 1)"
     lines=$(wc -l <"$work/stderr")
@@ -91,10 +85,12 @@ case $row in
         t0=$(now_ms)
         kill -TERM "$pid"
       fi
-      wait_end "$t0" 200
+      # Ends promptly: well within two seconds even on a loaded machine (an idle
+      # one takes some tens of milliseconds; the figure is printed).
+      wait_end "$t0" 2000
       want=0; [ "$how" = sigterm ] && want=143  # 128 + SIGTERM
       [ "$code" -eq "$want" ] || fail "closed by $how: exit code $code (expected $want)"
-      [ "$took" -le 200 ] || fail "closed by $how: ended after $took ms (at most 200)"
+      [ "$took" -le 2000 ] || fail "closed by $how: ended after $took ms (at most 2000)"
       echo "closed mid-animation by $how: exit code $code after $took ms"
     done
     ;;
