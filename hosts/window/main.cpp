@@ -7,6 +7,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#define SDL_MAIN_HANDLED  // this main is the program's entry, not SDL's
 #include <SDL.h>  // SDL_GetBasePath: where the program is
 #endif
 
