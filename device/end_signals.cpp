@@ -1,5 +1,21 @@
 #include "device/end_signals.h"
 
+#ifdef _WIN32
+
+// Windows has none of these signals for a window program: closing its window
+// ends it, and a console's Ctrl+C ends the process as the C runtime does.
+namespace device {
+
+void CatchEndSignals(const char*) {}
+int EndSignal() { return 0; }
+int EndSignalExitCode(int code) { return code; }
+int EndSignalFd() { return -1; }
+void WakeEndSignalWaiter() {}
+
+}  // namespace device
+
+#else
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -87,3 +103,5 @@ void WakeEndSignalWaiter() {
 }
 
 }  // namespace device
+
+#endif  // _WIN32

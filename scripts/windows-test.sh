@@ -137,7 +137,8 @@ dir=$root/data
 start_window "$linux_window"
 shoot_settled "$work/title-linux.png"
 kill "$pid"; wait "$pid" 2>/dev/null
-dir=$folder/data
+# Started outside any data directory: it finds the data folder beside it.
+dir=$work
 start_window "$wine" "$folder/kinetra.exe"
 shoot_settled "$work/title-windows.png"
 differ=$(compare -metric AE "$work/title-linux.png" "$work/title-windows.png" null: 2>&1)
@@ -147,7 +148,7 @@ xdotool key --window "$window" Up; sleep 0.5     # wraps round to 5. QUIT
 xdotool key --window "$window" Return
 wait_end 20
 [ "$code" -eq 0 ] || fail "the Windows program ended with $code after Quit (expected 0)"
-echo "windows-test: the window program: the title screen as on Linux, the menu, Quit, exit code 0"
+echo "windows-test: the window program, started outside its folder: the title screen as on Linux, the menu, Quit, exit code 0"
 
 # No data directory: started outside one, from a copy with no data beside it.
 bare=$work/bare

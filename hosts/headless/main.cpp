@@ -4,9 +4,15 @@
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
 //                    [--predict] [--high-contrast]
 
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>  // GetModuleFileNameW: where the runner is
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -84,6 +90,7 @@ int Fail(const std::string& message) {
   return kUsageError;
 }
 
+#ifndef _WIN32  // Windows has no FIFOs in its file system
 // How long a key file that is a pipe or FIFO may stay silent: one with no
 // writer would otherwise hold the runner for ever.
 constexpr int kKeyPipeSilenceMs = 5000;
@@ -127,6 +134,8 @@ bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error)
   }
 }
 
+#endif
+
 // Reads the key file into `text`; on failure returns false with the reason in `error`.
 bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::error_code code;
@@ -134,7 +143,9 @@ bool ReadKeyFile(const std::string& path, std::string& text, std::string& error)
     error = "key file '" + path + "' is a directory";
     return false;
   }
+#ifndef _WIN32
   if (fs::is_fifo(path, code)) return ReadKeyPipe(path, text, error);
+#endif
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read key file '" + path + "': " + std::strerror(errno);
@@ -263,12 +274,21 @@ int main(int argc, char** argv) {
     };
   }
   // Without --data: the start directory, else the data installed beside the
-  // runner (share/kinetra under the prefix of its bin/).
+  // runner (share/kinetra under the prefix of its bin/; on Windows, the data
+  // folder beside it).
   fs::path installed;
   if (dataDir.empty()) {
     std::error_code ignored;
+#ifdef _WIN32
+    // The data folder beside the runner, as the zip and the installer lay it out.
+    static wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+    if (length > 0 && length < sizeof path / sizeof path[0])
+      installed = fs::path(path).parent_path() / "data";
+#else
     const fs::path executable = fs::read_symlink("/proc/self/exe", ignored);
     if (!executable.empty()) installed = device::InstalledDataDir(executable, 1);
+#endif
   }
   const fs::path start = fs::current_path(error);
   const device::DataDirChoice data = device::ChooseDataDir(dataDir, start, installed);

@@ -1,5 +1,6 @@
 #include "hosts/window/ending.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,13 @@ int OnLostDisplay(Display* display) {
 void EndOnLostDisplay() {
 #ifdef KINETRA_HAVE_X11
   XSetIOErrorHandler(OnLostDisplay);
+#endif
+}
+
+void SayCannotOpen(const std::string& why) {
+  std::fprintf(stderr, "kinetra: %s\n", why.c_str());
+#ifdef _WIN32
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kinetra", ("Kinetra: " + why).c_str(), nullptr);
 #endif
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace window {
@@ -13,6 +14,11 @@ namespace window {
 // still be drawing into buffers that exit-time destructors would free. Call
 // once the window is open; without X11 it does nothing.
 void EndOnLostDisplay();
+
+// Says why the window could not be opened: on standard error, and on Windows,
+// where a program started from its icon has no console to show it, in a
+// message box too.
+void SayCannotOpen(const std::string& why);
 
 // Passes each signal to end (device/end_signals.h) on to `end`, on a thread
 // of its own; device::CatchEndSignals must have been called.

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#define SDL_MAIN_HANDLED  // this main is the program's entry, not SDL's
 #include <SDL.h>  // SDL_GetBasePath: where the program is
 #endif
 
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
     look.iconSize = kIconSize;
 #endif
     if (!host.Open(error, {options.renderer, options.fullscreen}, look)) {
-      std::fprintf(stderr, "kinetra: %s\n", error.c_str());
+      window::SayCannotOpen(error);
       return device::EndSignalExitCode(1);
     }
     window::EndOnLostDisplay();
