@@ -96,9 +96,11 @@ void RigidBodyLesson(std::int16_t& page) {
     }
     DrawSpinningDisk(x, y, 2005 - 20 * i, 15, 5);
     Sound(FlightTone(i));
+    // Every step of the flight takes the same 40 ms, before the catcher comes
+    // in and after, so the frisbee's speed sideways stays what it was.
+    Delay(20);
     Delay(20);
     if (i < 90) {
-      Delay(20);
       PutImage(x - 15, y - 25, underFrisbee, NormalPut);
       continue;
     }
@@ -109,12 +111,14 @@ void RigidBodyLesson(std::int16_t& page) {
   }
 
   // Landing: from the top of her leap, where she caught it, the catcher falls
-  // under the same gravity to the ground, 60 rows down, to the landing tone.
+  // under the same gravity to the ground, 60 rows down, to the landing tone,
+  // in steps as long as those of her rise.
   Sound(440);
   for (int j = 1; j <= kLandingSteps; ++j) {
     const int rise = CatcherRise(100 + j);
     PutImage(500, kCatchTop + kCaughtRise - (rise > kGroundRise ? rise : kGroundRise), catcher,
              NormalPut);
+    Delay(20);
     Delay(20);
   }
   NoSound();

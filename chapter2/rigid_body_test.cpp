@@ -70,31 +70,32 @@ TEST(RigidBodyLesson, FlightWarblesEvery16FramesAndTheLandingToneFollowsWithoutA
                          390, 390, 380, 380, 370, 370, 360, 360};
   std::string expected = "D200 ";  // the thrower winds up
   for (int i = 1; i <= 100; ++i) {
-    expected += "S" + std::to_string(tones[i % 16]) + " D20 ";
-    if (i < 90) expected += "D20 ";  // from frame 90 the catcher moves instead
+    // Every step 40 ms, also once the catcher moves: the frisbee keeps its
+    // speed sideways.
+    expected += "S" + std::to_string(tones[i % 16]) + " D20 D20 ";
   }
-  expected += "S440 ";  // the landing: twelve steps of the catcher's fall
-  for (int j = 1; j <= 12; ++j) expected += "D20 ";
+  expected += "S440 ";  // the landing: twelve steps of the catcher's fall, as long
+  for (int j = 1; j <= 12; ++j) expected += "D20 D20 ";
   expected += "N ";
   EXPECT_EQ(GraphicsPageTrace(lesson.run), expected);
   EXPECT_TRUE(HasLine(lesson.run, R"("ev":"closegraph","images":0)"));
 }
 
-// The frames of the graphics page: the wind-up, two for each flight step
-// before 90, one for each from 90 to 100, then twelve of the landing.
+// The frames of the graphics page: the wind-up, two for each flight step,
+// then two for each of the twelve landing steps.
 std::vector<device::Screen> Frames() {
   std::vector<device::Screen> frames;
   RunLesson(RigidBodyLesson, 4, "PgDn PgDn", [&](const device::Screen& s) { frames.push_back(s); });
   return frames;
 }
-std::size_t FlightFrame(int i) { return i < 90 ? 2 * i - 1 : 179 + (i - 90); }
+std::size_t FlightFrame(int i) { return 2 * i - 1; }
 
 // The frisbee is in every frame from the throw on; its centre, tracked by
 // its colours, follows a parabola: the second differences of its row the
 // same, 0.1 a step², over the flight.
 TEST(RigidBodyLesson, FrisbeeInEveryFrameAlongAParabola) {
   const std::vector<device::Screen> frames = Frames();
-  ASSERT_EQ(frames.size(), 1u + 178u + 11u + 12u);
+  ASSERT_EQ(frames.size(), 1u + 200u + 24u);
   const std::initializer_list<int> frisbee = {LightGreen, LightBlue, LightRed};
   for (std::size_t f = 1; f < frames.size(); ++f)
     EXPECT_GT(Count(frames[f], frisbee), 100) << "frame " << f;
@@ -107,6 +108,14 @@ TEST(RigidBodyLesson, FrisbeeInEveryFrameAlongAParabola) {
     const double second = (row[k + 10] - row[k]) - (row[k] - row[k - 10]);
     EXPECT_NEAR(second, 10.0, 2.0) << "steps " << k - 10 << " to " << k + 10;
   }
+  // Its speed sideways stays the same in time: every frame is one 20 ms
+  // delay, and the centre moves 5 columns every two frames, to the catch.
+  const auto column = [&](std::size_t f) {
+    const Box b = ExtentIn(frames[f], {0, 100, kViewW - 1, kViewH - 1}, frisbee);
+    return (b.x1 + b.x2) / 2.0;
+  };
+  for (std::size_t f = FlightFrame(2); f + 2 <= FlightFrame(100) + 1; ++f)
+    EXPECT_NEAR(column(f + 2) - column(f), 5.0, 0.5) << "frame " << f;
 }
 
 // The catcher, tracked by her torso, leaps as a thrown body does: she slows
@@ -115,11 +124,11 @@ TEST(RigidBodyLesson, FrisbeeInEveryFrameAlongAParabola) {
 // all the way; no step is a jump.
 TEST(RigidBodyLesson, CatcherRisesAndFallsAsAThrownBody) {
   const std::vector<device::Screen> frames = Frames();
-  ASSERT_EQ(frames.size(), 202u);
+  ASSERT_EQ(frames.size(), 225u);
   const Box area{450, 0, kViewW - 1, kViewH - 1};
-  std::vector<int> h;  // her rise above where she is first seen, frame 90 on
+  std::vector<int> h;  // her rise above where she is first seen, step 90 on
   const int first = ExtentIn(frames[FlightFrame(90)], area, {Brown}).y1;
-  for (std::size_t f = FlightFrame(90); f < frames.size(); ++f)
+  for (std::size_t f = FlightFrame(90); f < frames.size(); f += 2)
     h.push_back(first - ExtentIn(frames[f], area, {Brown}).y1);
   ASSERT_EQ(h.size(), 23u);
   // The top at frame 100, 45 rows up; the ground 15 rows below the start.

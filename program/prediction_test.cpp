@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -37,6 +39,7 @@ constexpr Picture kPictures[] = {
 
 struct Texts {
   int answers = 0, key = 0;
+  std::string question;  // its lines joined by blanks, CP437
   CpString result;
 };
 
@@ -50,7 +53,10 @@ Texts ReadTexts(int chapter, int lesson) {
   const int e = ReadTextNumber(file);
   t.key = ReadTextNumber(file);
   SkipTextLine(file);
-  for (int i = 0; i < q + 4; ++i) ReadProblemLine(file);
+  for (int i = 0; i < q + 4; ++i) {
+    const CpString line = ReadProblemLine(file);
+    if (i < q) t.question += (i > 0 ? " " : "") + std::string(line.bytes());
+  }
   for (int i = 0; i < e; ++i) {
     const CpString line = ReadProblemLine(file);
     if (i == 0) t.result = line;
@@ -116,6 +122,39 @@ TEST(Predictions, EachResultLineStandsOnPlainBackground) {
     EXPECT_EQ(drawn, 0) << "chapter " << p.chapter << " lesson " << p.lesson
                         << ": the result line would cover the picture";
   }
+}
+
+// The friction planes' question has one right answer only when it gives what
+// decides it: the coefficient of static friction and the two angles, which are
+// the angles of the planes drawn (measured on the finished picture, from the
+// foot of each plane to its top), with the block on the gentler plane held
+// (tan α ≤ µs) and the one on the steeper plane sliding (tan ß > µs), B.
+TEST(Predictions, FrictionQuestionGivesTheCoefficientAndTheAnglesDrawn) {
+  const Texts t = ReadTexts(1, 5);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(t.question, m, std::regex(R"(= (0\.[0-9]+))"))) << t.question;
+  const double mu = std::stod(m[1]);
+  ASSERT_TRUE(
+      std::regex_search(t.question, m, std::regex(R"(inclined at ([0-9]+).*one at ([0-9]+))")))
+      << t.question;
+  const double stated[2] = {std::stod(m[1]), std::stod(m[2])};
+
+  const lesson_run::LessonRun plain = lesson_run::RunLesson(FrictionLesson, 5, "PgDn PgDn");
+  ASSERT_EQ(plain.run.exitCode, 0) << plain.run.errors;
+  const device::Screen& picture = plain.run.waits.back();
+  // Each plane's top: the highest green pixel in the column of its upper end.
+  constexpr int kBase = 250, kRun = 250;
+  const int tops[2] = {300, 600};
+  for (int k = 0; k < 2; ++k) {
+    int y = 40;
+    while (y < kBase && lesson_run::Px(picture, tops[k], y) != Green) ++y;
+    const double angle = std::atan2(kBase - y, kRun) * 180.0 / 3.14159265358979;
+    EXPECT_NEAR(angle, stated[k], 0.5) << "plane " << k;
+  }
+  const auto tan_deg = [](double a) { return std::tan(a * 3.14159265358979 / 180.0); };
+  EXPECT_LE(tan_deg(stated[0]), mu);
+  EXPECT_GT(tan_deg(stated[1]), mu);
+  EXPECT_EQ(t.key, 2);
 }
 
 TEST(Predictions, RightAndWrongOnTheCarAndBox) {

@@ -578,7 +578,7 @@ async function controlsRoad(browser, url) {
     const done = await page.evaluate(() => ({ view: window.kinetra.view, offer: window.kinetra.offer.join(' '),
                                               steps: window.stepsSeen || [] }));
     if (done.offer !== 'PgUp PgDn Replay') fail(`controls: the finished picture offers "${done.offer}"`);
-    if (!done.view.includes('Right: The box stayed at rest')) fail(`controls: no result line in the text: ${done.view}`);
+    if (!done.view.includes('Right: No force pushed the box forward')) fail(`controls: no result line in the text: ${done.view}`);
     const prediction = done.steps.find((step) => step.kind === 'prediction');
     if (!prediction || prediction.answer !== 2 || prediction.right !== true)
       fail(`controls: progress ${JSON.stringify(done.steps)}`);

@@ -646,7 +646,7 @@ async function predictionSession(browser, url) {
               'a prediction: interactions');
   expectEqual(get(model, 'cmi.core.score.raw'), '', 'a prediction: score');
   const picture = await s.frame.evaluate(() => window.kinetra.view);
-  if (!picture.includes('Not so: The box stayed at rest')) fail(`no result line on the picture: ${picture}`);
+  if (!picture.includes('Not so: No force pushed the box forward')) fail(`no result line on the picture: ${picture}`);
   await leave(s);
   await endSession(s);
   console.log('scorm: a prediction is an interaction of weight 0; the score stays the problems\'');
