@@ -4,7 +4,8 @@
 // The default font draws its 8 x 8 cells magnified n times at size n. A stroked
 // font is a set of polylines in font units, scaled by the size's factor and
 // drawn one pixel wide in the current colour. Both clip to the viewport pixel
-// by pixel. Fonts are read when graphics mode starts; drawing allocates nothing.
+// by pixel. Fonts are read when graphics mode first starts, and again only when
+// their file has changed; drawing allocates nothing.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -351,7 +352,7 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
     }
     f.loaded = last.sound;
     // A missing font goes unsaid, as it always has; a damaged or unreadable
-    // one is named, once: every graphics page loads the fonts again.
+    // one is named, once: every graphics page looks at the fonts again.
     if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(path).second) continue;
     std::cerr << (why == ReadFailure::PermissionDenied ? PermissionDeniedText(path)
                                                        : "font file " + path + " is damaged")
