@@ -5,9 +5,11 @@
 //   kinetra-window-tour [--renderer=software|accelerated|auto] [--fullscreen]
 //                       --keys "SCRIPT" --log FILE
 //
-// The log holds one JSON line an event ({"ev":"initgraph","result":0,"t":12.345},
-// "delay" with "ms", "wait" with "n", "closegraph"; "t" in milliseconds since the
-// host opened, to the microsecond), then a summary line:
+// The log holds one JSON line an event ({"ev":"initgraph","result":0,"t":12.345,
+// "preempted":3}, "delay" with "ms", "wait" with "n", "closegraph"; "t" in
+// milliseconds since the host opened, to the microsecond; "preempted" the
+// program thread's involuntary context switches so far, which tell a stall
+// of the machine's making from the program's own), then a summary line:
 //
 //   {"ev":"summary","exit":0,"cpu_s":1.23,"peak_mb":17.1,"renderer":"software (...)",
 //    "presents":..,"frames":..,"repeats":..,"present_ms":..,"send_ms":..,"present_cpu_ms":..,
@@ -40,6 +42,13 @@ double PeakMb() {
   while (std::getline(status, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return 0;
+}
+
+// Times the program's thread was taken off its core while it could run.
+long Preempted() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nivcsw;
 }
 
 double CpuSeconds() {
@@ -95,13 +104,15 @@ class TourHost final : public device::Host {
     using Kind = device::DeviceEvent::Kind;
     switch (event.kind) {
       case Kind::InitGraph:
-        std::fprintf(log_, "{\"ev\":\"initgraph\",\"result\":%ld,\"t\":%.3f}\n", event.value, t);
+        std::fprintf(log_, "{\"ev\":\"initgraph\",\"result\":%ld,\"t\":%.3f,\"preempted\":%ld}\n",
+                     event.value, t, Preempted());
         break;
       case Kind::CloseGraph:
         std::fprintf(log_, "{\"ev\":\"closegraph\",\"t\":%.3f}\n", t);
         break;
       case Kind::Delay:
-        std::fprintf(log_, "{\"ev\":\"delay\",\"ms\":%ld,\"t\":%.3f}\n", event.value, t);
+        std::fprintf(log_, "{\"ev\":\"delay\",\"ms\":%ld,\"t\":%.3f,\"preempted\":%ld}\n",
+                     event.value, t, Preempted());
         break;
       case Kind::Wait:
         std::fprintf(log_, "{\"ev\":\"wait\",\"n\":%ld,\"t\":%.3f}\n", event.value, t);

@@ -49,6 +49,9 @@ const std::uint8_t* DefaultGlyph(std::uint8_t code);
 // or unreadable font file leaves that font unavailable (text falls back to
 // DefaultFont). A damaged or unreadable one is named on stderr, once a run.
 void LoadStrokedFonts(const std::string& directoryPrefix);
+// How many times this process has read the driver or a font file: a file is
+// read again only when its stamp (device/file_stamp.h) changed since.
+std::uint64_t DataFilesRead();
 // Whether the bytes are a stroked font file whose structure holds together.
 bool IsStrokedFontFile(const std::string& bytes);
 // Text state back to the defaults (InitGraph).

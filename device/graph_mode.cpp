@@ -7,6 +7,7 @@
 #include "device/describe.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
+#include "device/runtime_internal.h"
 #include "device/textfile.h"
 
 namespace device::gfx {
@@ -65,5 +66,9 @@ void InitGraph(int& driver, int& mode, CpStr path) {
   device::gfx::LoadStrokedFonts(prefix);
   device::ClearPageWords();
   device::gfx::MarkScreenChanged();
+  // The page's first picture is drawn in its first delay's time, as every
+  // later one is in the delay after it: a stall while drawing it (the thread
+  // waiting for a core on a busy machine) does not lengthen the page.
+  device::StartDelayClockNow();
   device::gfx::ReportEvent(DeviceEvent::Kind::InitGraph, grOk);
 }

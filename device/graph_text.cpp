@@ -4,18 +4,21 @@
 // The default font draws its 8 x 8 cells magnified n times at size n. A stroked
 // font is a set of polylines in font units, scaled by the size's factor and
 // drawn one pixel wide in the current colour. Both clip to the viewport pixel
-// by pixel. Fonts are read when graphics mode starts; drawing allocates nothing.
+// by pixel. Fonts are read when graphics mode first starts, and again only when
+// their file has changed; drawing allocates nothing.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/describe.h"
+#include "device/file_stamp.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
 #include "device/sha256.h"
@@ -77,6 +80,34 @@ constexpr const char* kFontFiles[GothicFont + 1] = {nullptr, "TRIP.CHR", "LITT.C
 
 // The font files named on stderr in this run.
 std::set<std::string> reportedFonts;
+
+// ---- the files as last read -------------------------------------------------------
+//
+// Every graphics page enters the mode, and the driver's digest and the fonts'
+// structure are checked on reading (about 0.4 million instructions a page).
+// A file whose stamp is as when it was read last is not read again: the
+// driver's glyphs and the parsed font are still the ones it held.
+
+struct LastRead {
+  std::string path;
+  std::optional<FileStamp> stamp;  // none: read again next time
+};
+
+bool Unchanged(const LastRead& last, const std::string& path, std::optional<FileStamp>& stamp) {
+  stamp = TrustedStampOf(path);
+  return stamp && last.stamp && last.path == path && *last.stamp == *stamp;
+}
+
+// The driver file whose glyphs are in defaultGlyphs (a loaded one only).
+LastRead driverRead;
+// Each font's file as last read and whether it held a sound font (then parsed
+// into fonts[]); a file that could not be read is not kept.
+struct FontRead {
+  LastRead file;
+  bool sound = false;
+};
+std::array<FontRead, GothicFont + 1> fontReads;
+std::uint64_t filesRead = 0;
 
 // The size's factor on the natural size.
 struct Factor {
@@ -276,11 +307,16 @@ void Draw(int x, int y, CpStr text) {
 }  // namespace
 
 DriverLoad LoadDriver(const std::string& directoryPrefix) {
+  const std::string path = JoinPath(directoryPrefix, kDriverFileName);
+  std::optional<FileStamp> stamp;
+  if (Unchanged(driverRead, path, stamp)) return DriverLoad::Loaded;
+  driverRead = LastRead{};
   // Read into a buffer of the file's size straight from the file (a regular
   // file only: a FIFO or a device reads as missing).
   std::string file;
   ReadFailure why = ReadFailure::None;
-  if (!ReadRegularFile(JoinPath(directoryPrefix, kDriverFileName), file, kDriverBytes, &why)) {
+  ++filesRead;
+  if (!ReadRegularFile(path, file, kDriverBytes, &why)) {
     if (why == ReadFailure::Missing) return DriverLoad::Missing;
     if (why == ReadFailure::PermissionDenied) return DriverLoad::PermissionDenied;
     return DriverLoad::Damaged;
@@ -288,6 +324,8 @@ DriverLoad LoadDriver(const std::string& directoryPrefix) {
   const std::span<const std::uint8_t> bytes = Bytes(file);
   if (bytes.size() != kDriverBytes || Sha256Hex(bytes) != kDriverDigest) return DriverLoad::Damaged;
   std::memcpy(defaultGlyphs.data(), bytes.data() + kMagicBytes + kPaletteBytes, kDefaultGlyphBytes);
+  // The stamp was taken before reading: a change during the read is seen next time.
+  driverRead = LastRead{path, stamp};
   return DriverLoad::Loaded;
 }
 
@@ -302,11 +340,19 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
   std::string file;
   for (int font = TriplexFont; font <= GothicFont; ++font) {
     StrokedFont& f = fonts[font];
+    FontRead& last = fontReads[font];
     const std::string path = JoinPath(directoryPrefix, kFontFiles[font]);
     ReadFailure why = ReadFailure::None;
-    f.loaded = ReadRegularFile(path, file, kMaxFontBytes, &why) && ParseFont(Bytes(file), f);
+    std::optional<FileStamp> stamp;
+    if (!Unchanged(last.file, path, stamp)) {
+      last = FontRead{};
+      ++filesRead;
+      if (ReadRegularFile(path, file, kMaxFontBytes, &why))
+        last = FontRead{{path, stamp}, ParseFont(Bytes(file), f)};
+    }
+    f.loaded = last.sound;
     // A missing font goes unsaid, as it always has; a damaged or unreadable
-    // one is named, once: every graphics page loads the fonts again.
+    // one is named, once: every graphics page looks at the fonts again.
     if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(path).second) continue;
     // stdio, not iostream, which the browser build leaves out.
     const std::string what = why == ReadFailure::PermissionDenied
@@ -316,6 +362,8 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
     std::fflush(stderr);
   }
 }
+
+std::uint64_t DataFilesRead() { return filesRead; }
 
 void ResetFontReports() { reportedFonts.clear(); }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -465,6 +466,91 @@ TEST(GraphTextDriver, MissingOrDamagedDriverIsRefused) {
   EXPECT_EQ(device::gfx::LoadDriver(dir.string()), DriverLoad::Missing);
   ::alarm(0);
   fs::remove_all(dir);
+}
+
+// Every graphics page enters the mode: the driver and the fonts are read once
+// and read again only when a file has changed.
+TEST_F(GraphText, EnteringTheModeAgainReadsOnlyTheFilesThatChanged) {
+  namespace fs = std::filesystem;
+  const std::string dir = MakeDataDir("cache", {"TRIP.CHR", "LITT.CHR", "SANS.CHR", "GOTH.CHR"});
+  const fs::path data(KINETRA_DATA_DIR);
+  auto bytesOf = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // Written as an edit would write it, then dated an hour back: a file just
+  // written is read again each time, as its stamp could miss a second edit.
+  auto write = [&dir](const char* name, const std::string& bytes) {
+    std::ofstream(dir + name, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  auto age = [&dir](const char* name) {
+    fs::last_write_time(dir + name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  for (const char* name : {kDriverFileName, "TRIP.CHR", "LITT.CHR", "SANS.CHR", "GOTH.CHR"})
+    age(name);
+  auto triplexHeight = [] {
+    SetTextStyle(TriplexFont, HorizDir, 3);
+    return TextHeight("P"_cp);  // 23 stroked, 24 in the default font
+  };
+
+  Enter(dir);
+  std::uint64_t reads = device::gfx::DataFilesRead();
+  Enter(dir);
+  EXPECT_EQ(device::gfx::DataFilesRead(), reads) << "unchanged files are not read again";
+  EXPECT_EQ(triplexHeight(), 23);
+
+  const std::string triplex = bytesOf(data / "TRIP.CHR");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool aged;  // dated an hour back after writing
+    int height;
+  };
+  std::string garbled = triplex;  // the same size, its points scrambled
+  for (std::size_t i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
+    garbled[i] = static_cast<char>(i * 2654435761u >> 13);
+  const Case cases[] = {
+      {"cut short", triplex.substr(0, triplex.size() / 2), true, 24},
+      {"sound again", triplex, true, 23},
+      {"garbled, its size kept", garbled, true, 24},
+      {"sound again, just written", triplex, false, 23},
+  };
+  for (const Case& c : cases) {
+    write("TRIP.CHR", c.bytes);
+    if (c.aged) age("TRIP.CHR");
+    reads = device::gfx::DataFilesRead();
+    Enter(dir);
+    EXPECT_EQ(device::gfx::DataFilesRead(), reads + 1) << c.what << ": only the changed file";
+    EXPECT_EQ(triplexHeight(), c.height) << c.what;
+  }
+  // The last, written just now, is read on each entry until it is older.
+  reads = device::gfx::DataFilesRead();
+  Enter(dir);
+  EXPECT_EQ(device::gfx::DataFilesRead(), reads + 1);
+  EXPECT_EQ(triplexHeight(), 23);
+
+  // A driver damaged after it was read is refused at the next entry, its
+  // size kept; put back, it is read and passes.
+  const std::string driver = bytesOf(data / kDriverFileName);
+  std::string damaged = driver;
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 1);
+  write(kDriverFileName, damaged);
+  age(kDriverFileName);
+  int graphDriver = Detect, mode = 0;
+  InitGraph(graphDriver, mode, CpStr::FromBytes(dir));
+  EXPECT_EQ(GraphResult(), grInvalidDriver);
+  write(kDriverFileName, driver);
+  age(kDriverFileName);
+  Enter(dir);
+  // A file removed is missing at once.
+  fs::remove(dir + "SANS.CHR");
+  Enter(dir);
+  SetTextStyle(SansSerifFont, HorizDir, 3);
+  EXPECT_EQ(TextHeight("P"_cp), 24);
+  fs::remove(dir + kDriverFileName);
+  InitGraph(graphDriver, mode, CpStr::FromBytes(dir));
+  EXPECT_EQ(GraphResult(), grFileNotFound);
+  fs::remove_all(dir.substr(0, dir.size() - 1));
 }
 
 }  // namespace

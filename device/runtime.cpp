@@ -58,6 +58,11 @@ void CheckQuit() {
 
 void RestartDelayClock() { runtime.deadlineValid = false; }
 
+void StartDelayClockNow() {
+  runtime.deadline = TheHost().NowMs();
+  runtime.deadlineValid = true;
+}
+
 void ResetRuntime() {
   runtime.deadlineValid = false;
   runtime.deadline = 0;

@@ -61,6 +61,10 @@ void CheckQuit();
 bool QuitRequested();
 // Measures the next Delay from now (after the program waited for the user).
 void RestartDelayClock();
+// Starts the Delay clock now: the next Delay is due ms from this moment, so
+// the drawing before it is in its time, as between any two delays (a graphics
+// page's clock starts when it enters the mode, its files read).
+void StartDelayClockNow();
 // Thrown by Halt and caught only by RunProgram: unwinds the program to its entry
 // point, releasing everything it holds on the way.
 struct ProgramHalt {

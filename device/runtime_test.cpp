@@ -56,6 +56,27 @@ TEST(Delay, KeepsTimeAgainstADeadlineSoDrawingTimeDoesNotAddUp) {
   EXPECT_EQ(host.sleeps, (std::vector<std::uint64_t>{20, 40, 60, 80, 250, 5270}));
 }
 
+// A graphics page keeps time from the moment it entered the mode: its first
+// picture is drawn in its first delay's time, as later ones are in theirs.
+TEST(Delay, AGraphicsPageKeepsTimeFromEnteringTheMode) {
+  FakeHost host;
+  RunOnFake(host, [&] {
+    const std::string data = KINETRA_DATA_DIR;
+    int driver = Detect, mode = 0;
+    ReadKey();  // a text page's wait for the user: 5000
+    InitGraph(driver, mode, CpStr::FromBytes(data));
+    host.now += 4;  // the first picture took 4 ms (a stall): 5004
+    Delay(20);      // due at 5020, 20 ms after the page began
+    Delay(20);      // 5040
+    CloseGraph();
+    ReadKey();  // 10040
+    InitGraph(driver, mode, CpStr::FromBytes(data));
+    host.now += 150;  // drawing far beyond the clock's slack (10190): start afresh
+    Delay(20);        // 10210
+  });
+  EXPECT_EQ(host.sleeps, (std::vector<std::uint64_t>{5020, 5040, 10210}));
+}
+
 TEST(Speaker, ToneIsTheNearestTheTimerCanMakeAndLogsTheAskedFrequency) {
   FakeHost host;
   RunOnFake(host, [] {
