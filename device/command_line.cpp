@@ -2,30 +2,31 @@
 
 namespace device {
 
-CommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const OptionSpec> specs) {
+CommandLine ParseCommandLine(int argc, const char* const* argv,
+                             std::span<const KnownOption> known) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs)
-      if (s.name == name) spec = &s;
-    if (!spec) {
+    const KnownOption* match = nullptr;
+    for (const KnownOption& option : known)
+      if (option.name == name) match = &option;
+    if (!match) {
       line.unknown = true;
       line.error = arg.size() > 1 && arg[0] == '-'
                        ? "unknown option '" + std::string(name) + "'"
                        : "unexpected argument '" + std::string(arg) + "'";
       return line;
     }
-    GivenOption given{spec->name, {}};
+    GivenOption given{match->name, {}};
     if (equals != std::string_view::npos) {
-      if (!spec->takesValue) {
+      if (!match->takesValue) {
         line.error = "option " + std::string(name) + " takes no value";
         return line;
       }
       given.value = std::string(arg.substr(equals + 1));
-    } else if (spec->takesValue) {
+    } else if (match->takesValue) {
       if (i + 1 >= argc) {
         line.error = "option " + std::string(name) + " needs a value";
         return line;

@@ -11,13 +11,13 @@
 
 namespace device {
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // as typed, dashes included: "--data", "-h"
   bool takesValue = false;
 };
 
 struct GivenOption {
-  std::string_view name;  // the spec's name
+  std::string_view name;  // as the known option names it
   std::string value;
 };
 
@@ -30,6 +30,6 @@ struct CommandLine {
 };
 
 // Reads argv[1] to argv[argc - 1].
-CommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const OptionSpec> specs);
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const KnownOption> known);
 
 }  // namespace device

@@ -7,11 +7,11 @@
 namespace device {
 namespace {
 
-constexpr OptionSpec kSpecs[] = {{"--data", true}, {"--fullscreen", false}, {"-h", false}};
+constexpr KnownOption kKnown[] = {{"--data", true}, {"--fullscreen", false}, {"-h", false}};
 
 CommandLine Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "program");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), kSpecs);
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), kKnown);
 }
 
 // Both forms of an option with a value, in a table with the refusals.

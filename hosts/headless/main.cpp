@@ -195,7 +195,7 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
 int main(int argc, char** argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
   bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false;
-  static constexpr device::OptionSpec kOptions[] = {
+  static constexpr device::KnownOption kOptions[] = {
       {"--data", true},      {"--keys", true},     {"--key-script", true},
       {"--snap-dir", true},  {"--log", true},      {"--frames-dir", true},
       {"--realtime", false}, {"--predict", false}, {"--high-contrast", false},

@@ -8,7 +8,7 @@
 
 #ifdef _WIN32
 #define SDL_MAIN_HANDLED  // this main is the program's entry, not SDL's
-#include <SDL.h>  // SDL_GetBasePath: where the program is
+#include <SDL.h>          // SDL_GetBasePath: where the program is
 #endif
 
 #include "chapter/prediction.h"
@@ -80,7 +80,7 @@ struct Options {
 // Reads the options. Returns -1 to go on, else the exit code (after --help,
 // --version, or a bad option or stray argument with its message on stderr).
 int ReadOptions(int argc, char** argv, Options& options) {
-  static constexpr device::OptionSpec kOptions[] = {
+  static constexpr device::KnownOption kOptions[] = {
       {"--data", true},        {"--renderer", true},
       {"--fullscreen", false}, {"--high-contrast", false},
       {"--predict", false},    {"--help", false},
