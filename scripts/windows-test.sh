@@ -30,9 +30,11 @@ for tool in Xvfb xdotool import compare; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-windows.XXXXXX")
+source "$root/tests/support/xvfb.sh"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  xvfb_stop
   [ -n "${WINEPREFIX:-}" ] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
   rm -rf "$work"
 }
@@ -83,16 +85,6 @@ cmp -s "$work/tour-linux/log.jsonl" "$work/tour-windows/log.jsonl" ||
 echo "windows-test: the runner's tour: $(wc -l <"$work/linux.files") snapshots and frames and a log of $(wc -l <"$work/tour-linux/log.jsonl") lines, identical to Linux's"
 
 # ---- 2. the window program --------------------------------------------------
-start_xvfb() {  # sets DISPLAY to a display of its own
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-}
 # Starts "$@" in directory $dir and waits up to 60 s for a window named Kinetra.
 start_window() {
   (cd "$dir" && exec "$@") >"$work/window.out" 2>"$work/window.err" &
@@ -116,6 +108,45 @@ wait_end() {
   wait "$pid"
   code=$?
 }
+# Presses key $1 in the window and waits (up to 30 s) until its picture
+# changes: a key that the program takes shows, however busy the machine.
+press_and_see() {
+  import -window "$window" "$work/before.png" 2>/dev/null || fail "no picture of the window"
+  xdotool key --window "$window" "$1"
+  for _ in $(seq 1 300); do
+    sleep 0.1
+    import -window "$window" "$work/after.png" 2>/dev/null || continue
+    [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" != 0 ] && return 0
+  done
+  fail "key $1 changed nothing on the screen in 30 s"
+}
+# From the title screen to the menu, up to 5. QUIT (the menu wraps round) and
+# Enter; the program must then end with 0.
+menu_and_quit() {
+  press_and_see space
+  press_and_see Up
+  xdotool key --window "$window" Return
+  wait_end 30
+}
+# The driver-directory prompt once it is drawn: a picture of more than one
+# colour that two shots half a second apart agree on, but for the blinking
+# cursor (one text cell, 8 x 16 pixels).
+kCursorPixels=128
+shoot_prompt() {  # out.png
+  local last="" shot
+  for i in $(seq 1 60); do
+    sleep 0.5
+    shot=$work/prompt-shot-$i.png
+    import -window "$window" "$shot" 2>/dev/null || continue
+    [ "$(convert "$shot" -format %k info:)" -gt 1 ] || continue
+    if [ -n "$last" ] && [ "$(compare -metric AE "$last" "$shot" null: 2>&1)" -le "$kCursorPixels" ]; then
+      cp "$shot" "$1"
+      return 0
+    fi
+    last=$shot
+  done
+  fail "the prompt never settled"
+}
 # The title screen once its animation has ended (about 11 s): the window's
 # picture, taken when two shots a second apart agree.
 shoot_settled() {  # out.png
@@ -132,7 +163,7 @@ shoot_settled() {  # out.png
   done
   fail "the window's picture never settled"
 }
-start_xvfb
+xvfb_start "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 dir=$root/data
 start_window "$linux_window"
 shoot_settled "$work/title-linux.png"
@@ -143,10 +174,7 @@ start_window "$wine" "$folder/kinetra.exe"
 shoot_settled "$work/title-windows.png"
 differ=$(compare -metric AE "$work/title-linux.png" "$work/title-windows.png" null: 2>&1)
 [ "$differ" = 0 ] || fail "the Windows title screen differs from Linux's in $differ pixels"
-xdotool key --window "$window" space; sleep 1.5  # to the menu
-xdotool key --window "$window" Up; sleep 0.5     # wraps round to 5. QUIT
-xdotool key --window "$window" Return
-wait_end 20
+menu_and_quit
 [ "$code" -eq 0 ] || fail "the Windows program ended with $code after Quit (expected 0)"
 echo "windows-test: the window program, started outside its folder: the title screen as on Linux, the menu, Quit, exit code 0"
 
@@ -156,17 +184,16 @@ mkdir -p "$bare/empty"
 cp "$folder/kinetra.exe" "$folder/SDL2.dll" "$bare/"
 dir=$bare/empty
 start_window "$wine" "$bare/kinetra.exe"
-sleep 3
-import -window "$window" "$work/prompt-windows.png"
+shoot_prompt "$work/prompt-windows.png"
 kill "$pid"; wait "$pid" 2>/dev/null
 dir=$work/empty-linux
 mkdir -p "$dir"
 start_window "$linux_window"
-sleep 3
-import -window "$window" "$work/prompt-linux.png"
+shoot_prompt "$work/prompt-linux.png"
 kill "$pid"; wait "$pid" 2>/dev/null
 differ=$(compare -metric AE "$work/prompt-linux.png" "$work/prompt-windows.png" null: 2>&1)
-[ "$differ" = 0 ] || fail "with no data directory the Windows window differs from Linux's in $differ pixels"
+[ "$differ" -le "$kCursorPixels" ] ||
+  fail "with no data directory the Windows window differs from Linux's in $differ pixels"
 [ "$(compare -metric AE "$work/prompt-windows.png" "$work/title-windows.png" null: 2>&1)" != 0 ] ||
   fail "with no data directory the window showed the title screen"
 echo "windows-test: with no data directory, the same prompt as on Linux"
@@ -183,11 +210,8 @@ shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Kinetra.lnk' | head -n 1)
 cmp -s "$work/portable.files" "$work/installed.files" || fail "the installed files are not the portable folder's"
 dir=$installed/data
 start_window "$wine" "$installed/kinetra.exe"
-sleep 12
-xdotool key --window "$window" space; sleep 1.5
-xdotool key --window "$window" Up; sleep 0.5
-xdotool key --window "$window" Return
-wait_end 20
+shoot_settled "$work/title-installed.png"
+menu_and_quit
 [ "$code" -eq 0 ] || fail "the installed program ended with $code after Quit"
 "$wine" "$installed/uninstall.exe" /S >/dev/null 2>&1
 # The uninstaller copies itself away and runs from there: wait for it.
