@@ -24,8 +24,6 @@ struct Asked {
 };
 Asked asked;
 
-constexpr CpStr kAnswerPrefixes[4] = {"A:      "_cp, "B:      "_cp, "C:      "_cp, "D:      "_cp};
-
 // The question box and the answers box, as on a problem page.
 void ShowPredictionPage(TextFile& file, int q) {
   SetTextColors(Yellow, Blue);
@@ -40,18 +38,7 @@ void ShowPredictionPage(TextFile& file, int q) {
   Window(11, 4, 80, 25);
   GotoXY(1, q <= 3 ? 2 : 1);
   for (int line = 0; line < q; ++line) WriteLn(ReadProblemLine(file));
-  DrawTextBox(10, 14, 71, 20);
-  Window(1, 1, 80, 25);
-  SetTextColors(Black, Red);
-  GotoXY(25, 14);
-  Write(" What will the picture show? "_cp);
-  SetTextColors(Yellow, Blue);
-  Window(12, 15, 80, 25);
-  GotoXY(1, 2);
-  for (CpStr prefix : kAnswerPrefixes) {
-    Write(prefix);
-    WriteLn(ReadProblemLine(file));
-  }
+  ShowAnswerBox(file, " What will the picture show? "_cp, 25);
 }
 
 }  // namespace

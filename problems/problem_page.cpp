@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr CpStr kAnswerPrefixes[4] = {"A:      "_cp, "B:      "_cp, "C:      "_cp, "D:      "_cp};
-
 // The question box grows below its five rows for a longer question; a
 // three-line question is set one row lower, in the middle of the box.
 void ShowQuestion(TextFile& file, std::int16_t n, int q) {
@@ -36,20 +34,7 @@ void ShowQuestion(TextFile& file, std::int16_t n, int q) {
 }
 
 // The four answers, their text from column 20 of rows 16 to 19.
-void ShowAnswers(TextFile& file) {
-  DrawTextBox(10, 14, 71, 20);
-  Window(1, 1, 80, 25);
-  SetTextColors(Black, Red);
-  GotoXY(27, 14);
-  WriteLn("The possible answers are: "_cp);
-  SetTextColors(Yellow, Blue);
-  Window(12, 15, 80, 25);
-  GotoXY(1, 2);
-  for (CpStr prefix : kAnswerPrefixes) {
-    Write(prefix);
-    WriteLn(ReadProblemLine(file));
-  }
-}
+void ShowAnswers(TextFile& file) { ShowAnswerBox(file, "The possible answers are: "_cp, 27); }
 
 // After a correct answer: Enter for the explanation, Home for the menu, any
 // other key for the next problem.

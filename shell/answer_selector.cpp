@@ -5,6 +5,7 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "shell/keys.h"
+#include "shell/problem_file.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -60,5 +61,21 @@ int SelectAnswer() {
     if (key.nav == navLeft) selection = selection == 1 ? kAnswerCount : selection - 1;
     if (key.nav == navRight) selection = selection == kAnswerCount ? 1 : selection + 1;
     AnnounceAnswer(selection);
+  }
+}
+
+void ShowAnswerBox(TextFile& file, CpStr title, int titleColumn) {
+  constexpr CpStr kAnswerPrefixes[4] = {"A:      "_cp, "B:      "_cp, "C:      "_cp, "D:      "_cp};
+  DrawTextBox(10, 14, 71, 20);
+  Window(1, 1, 80, 25);
+  SetTextColors(Black, Red);
+  GotoXY(titleColumn, 14);
+  Write(title);
+  SetTextColors(Yellow, Blue);
+  Window(12, 15, 80, 25);
+  GotoXY(1, 2);
+  for (CpStr prefix : kAnswerPrefixes) {
+    Write(prefix);
+    WriteLn(ReadProblemLine(file));
   }
 }
