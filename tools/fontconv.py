@@ -7,8 +7,8 @@ program needs the packages:
     apt-get install console-setup-linux hershey-fonts-data
     python3 tools/fontconv.py [--out data] [--text-out device] [--preview DIR]
 
-TEXT8X16.FNT goes to device/ (compiled into the program, so the text screen
-works before the data directory is known); the rest to data/.
+TEXT8X16.FNT and EXTRA.FNT go to device/ (compiled into the program, so the
+text screen works before the data directory is known); the rest to data/.
 
 Outputs (all multi-byte integers little-endian):
 
@@ -16,6 +16,15 @@ TEXT8X16.FNT  the text-mode glyphs.
     8 bytes  "KNTRF816"
     256 x 16 bytes: the 8 x 16 glyph of each CP437 code, one byte a row,
     top row first, most significant bit leftmost.
+
+EXTRA.FNT     the glyphs of the characters beyond CP437, for the text screen
+    and the default font.
+    8 bytes  "KNTRXTR1"
+    uint16   count
+    count entries in rising code point order:
+        uint16   the Unicode code point
+        16 bytes its 8 x 16 glyph, as above
+        8 bytes  its 8 x 8 glyph (all blank where the 8 x 8 sources lack it)
 
 VGA16.DRV     the graphics driver: palette and the 8 x 8 default font. The
     program accepts only the file whose SHA-256 digest device/graph_text.cpp
@@ -25,7 +34,7 @@ VGA16.DRV     the graphics driver: palette and the 8 x 8 default font. The
     256 x 8 bytes: the 8 x 8 glyph of each CP437 code, as above.
 
 TRIP.CHR, SANS.CHR, LITT.CHR, GOTH.CHR   stroked fonts.
-    8 bytes  "KNTRCHR1"
+    8 bytes  "KNTRCHR2"
     uint8    height   TextHeight at the natural size (size 4), in pixels
     int8     top      top of the height box, font units (y down, baseline 0)
     int8     bottom   bottom of the height box (below the descenders)
@@ -43,6 +52,12 @@ TRIP.CHR, SANS.CHR, LITT.CHR, GOTH.CHR   stroked fonts.
         left edge and the baseline, y downward. Consecutive points are joined
         by lines; a point with x == -128 lifts the pen (the next point starts
         a new polyline). A code without a glyph has no points and advance 0.
+        The glyphs' points follow one another: the CP437 codes' in order,
+        then those of the characters beyond CP437.
+    uint16   number of characters beyond CP437 that the font draws
+    6 bytes each, in rising code point order:
+        uint16 the Unicode code point (a character CP437 lacks)
+        uint16, uint8, uint8 as a CP437 code's entry
 
 Size n scales the natural size by 3/5, 2/3, 3/4, 1, 4/3, 5/3, 2, 5/2, 3, 4
 for n = 1 to 10.
@@ -59,6 +74,10 @@ Sources:
           Greek, with triplex and gothic) or greek.jhf (with the single-stroke
           fonts); symbols from mathlow.jhf; superscripts 2 and n are the
           font's own digit and letter scaled to 3/5 and raised.
+  beyond CP437: every character of Uni2-VGA16 (8 x 16) and Uni2-VGA8 (8 x 8)
+          that CP437 lacks, then of Uni1-VGA16 and Uni1-VGA8; the letters
+          of Latin Extended-A that none of them has are composed from their
+          glyphs (composed_glyphs).
   A glyph is looked up in a PSF table by its own code point first (the
   glyph's first table entry), then as a listed look-alike.
 
@@ -328,6 +347,123 @@ def write_text_font(out_dir):
     return glyphs, missing
 
 
+# ---- glyphs beyond CP437 ------------------------------------------------------
+
+# The blocks the text screen (and the default font, where its sources have
+# them) must draw beyond CP437.
+EXTRA_BLOCKS = [(0x00A0, 0x00FF), (0x0100, 0x017F), (0x0370, 0x03FF), (0x0400, 0x04FF)]
+# Characters left out: the replacement character (a text never shows a
+# stand-in for a character the screen lacks).
+EXTRA_LEFT_OUT = {0xFFFD}
+
+
+def accent_block(rows):
+    """(first, end) of the topmost run of inked rows: a letter's accent."""
+    first = next(i for i, r in enumerate(rows) if r)
+    end = first
+    while end < len(rows) and rows[end]:
+        end += 1
+    return first, end
+
+
+def with_accent_of(letter, accented_model):
+    """The letter (which carries an accent) with its accent replaced by that
+    of the model (another letter with the wanted accent)."""
+    a0, a1 = accent_block(letter)
+    b0, b1 = accent_block(accented_model)
+    out = bytearray(letter)
+    out[a0:a1] = bytes(a1 - a0)
+    top = a1 - (b1 - b0)
+    if top < 0:
+        return None
+    out[top:a1] = accented_model[b0:b1]
+    return bytes(out)
+
+
+def shifted(rows, dx):
+    return bytes(((r << -dx) if dx < 0 else (r >> dx)) & 0xFF for r in rows)
+
+
+def overlay(*glyphs):
+    out = bytearray(len(glyphs[0]))
+    for rows in glyphs:
+        for i, r in enumerate(rows):
+            out[i] |= r
+    return bytes(out)
+
+
+def composed_glyphs(table):
+    """Latin Extended-A letters the VGA fonts lack, made from their glyphs:
+    breves put in the place of an acute, a middle dot beside L and l, the two
+    letters of the ligatures side by side, the long s as an f without its bar."""
+    made = {}
+
+    def g(u):
+        return table.get(u)
+
+    breves = {0x0114: (0x00C9, 0x0102), 0x0115: (0x00E9, 0x0103), 0x012C: (0x00CD, 0x0102),
+              0x012D: (0x00ED, 0x0103), 0x014E: (0x00D3, 0x0102), 0x014F: (0x00F3, 0x0103)}
+    for u, (letter, model) in breves.items():
+        if g(letter) and g(model):
+            made[u] = with_accent_of(g(letter), g(model))
+    dot = g(0x00B7)
+    if dot and g(ord("L")):
+        made[0x013F] = overlay(g(ord("L")), shifted(dot, 1))
+    if dot and g(ord("l")):
+        made[0x0140] = overlay(g(ord("l")), shifted(dot, 3))
+    if g(ord("I")) and g(ord("J")):
+        made[0x0132] = overlay(shifted(g(ord("I")), -2), shifted(g(ord("J")), 1))
+    if g(ord("i")) and g(ord("j")):
+        made[0x0133] = overlay(shifted(g(ord("i")), -2), shifted(g(ord("j")), 1))
+    if g(0x2019) and g(ord("n")):
+        made[0x0149] = overlay(shifted(g(0x2019), -3), shifted(g(ord("n")), 1))
+    f = g(ord("f"))
+    if f:
+        # The stem is the row the glyph repeats most; the bar, the first row
+        # through it that reaches left of it, becomes stem.
+        inked = [r for r in f if r]
+        stem = max(set(inked), key=inked.count)
+        highest = 1 << (stem.bit_length() - 1)
+        bar = next(i for i, r in enumerate(f) if r & stem == stem and r >= highest * 2)
+        made[0x017F] = bytes(stem if i == bar else r for i, r in enumerate(f))
+    return {u: rows for u, rows in made.items() if rows}
+
+
+def extra_glyphs(height, sources):
+    """{code point: rows} of every character the sources draw that CP437
+    lacks, first source first, with the composed letters of Latin Extended-A."""
+    cp = set(cp437_unicode())
+    out = {}
+    for name in sources:
+        _, _, table = read_psf(name)
+        for u, rows in table.items():
+            if u not in cp and u not in EXTRA_LEFT_OUT and u not in out:
+                assert len(rows) == height
+                out[u] = rows
+    everything = dict(out)
+    for name in sources:
+        for u, rows in read_psf(name)[2].items():
+            everything.setdefault(u, rows)
+    for u, rows in composed_glyphs(everything).items():
+        out.setdefault(u, rows)
+    return out
+
+
+def write_extra_font(out_dir):
+    """EXTRA.FNT: the text screen's and the default font's glyphs of the
+    characters beyond CP437."""
+    big = extra_glyphs(16, ["Uni2-VGA16", "Uni1-VGA16"])
+    small = extra_glyphs(8, ["Uni2-VGA8", "Uni1-VGA8"])
+    codes = sorted(big)
+    out = bytearray(b"KNTRXTR1" + struct.pack("<H", len(codes)))
+    for u in codes:
+        assert u < 0x10000
+        out += struct.pack("<H", u) + big[u] + small.get(u, bytes(8))
+    with open(os.path.join(out_dir, "EXTRA.FNT"), "wb") as f:
+        f.write(bytes(out))
+    return big, small, [u for u in codes if u not in small]
+
+
 def write_driver(out_dir):
     glyphs, missing = bitmap_font(8, ["Uni2-VGA8", "FullGreek-VGA8"], BITMAP_ALTERNATES)
     uni = cp437_unicode()
@@ -538,27 +674,38 @@ def build_stroked(base_name, greek_name, greek_map):
 
 
 def write_stroked(path, table, height, xscale):
+    """table: {key: (advance, strokes)}, a key being a CP437 code (0-255) or a
+    character beyond CP437 (its code point as a one-character str)."""
     yscale = height / (BOX_BOTTOM - BOX_TOP)
     directory = bytearray()
+    beyond = bytearray()
     points = bytearray()
     count = 0
-    for code in range(256):
-        advance, strokes = table.get(code, (0, []))
+    cp = set(cp437_unicode())
+    extra = sorted(ord(k) for k in table if isinstance(k, str))
+    assert not any(u in cp for u in extra), [hex(u) for u in extra if u in cp]
+    for key in list(range(256)) + [chr(u) for u in extra]:
+        advance, strokes = table.get(key, (0, []))
         start = count
         for i, st in enumerate(strokes):
             if i:
                 points += struct.pack("<bb", PEN_UP, 0)
                 count += 1
             for x, y in st:
-                assert -127 <= x <= 127 and -128 <= y <= 127
+                assert -127 <= x <= 127 and -128 <= y <= 127, (key, x, y)
                 points += struct.pack("<bb", x, y)
                 count += 1
-        assert 0 <= advance < 256 and count - start < 256, (code, advance)
-        directory += struct.pack("<HBB", start, advance, count - start)
-    header = struct.pack("<8sBbbBHH", b"KNTRCHR1", height, BOX_TOP, BOX_BOTTOM, 0,
+        assert 0 <= advance < 256 and count - start < 256, (key, advance)
+        entry = struct.pack("<HBB", start, advance, count - start)
+        if isinstance(key, str):
+            beyond += struct.pack("<H", ord(key)) + entry
+        else:
+            directory += entry
+    header = struct.pack("<8sBbbBHH", b"KNTRCHR2", height, BOX_TOP, BOX_BOTTOM, 0,
                          round(xscale * 1024), round(yscale * 1024))
     with open(path, "wb") as f:
-        f.write(header + directory + struct.pack("<H", count) + points)
+        f.write(header + directory + struct.pack("<H", count) + points
+                + struct.pack("<H", len(extra)) + beyond)
 
 
 def preview_stroked(path, table, height, xscale, sizes=(1, 2, 3, 4), text=None):
@@ -610,6 +757,9 @@ def main():
 
     text, missing = write_text_font(args.text_out)
     print("TEXT8X16.FNT: missing codes", missing)
+    big, small, no_small = write_extra_font(args.text_out)
+    print("EXTRA.FNT: %d characters, %d without an 8 x 8 glyph:" % (len(big), len(no_small)),
+          " ".join("U+%04X" % u for u in no_small))
     drv, missing = write_driver(args.out)
     print("VGA16.DRV: missing codes", missing)
 
