@@ -85,7 +85,9 @@ using CharKey = std::uint32_t;
 constexpr CharKey kBeyond = 256;
 
 CharKey KeyOf(char32_t c) {
-  const int code = utf8::Cp437CodeOf(c);
+  // A control character is none of the CP437 glyphs below 32 (its UTF-8 form
+  // is ☺, ◙ ...): no font draws it.
+  const int code = c < 0x20 ? -1 : utf8::Cp437CodeOf(c);
   return code >= 0 ? static_cast<CharKey>(code) : kBeyond + c;
 }
 
