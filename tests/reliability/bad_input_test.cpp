@@ -20,6 +20,7 @@
 #include "device/graph.h"
 #include "device/host/screen.h"
 #include "intro/introduction.h"
+#include "problems/answer_feedback.h"
 #include "problems/problem_test_fixture.h"
 #include "shell/data_path.h"
 #include "shell/graphics_page.h"
@@ -322,7 +323,7 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
   struct Case {
     const char* what;
     const char* locked;   // under a copy of the data directory ("" the directory itself)
-    const char* program;  // driver, introduction or fonts
+    const char* program;  // driver, introduction, fonts or feedback
     int exitCode;
     std::string screen;  // on the screen (at the prompt, or at the end)
     std::string errors;  // on stderr, exactly once
@@ -338,6 +339,8 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
        "Runtime error 2", "/intr1.tex" + denied + "\n"},
       {"a font the user may not read", "TRIP.CHR", "fonts", 0, "",
        "/TRIP.CHR" + denied + fontNote + "\n"},
+      {"a feedback file the user may not read", "fb2A.tex", "feedback", 2, "Runtime error 2",
+       "/fb2A.tex" + denied + "\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -360,6 +363,8 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
                         } else if (program == "introduction") {
                           std::int16_t page = 1;
                           IntroPage1(page);
+                        } else if (program == "feedback") {
+                          ReadAnswerFeedback(1, 1);
                         } else {
                           for (int page = 0; page < 3; ++page) {
                             OpenGraphics();
