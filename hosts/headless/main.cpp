@@ -80,7 +80,8 @@ constexpr const char* kHelp =
     "Exit codes:\n"
     "  0    the program ended through Quit\n"
     "  1    graphics mode could not be entered\n"
-    "  2    a bad option or key script, or a missing data file (Runtime error 2)\n"
+    "  2    a bad option or key script, an output that cannot be written, or a\n"
+    "       missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
     "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
