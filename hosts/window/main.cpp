@@ -165,11 +165,13 @@ int main(int argc, char** argv) {
     look.iconArgb = kIcon;
     look.iconSize = kIconSize;
 #endif
+    // Before the window opens: a server lost while the connection is new
+    // is named in the program's own line too, not Xlib's.
+    window::EndOnLostDisplay();
     if (!host.Open(error, {options.renderer, options.fullscreen}, look)) {
       window::SayCannotOpen(error);
       return device::EndSignalExitCode(1);
     }
-    window::EndOnLostDisplay();
     device::InstallHost(&host);
     SetPredictionsOn(options.predict);
     code = device::RunProgram(KinetraProgram);
