@@ -31,7 +31,7 @@ constexpr std::array kTextLines = {
     "exert a force on you. This is because the car has"_cp,
     "accelerated while you tend to remain at rest. When the car"_cp,
     "stops suddenly, you feel that you are still moving"_cp,
-    "forward, because you tend to remain in motion until a"_cp,
+    "forward, because you tend to remain in motion until a net"_cp,
     "force acts on you (the dashboard on your forehead!)."_cp,
     "  The next page shows it from the road. When a car"_cp,
     "accelerates, an unsecured box on its roof stays where it"_cp,

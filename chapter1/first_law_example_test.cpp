@@ -46,7 +46,8 @@ TEST(FirstLawExample, TextPageShowsTitleTextAndPrompt) {
   // No line runs into the inner box's right edge.
   for (int row = 6; row <= 20; ++row)
     EXPECT_EQ(Cells(text, 70, row, 1), std::string("║"_cp.bytes())) << row;
-  ExpectCells(text, {{11, 14, "  The next page shows it from the road. When a car"_cp},
+  ExpectCells(text, {{11, 12, "forward, because you tend to remain in motion until a net"_cp},
+                     {11, 14, "  The next page shows it from the road. When a car"_cp},
                      {11, 15, "accelerates, an unsecured box on its roof stays where it"_cp},
                      {11, 16, "was (it falls back only relative to the car); when a"_cp},
                      {11, 17, "moving car stops suddenly, the box moves on forwards."_cp}});
