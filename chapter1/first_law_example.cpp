@@ -27,7 +27,7 @@ constexpr CpStr kTitle = "An Example of First Law of Motion"_cp;
 constexpr std::array kTextLines = {
     "  When you travel in a car, you can find Newton's first"_cp,
     "law at work, seen from the road. When the car accelerates,"_cp,
-    "you feel as if you are falling back, or you feel your seat"_cp,
+    "you fall back relative to the car, or feel your seat"_cp,
     "exert a force on you. This is because the car has"_cp,
     "accelerated while you tend to remain at rest. When the car"_cp,
     "stops suddenly, you feel that you are still moving"_cp,

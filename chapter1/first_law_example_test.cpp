@@ -46,7 +46,8 @@ TEST(FirstLawExample, TextPageShowsTitleTextAndPrompt) {
   // No line runs into the inner box's right edge.
   for (int row = 6; row <= 20; ++row)
     EXPECT_EQ(Cells(text, 70, row, 1), std::string("║"_cp.bytes())) << row;
-  ExpectCells(text, {{11, 12, "forward, because you tend to remain in motion until a net"_cp},
+  ExpectCells(text, {{11, 8, "you fall back relative to the car, or feel your seat"_cp},
+                     {11, 12, "forward, because you tend to remain in motion until a net"_cp},
                      {11, 14, "  The next page shows it from the road. When a car"_cp},
                      {11, 15, "accelerates, an unsecured box on its roof stays where it"_cp},
                      {11, 16, "was (it falls back only relative to the car); when a"_cp},
@@ -208,8 +209,8 @@ std::vector<Point> GlyphPoints(CpStr text, int font, int size, int x, int y) {
 
 // Seen from the road the first box never moves backward: the text page and
 // the caption say what the road sees (the box stays where it was, the car
-// moves off under it), and the box's falling back is said to be relative to
-// the car, where it is said at all.
+// moves off under it), and falling back, the passenger's or the box's, is
+// said to be relative to the car, where it is said at all.
 TEST(FirstLawExample, TextsSayWhatTheRoadSees) {
   std::vector<int> boxLeft;
   std::int16_t page = 0;
@@ -226,9 +227,8 @@ TEST(FirstLawExample, TextsSayWhatTheRoadSees) {
   for (const char* fall : {"falls back", "fall back", "falling back", "thrown back"}) {
     for (std::size_t at = words.find(fall); at != std::string::npos;
          at = words.find(fall, at + 1)) {
-      const bool feeling = words.compare(at >= 8 ? at - 8 : 0, 8, "you are ") == 0;
       const bool relative = words.find("relative to the car", at) < at + 40;
-      EXPECT_TRUE(feeling || relative) << "\"" << fall << "\" said of the road: " << words;
+      EXPECT_TRUE(relative) << "\"" << fall << "\" said of the road: " << words;
     }
   }
 
