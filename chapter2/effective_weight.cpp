@@ -126,11 +126,11 @@ void PlayRide(ImageBuffer& underCar) {
 // letter stands beside its arrow's tip, a to the right, g and w to the left.
 void DrawVectors() {
   SetColor(LightGreen);
-  DrawDownArrow(366, 75, 366, 98);
-  DrawDownArrow(365, 75, 365, 98);
+  DrawArrow(366, 75, 366, 98);
+  DrawArrow(365, 75, 365, 98);
   SetColor(LightRed);
-  DrawDownArrow(376, 75, 376, 125);
-  DrawDownArrow(375, 75, 375, 125);
+  DrawArrow(376, 75, 376, 125);
+  DrawArrow(375, 75, 375, 125);
   DrawArrow(356, 75, 356, 48);
   DrawArrow(357, 75, 357, 48);
 
