@@ -61,6 +61,14 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
                      {12, 9, "gravity; W = mg is its gravitational weight. Around a"_cp},
                      {12, 10, "horizontal circle (a carousel), mw = m√(g² + (v²/r)²).  "_cp},
                      {12, 11, "When  the object moves  around a vertical circle, at the"_cp}});
+  // At the top: which way the effective weight points, said plainly, and
+  // where the car's first speed comes from.
+  ExpectCells(text, {{12, 12, "top of the circle the effective weight mw = m(g - a) has"_cp},
+                     {12, 13, "the size m|g - v²/r|: while v²/r < g it points down, as"_cp},
+                     {12, 14, "the gravitational weight does; at v²/r = g it is zero;"_cp},
+                     {12, 15, "and faster still it points up, opposite to the weight."_cp},
+                     {12, 17, "    On the next page: a roller coaster, let go at rest"_cp},
+                     {12, 18, "high up the slope, beyond the picture, comes in fast;"_cp}});
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
 }
@@ -138,6 +146,16 @@ TEST(EffectiveWeightLesson, CarSpeedFollowsEnergy) {
   EXPECT_LE(std::abs(long(slowest) - long(top)), 1) << "slowest step " << slowest;
   // At the top the car keeps moving, at about 1/1.7 of its speed at the bottom.
   EXPECT_NEAR(step[fastest] / step[slowest], 1.7, 0.2);
+  // Where v would be 0 (v² = 2g(H - h), from the fastest and slowest steps):
+  // above the picture's top, so the car let go at rest there comes in fast,
+  // as the text page says.
+  {
+    const double vb = step[fastest], vt = step[slowest];
+    const double rb = (y[fastest] + y[fastest + 1]) / 2, rt = (y[slowest] + y[slowest + 1]) / 2;
+    const double restRow = rb - vb * vb * (rb - rt) / (vb * vb - vt * vt);
+    EXPECT_LT(restRow, 0) << "the row where the car would be at rest";
+    EXPECT_GT(y[0], 0);
+  }
   // Down the slope it speeds up; up the loop's right side it slows down.
   for (std::size_t k = 1; k < 6; ++k) EXPECT_GT(step[k], step[k - 1] - 0.5) << "slope " << k;
   EXPECT_GT(step[6], step[0] + 3);
