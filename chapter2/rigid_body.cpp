@@ -31,7 +31,7 @@ constexpr std::array<CpStr, 8> kRigidBodyText = {
 };
 
 void ShowRigidBodyText(std::int16_t& page) {
-  DrawLessonTextPage("Rigid Body and the Center of Gravity"_cp, {22, 11, 8, 67, 17, 12, 9},
+  DrawLessonTextPage("Rigid Body and the Center of Mass"_cp, {23, 11, 8, 67, 17, 12, 9},
                      kRigidBodyText);
   EndTextPage(tpeFooterPageKey, {}, page);
 }

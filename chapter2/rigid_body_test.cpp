@@ -30,7 +30,8 @@ TEST(RigidBodyLesson, EndsWithTheThrowerAndTheCatcherHoldingTheFrisbeeAtTheLandi
   EXPECT_EQ(lesson.page, 5);
   const device::Screen& text = lesson.run.waits[0];
   EXPECT_EQ(text.mode, device::DisplayMode::Text);
-  EXPECT_EQ(Cells(text, 22, 1, 36), "Rigid Body and the Center of Gravity");
+  // The title speaks of the centre of mass, as the text does.
+  EXPECT_EQ(Cells(text, 23, 1, 33), "Rigid Body and the Center of Mass");
   EXPECT_EQ(Cells(text, 12, 9, 54), "    A rigid body is an object which  when extended  in");
   EXPECT_EQ(Cells(text, 12, 16, 49), "tion and projectile motion of its center of mass.");
   EXPECT_EQ(Cells(text, 12, 24, 58), "Use PgUp key go to last page; use PgDn key go to next page");
