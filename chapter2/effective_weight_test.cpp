@@ -10,9 +10,11 @@
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/textfile.h"
 #include "drawkit/outline.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/problem_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -71,6 +73,33 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
                      {12, 18, "high up the slope, beyond the picture, comes in fast;"_cp}});
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
+}
+
+// The prediction before the ride asks what is seen from the ground, and its
+// centrifugal answer says it speaks of that view, where no centrifugal force
+// acts: it is plainly wrong there, not a fair account from the rider's seat.
+TEST(EffectiveWeightLesson, ThePredictionAndItsCentrifugalAnswerSpeakOfTheGroundsView) {
+  TextFile file;
+  OpenTextFile(file, std::string(KINETRA_DATA_DIR) + "/predict23.tex");
+  const int questionLines = ReadTextNumber(file);
+  ReadTextNumber(file);
+  const int key = ReadTextNumber(file);
+  SkipTextLine(file);
+  std::string question;
+  for (int i = 0; i < questionLines; ++i)
+    question += std::string(ReadProblemLine(file).bytes()) + " ";
+  std::vector<std::string> answers;
+  for (int i = 0; i < 4; ++i) answers.emplace_back(ReadProblemLine(file).bytes());
+  CloseTextFile(file);
+  EXPECT_NE(question.find("from the ground"), std::string::npos) << question;
+  int centrifugal = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (answers[i].find("centrifugal") == std::string::npos) continue;
+    ++centrifugal;
+    EXPECT_NE(i + 1, key) << answers[i];
+    EXPECT_EQ(answers[i].rfind("From the ground: ", 0), 0u) << answers[i];
+  }
+  EXPECT_EQ(centrifugal, 1);
 }
 
 TEST(EffectiveWeightLesson, CourseOfTheCarFollowsTrackAndLoop) {
