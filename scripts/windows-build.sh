@@ -24,7 +24,7 @@ bash "$root/scripts/ensure-packages.sh" cmake make dpkg-dev g++-mingw-w64-x86-64
   libz-mingw-w64-dev nsis zip imagemagick
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-jobs=$(nproc)
+jobs=${KINETRA_JOBS:-$(nproc)}  # parallel compile jobs
 triple=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 

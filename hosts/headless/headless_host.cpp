@@ -11,6 +11,7 @@
 #include "device/cp437.h"
 #include "device/crt.h"
 #include "device/end_signals.h"
+#include "device/file_system.h"
 #include "device/runtime_internal.h"
 #include "device/text_view.h"
 
@@ -39,7 +40,7 @@ std::string JsonString(std::string_view text) {
 
 std::string SnapName(const std::string& dir, long n, const char* extension) {
   char name[32];
-  std::snprintf(name, sizeof name, "/%04ld.%s", n, extension);
+  std::snprintf(name, sizeof name, "%c%04ld.%s", kPathSeparator, n, extension);
   return dir + name;
 }
 
@@ -52,9 +53,12 @@ bool WritePng(const std::string& path, const Screen& screen) {
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   static_assert(sizeof(Rgb) == 3);
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb->data(), kScreenWidthPx * 3,
-                                          nullptr) != 0;
+  std::FILE* file = device::OpenStdioFile(path, "wb");
+  if (!file) return false;
+  bool ok =
+      png_image_write_to_stdio(&image, file, 0, rgb->data(), kScreenWidthPx * 3, nullptr) != 0;
   png_image_free(&image);
+  ok = std::fclose(file) == 0 && ok;
   return ok;
 }
 
@@ -129,8 +133,8 @@ std::string ViewLogLine(std::uint64_t t, long wait, std::string_view text) {
 bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
   bool ok = WritePng(SnapName(dir, n, "png"), screen);
   if (ok && screen.mode == DisplayMode::Text) {
-    std::ofstream text(SnapName(dir, n, "txt"), std::ios::binary);
-    std::ofstream attr(SnapName(dir, n, "attr"), std::ios::binary);
+    std::ofstream text(device::PathFromUtf8(SnapName(dir, n, "txt")), std::ios::binary);
+    std::ofstream attr(device::PathFromUtf8(SnapName(dir, n, "attr")), std::ios::binary);
     std::string fg, bg;
     for (int row = 0; row < kTextRows; ++row) {
       for (int col = 0; col < kTextCols; ++col) {
@@ -152,7 +156,7 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
 
 bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& screen) {
   char name[48];
-  std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
+  std::snprintf(name, sizeof name, "%c%04ld-%05ld.png", kPathSeparator, wait, frame);
   const bool ok = WritePng(dir + name, screen);
   if (!ok) std::cerr << "kinetra-headless: cannot write frame " << dir << name << '\n';
   return ok;

@@ -190,6 +190,12 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options, const Wi
   return true;
 }
 
+void WindowHost::Report(const device::DeviceEvent& event) {
+  if (event.kind != device::DeviceEvent::Kind::Error) return;
+  errorText_ = event.text;
+  if (!event.detail.empty()) errorText_ += "\n" + event.detail;
+}
+
 std::uint64_t WindowHost::NowMs() {
   return static_cast<std::uint64_t>((SteadyNs() - startNs_) / 1'000'000);
 }
