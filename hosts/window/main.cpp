@@ -1,4 +1,5 @@
 // The desktop program: the tutorial in a window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -125,10 +126,17 @@ int ReadOptions(int argc, const char* const* argv, Options& options) {
 #ifdef _WIN32
 // After an error whose file name the screen cannot show whole (a letter
 // CP437 has not got), the message in a box, as standard error has it.
-void SayErrorTheScreenCannotShow(const std::string& error) {
-  bool complete = true;
-  device::Cp437FromUtf8(error, &complete);
-  if (!complete) window::SayToUser(error, true);
+void SayErrorTheScreenCannotShow(window::WindowHost& host, const std::string& error) {
+  bool whole = true;
+  std::size_t start = 0;
+  while (whole && start <= error.size()) {
+    const std::size_t end = std::min(error.find('\n', start), error.size());
+    device::Cp437FromUtf8(std::string_view(error).substr(start, end - start), &whole);
+    start = end + 1;
+  }
+  if (whole) return;
+  host.PumpEvents();  // the error screen shows behind the box
+  window::SayToUser(error, true);
 }
 #endif
 
@@ -189,7 +197,7 @@ int Main(int argc, const char* const* argv) {
 #endif
     code = device::RunProgram(KinetraProgram);
 #ifdef _WIN32
-    if (code != 0 && device::EndSignal() == 0) SayErrorTheScreenCannotShow(host.ErrorText());
+    if (code != 0 && device::EndSignal() == 0) SayErrorTheScreenCannotShow(host, host.ErrorText());
 #endif
     // An error's message stays on the screen until the user has seen it.
     if (code != 0 && device::EndSignal() == 0) device::HoldFinalScreen();

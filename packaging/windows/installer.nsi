@@ -61,6 +61,18 @@ Section "Kinetra"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; The uninstaller runs from a copy of itself in $TEMP\~nsuN.tmp, which Windows
+; would leave behind: once the copy has ended, a hidden command deletes it and
+; its folder (it tries for some 20 seconds).
+!include "FileFunc.nsh"
+Function un.onUninstSuccess
+  ${GetParent} "$EXEDIR" $0
+  StrCmp "$0" "$TEMP" 0 done  ; run in place: no copy to remove
+  SetOutPath "$TEMP"  ; the command's working directory: not the folder it removes
+  ExecShell "open" "$SYSDIR\cmd.exe" '/d /q /c "for /l %i in (1,1,20) do @(ping -n 2 127.0.0.1 >nul & del "$EXEPATH" 2>nul & rd "$EXEDIR" 2>nul && exit)"' SW_HIDE
+  done:
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Kinetra.lnk"
