@@ -285,7 +285,7 @@ error_screen() {  # program data-dir out.png [wine]
   press_and_see space
   press_and_see Return
   shoot_prompt "$3"
-  xdotool key --window "$window" space
+  xdotool key --window "$window" space 2>/dev/null  # (the window may be gone before the key's release)
   wait_end 30
   [ "$code" -eq 2 ] || fail "after the error screen the program ended with $code (expected 2)"
 }
@@ -306,7 +306,8 @@ echo "windows-test: a missing file: the error screen names it, exit code 2"
 # --help, --version and a bad option, typed in cmd on a pseudo-terminal (a
 # console, as a user has one): the window program's text reaches it. The
 # text the terminal shows, without the console's control sequences.
-printf '%s\n' 'cd "$1" && "$2" cmd /c "kinetra.exe $3"' >"$work/console.sh"
+# (160 columns, so that no line of the help wraps, as in today's consoles)
+printf '%s\n' 'stty cols 160 rows 60 2>/dev/null; cd "$1" && "$2" cmd /c "kinetra.exe $3"' >"$work/console.sh"
 console_text() {  # arguments
   script -qec "bash '$work/console.sh' '$folder' '$wine' '$1'" /dev/null </dev/null | python3 -c '
 import re, sys
