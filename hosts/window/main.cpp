@@ -21,6 +21,7 @@
 #include "device/file_system.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
+#include "device/shown_text.h"
 #include "hosts/window/console.h"
 #include "hosts/window/ending.h"
 #include "hosts/window/window_host.h"
@@ -41,8 +42,9 @@ constexpr std::uint32_t kIcon[kIconSize * kIconSize] = {
 constexpr int kUsageError = 2;
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer software|accelerated|auto]\n"
-    "               [--high-contrast] [--predict]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR]\n"
+    "               [--renderer software|accelerated|auto] [--high-contrast]\n"
+    "               [--predict]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
@@ -73,7 +75,7 @@ constexpr const char* kHelp =
     "  1    no display, the display was lost, or graphics mode could not be entered\n"
     "  2    a bad option, or a missing data file (Runtime error 2)\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
 
 struct Options {
   bool fullscreen = false;
@@ -96,7 +98,7 @@ int ReadOptions(int argc, const char* const* argv, Options& options) {
       std::fputs(kHelp, stdout);
       return 0;
     } else if (option.name == "--version") {
-      std::puts("kinetra " KINETRA_VERSION);
+      std::fputs("kinetra " KINETRA_VERSION "\n" KINETRA_VERSION_NOTICE, stdout);
       return 0;
     } else if (option.name == "--predict") {
       options.predict = true;
@@ -109,8 +111,8 @@ int ReadOptions(int argc, const char* const* argv, Options& options) {
     } else if (option.name == "--renderer") {
       const auto renderer = window::ParseRendererOption(option.value);
       if (!renderer) {
-        window::SayToUser("--renderer takes software, accelerated or auto, not '" + option.value +
-                          "'");
+        window::SayToUser("--renderer takes software, accelerated or auto, not '" +
+                          device::ShownText(option.value) + "'");
         return kUsageError;
       }
       options.renderer = *renderer;
@@ -166,7 +168,8 @@ int Main(int argc, const char* const* argv) {
   if (data.dir != start) {
     fs::current_path(data.dir, error);
     if (error) {
-      window::SayToUser("cannot enter data directory '" + device::Utf8FromPath(data.dir) +
+      window::SayToUser("cannot enter data directory '" +
+                        device::ShownText(device::Utf8FromPath(data.dir)) +
                         "': " + error.message());
       return kUsageError;
     }
@@ -184,11 +187,13 @@ int Main(int argc, const char* const* argv) {
     look.iconArgb = kIcon;
     look.iconSize = kIconSize;
 #endif
+    // Before the window opens: a server lost while the connection is new
+    // is named in the program's own line too, not Xlib's.
+    window::EndOnLostDisplay();
     if (!host.Open(error, {options.renderer, options.fullscreen}, look)) {
       window::SayCannotOpen(error);
       return device::EndSignalExitCode(1);
     }
-    window::EndOnLostDisplay();
     device::InstallHost(&host);
     SetPredictionsOn(options.predict);
 #ifdef _WIN32
