@@ -338,7 +338,7 @@ size_kb=$(sed -n 's/^ *EstimatedSize *REG_DWORD *\(0x[0-9a-f]*\).*/\1/p' "$work/
 folder_kb=$(du -s -k --apparent-size "$folder" | cut -f1)
 [ -n "$size_kb" ] && [ $((size_kb)) -ge "$folder_kb" ] && [ $((size_kb)) -le $((folder_kb + 1024)) ] ||
   fail "the uninstall entry's EstimatedSize is '${size_kb:-none}', the folder has $folder_kb KiB"
-grep -q '^ *InstallLocation *REG_SZ *C:\\users\\.*\\AppData\\Local\\Programs\\Kinetra' "$work/uninstall-entry.txt" ||
+LC_ALL=C grep -q '^ *InstallLocation *REG_SZ *C:\\users\\.*\\AppData\\Local\\Programs\\Kinetra' "$work/uninstall-entry.txt" ||
   { cat "$work/uninstall-entry.txt" >&2; fail "the uninstall entry gives no install location"; }
 shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Kinetra.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "no Start-menu entry"
