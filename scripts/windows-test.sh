@@ -3,7 +3,8 @@
 # from a folder whose name has an accented letter and Cyrillic ones, as a
 # Windows user whose name has an accented letter:
 #   0. both programs and the installer carry their version resource and
-#      manifest (packaging/windows/check_pe.py);
+#      manifest (packaging/windows/check_pe.py); the program built again from
+#      nothing gives the same zip and installer, byte for byte;
 #   1. the Windows runner plays the whole tour headlessly; its snapshots, its
 #      animation frames and its log are the Linux runner's, file by file; it
 #      takes --data naming that folder, a directory typed at the driver prompt,
@@ -90,6 +91,17 @@ python3 "$root/packaging/windows/check_pe.py" --version "$version" ${epoch:+--ti
   python3 "$root/packaging/windows/check_pe.py" --version "$version" --installer "$setup" \
     >>"$work/pe.out" 2>&1 || { cat "$work/pe.out" >&2; fail "a program file lacks what Windows reads"; }
 echo "windows-test: version resources and manifests of kinetra.exe, kinetra-headless.exe and the installer"
+# Two builds of one commit give the same bytes: the program built again from
+# nothing (in the same folder: the linker orders the imported DLLs by the
+# paths of their libraries) makes the same zip and installer.
+cp "$zip" "$work/first.zip"
+cp "$setup" "$work/first-setup.exe"
+rm -rf "$wbuild/program"
+bash "$root/scripts/windows-build.sh" "$wbuild" >"$work/build2.out" 2>&1 ||
+  { cat "$work/build2.out" >&2; fail "the second Windows build failed"; }
+cmp -s "$zip" "$work/first.zip" || fail "two builds of one commit gave different zips"
+cmp -s "$setup" "$work/first-setup.exe" || fail "two builds of one commit gave different installers"
+echo "windows-test: a second build from nothing gave the same zip and installer, byte for byte"
 
 # A Wine prefix of the test's own, made once; Wine says nothing it need not,
 # and its menu builder writes no desktop entries or icons.
