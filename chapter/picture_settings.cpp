@@ -295,6 +295,35 @@ double SteppedValue(const PictureSetting& setting, double value, int steps) {
   return std::clamp(rounded, setting.low, setting.high);
 }
 
+std::string Decimal(double value, int decimals) { return Number(value, decimals); }
+
+namespace {
+std::string FillAll(std::string_view message, std::initializer_list<std::string> numbers) {
+  std::string out;
+  auto next = numbers.begin();
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '{' && i + 1 < message.size() && message[i + 1] == '}' &&
+        next != numbers.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += message[i];
+    }
+  }
+  return out;
+}
+}  // namespace
+
+CpString FillIn(CpStr message, std::initializer_list<std::string> numbers) {
+  return CpString::FromBytes(FillAll(message.bytes(), numbers));
+}
+
+std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers) {
+  const std::string filled = FillAll(
+      std::string_view(reinterpret_cast<const char*>(message.data()), message.size()), numbers);
+  return {filled.begin(), filled.end()};
+}
+
 namespace chapter_internal {
 
 bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& replay) {

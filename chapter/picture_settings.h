@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ CpString SettingText(const PictureSetting& setting, double value);
 std::u8string SettingSpoken(const PictureSetting& setting, double value);
 // A value moved by `steps` steps, kept within the setting's range.
 double SteppedValue(const PictureSetting& setting, double value, int steps);
+
+// A number with `decimals` digits after the point ("0.60").
+std::string Decimal(double value, int decimals);
+// A whole message with its "{}" places filled in order by `numbers`: the texts
+// a picture played with the settings draws ("a = {} m/s²") and says.
+CpString FillIn(CpStr message, std::initializer_list<std::string> numbers);
+std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers);
 
 namespace chapter_internal {
 // The finished picture's wait (AwaitPageTurn): S, V and G act here. Returns
