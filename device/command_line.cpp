@@ -1,5 +1,7 @@
 #include "device/command_line.h"
 
+#include "device/shown_text.h"
+
 namespace device {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv,
@@ -14,9 +16,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv,
       if (option.name == name) match = &option;
     if (!match) {
       line.unknown = true;
-      line.error = arg.size() > 1 && arg[0] == '-'
-                       ? "unknown option '" + std::string(name) + "'"
-                       : "unexpected argument '" + std::string(arg) + "'";
+      line.error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + ShownText(name) + "'"
+                                                   : "unexpected argument '" + ShownText(arg) + "'";
       return line;
     }
     GivenOption given{match->name, {}};

@@ -66,6 +66,22 @@ for program in "$headless" "$window"; do
   row "$program" 2 "" "^$p: cannot enter data directory 'no-such-dir': No such file or directory\$" \
     --data no-such-dir
 done
+# Options, values and paths from outside are shown with nothing a terminal
+# acts on: control bytes as \xNN, a right-to-left override as \u202E.
+esc=$'\033[2J\a' rlo=$'\u202e'
+for program in "$headless" "$window"; do
+  [ -n "$program" ] || continue
+  p=$(basename "$program")
+  row "$program" 2 "" "^$p: unknown option '--x\\\\x1B\\[2J\\\\x07' \\($p --help lists them\\)\$" "--x$esc"
+  row "$program" 2 "" "^$p: unexpected argument 'txt\\\\u202Egnp.exe' " "txt${rlo}gnp.exe"
+  row "$program" 2 "" "^$p: cannot enter data directory 'dir\\\\x1B\\[2J\\\\x07': " --data "dir$esc"
+  if grep -q $'\033\|\a' err || grep -q "$rlo" err; then
+    echo "FAILED: $p: a control character reached stderr"
+    failures=$((failures + 1))
+  fi
+done
+[ -n "$window" ] && row "$window" 2 "" "^kinetra: --renderer takes software, accelerated or auto, not 'x\\\\x1B\\[2J\\\\x07'\$" \
+  --renderer "x$esc"
 # One syntax in both programs: a value after a blank or after '=', no value
 # for the other options, no stray arguments.
 for program in "$headless" "$window"; do

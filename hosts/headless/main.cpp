@@ -28,6 +28,7 @@
 #include "device/command_line.h"
 #include "device/data_dir.h"
 #include "device/end_signals.h"
+#include "device/shown_text.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "kinetra_version.h"
@@ -80,7 +81,8 @@ constexpr const char* kHelp =
     "Exit codes:\n"
     "  0    the program ended through Quit\n"
     "  1    graphics mode could not be entered\n"
-    "  2    a bad option or key script, or a missing data file (Runtime error 2)\n"
+    "  2    a bad option or key script, an output that cannot be written, or a\n"
+    "       missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
     "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
@@ -100,7 +102,7 @@ constexpr int kKeyPipeSilenceMs = 5000;
 bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot read key file '" + path + "': " + std::strerror(errno);
+    error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     return false;
   }
   text.clear();
@@ -110,24 +112,25 @@ bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error)
     const int got = ::poll(&ready, 1, kKeyPipeSilenceMs);
     if (got < 0 && errno == EINTR) continue;
     if (got == 0) {
-      error = "key file '" + path + "' is a FIFO or pipe that nothing was written to for " +
+      error = "key file '" + device::ShownText(path) +
+              "' is a FIFO or pipe that nothing was written to for " +
               std::to_string(kKeyPipeSilenceMs / 1000) + " s (has it a writer?)";
     } else if (got > 0) {
       const ssize_t n = ::read(fd, piece, sizeof piece);
       if (n > 0) {
         text.append(piece, static_cast<std::size_t>(n));
         if (text.size() <= static_cast<std::size_t>(kMaxKeyFileBytes)) continue;
-        error = "key file '" + path + "' goes on past 1 MiB: not a key script";
+        error = "key file '" + device::ShownText(path) + "' goes on past 1 MiB: not a key script";
       } else if (n == 0) {
         ::close(fd);
         return true;  // the writer closed it
       } else if (errno == EAGAIN || errno == EINTR) {
         continue;
       } else {
-        error = "cannot read key file '" + path + "': " + std::strerror(errno);
+        error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
       }
     } else {
-      error = "cannot read key file '" + path + "': " + std::strerror(errno);
+      error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     }
     ::close(fd);
     return false;
@@ -140,7 +143,7 @@ bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error)
 bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::error_code code;
   if (fs::is_directory(path, code)) {
-    error = "key file '" + path + "' is a directory";
+    error = "key file '" + device::ShownText(path) + "' is a directory";
     return false;
   }
 #ifndef _WIN32
@@ -148,17 +151,17 @@ bool ReadKeyFile(const std::string& path, std::string& text, std::string& error)
 #endif
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read key file '" + path + "': " + std::strerror(errno);
+    error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     return false;
   }
   text.resize(static_cast<std::size_t>(kMaxKeyFileBytes) + 1);
   in.read(text.data(), kMaxKeyFileBytes + 1);
   if (in.bad()) {
-    error = "cannot read key file '" + path + "'";
+    error = "cannot read key file '" + device::ShownText(path) + "'";
     return false;
   }
   if (in.gcount() > kMaxKeyFileBytes) {
-    error = "key file '" + path + "' goes on past 1 MiB: not a key script";
+    error = "key file '" + device::ShownText(path) + "' goes on past 1 MiB: not a key script";
     return false;
   }
   text.resize(static_cast<std::size_t>(in.gcount()));
@@ -184,7 +187,8 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
     }
   }
   if (code) {
-    error = std::string("cannot create ") + what + " directory '" + dir + "': " + code.message();
+    error = std::string("cannot create ") + what + " directory '" + device::ShownText(dir) +
+            "': " + code.message();
     return {};
   }
   return absolute.string();
@@ -260,15 +264,18 @@ int main(int argc, char** argv) {
   }
   std::ofstream log;
   if (!logFile.empty()) {
-    if (fs::is_directory(logFile, error)) return Fail("log file '" + logFile + "' is a directory");
+    if (fs::is_directory(logFile, error))
+      return Fail("log file '" + device::ShownText(logFile) + "' is a directory");
     log.open(logFile, std::ios::binary | std::ios::trunc);
-    if (!log) return Fail("cannot write log file '" + logFile + "': " + std::strerror(errno));
+    if (!log)
+      return Fail("cannot write log file '" + device::ShownText(logFile) +
+                  "': " + std::strerror(errno));
     // A log that stops taking lines (a full disk) ends the run: the log is
     // what the runner is for.
     config.log = [&log, &logFile](const std::string& line) {
       log << line << '\n' << std::flush;
       if (!log) {
-        Fail("cannot write log file '" + logFile + "': " + std::strerror(errno));
+        Fail("cannot write log file '" + device::ShownText(logFile) + "': " + std::strerror(errno));
         std::exit(kUsageError);
       }
     };
@@ -295,7 +302,8 @@ int main(int argc, char** argv) {
   if (data.dir != start) {
     fs::current_path(data.dir, error);
     if (error)
-      return Fail("cannot enter data directory '" + data.dir.string() + "': " + error.message());
+      return Fail("cannot enter data directory '" + device::ShownText(data.dir.string()) +
+                  "': " + error.message());
   }
   if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
 

@@ -17,6 +17,7 @@
 #include "device/end_signals.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
+#include "device/shown_text.h"
 #include "hosts/window/ending.h"
 #include "hosts/window/window_host.h"
 #include "kinetra_version.h"
@@ -105,7 +106,7 @@ int ReadOptions(int argc, char** argv, Options& options) {
       const auto renderer = window::ParseRendererOption(option.value);
       if (!renderer) {
         std::fprintf(stderr, "kinetra: --renderer takes software, accelerated or auto, not '%s'\n",
-                     option.value.c_str());
+                     device::ShownText(option.value).c_str());
         return kUsageError;
       }
       options.renderer = *renderer;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     fs::current_path(data.dir, error);
     if (error) {
       std::fprintf(stderr, "kinetra: cannot enter data directory '%s': %s\n",
-                   data.dir.string().c_str(), error.message().c_str());
+                   device::ShownText(data.dir.string()).c_str(), error.message().c_str());
       return kUsageError;
     }
   }

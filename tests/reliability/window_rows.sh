@@ -14,6 +14,8 @@ row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
 source "$(dirname "$0")/../support/xvfb.sh"
 cleanup() {
+  # Only this script's own shell cleans up (see xvfb_in_own_shell).
+  xvfb_in_own_shell || return 0
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   # A server stopped by a row goes on first, so that it can end.
   [ -n "$xvfb_pid" ] && kill -CONT "$xvfb_pid" 2>/dev/null
