@@ -274,12 +274,15 @@ bool GraphShown() { return extras.graph; }
 
 CpString SettingText(const PictureSetting& setting, double value) {
   if (!setting.choiceLabels.empty()) return setting.choiceLabels[ChoiceIndex(setting, value)];
+  if (!setting.highLabel.empty() && value == setting.high) return setting.highLabel;
   return CpString::FromBytes(Fill(setting.label.bytes(), Number(value, setting.decimals)));
 }
 
 std::u8string SettingSpoken(const PictureSetting& setting, double value) {
   if (!setting.choiceSpoken.empty())
     return std::u8string(setting.choiceSpoken[ChoiceIndex(setting, value)]);
+  if (!setting.highSpoken.empty() && value == setting.high)
+    return std::u8string(setting.highSpoken);
   const std::string text(setting.spoken.begin(), setting.spoken.end());
   const std::string filled = Fill(text, Number(value, setting.decimals));
   return {filled.begin(), filled.end()};

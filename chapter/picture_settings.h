@@ -34,6 +34,10 @@ struct PictureSetting {
   // these labels and spoken names, which then stand for the whole text.
   std::span<const CpStr> choiceLabels = {};
   std::span<const std::u8string_view> choiceSpoken = {};
+  // When not empty: the text of the value `high`, which stands for a limit the
+  // numbers only approach ("start: sudden").
+  CpStr highLabel = {};
+  std::u8string_view highSpoken = {};
 };
 
 // What a lesson's finished picture offers besides its film.
