@@ -261,6 +261,11 @@ void BeginPictureExtras(const PictureExtras& offered) {
   if (SettingsChanged()) DrawValuesInForce();
 }
 
+void OfferPictureDrawings(void (*drawVectors)(), void (*drawGraph)()) {
+  extras.offered.drawVectors = drawVectors;
+  extras.offered.drawGraph = drawGraph;
+}
+
 double SettingValue(std::size_t i) { return i < SettingCount() ? extras.values[i] : 0.0; }
 
 bool SettingsChanged() {
@@ -275,6 +280,7 @@ bool GraphShown() { return extras.graph; }
 CpString SettingText(const PictureSetting& setting, double value) {
   if (!setting.choiceLabels.empty()) return setting.choiceLabels[ChoiceIndex(setting, value)];
   if (!setting.highLabel.empty() && value == setting.high) return setting.highLabel;
+  if (!setting.lowLabel.empty() && value == setting.low) return setting.lowLabel;
   return CpString::FromBytes(Fill(setting.label.bytes(), Number(value, setting.decimals)));
 }
 

@@ -38,6 +38,9 @@ struct PictureSetting {
   // numbers only approach ("start: sudden").
   CpStr highLabel = {};
   std::u8string_view highSpoken = {};
+  // The same for the value `low` ("no race").
+  CpStr lowLabel = {};
+  std::u8string_view lowSpoken = {};
 };
 
 // What a lesson's finished picture offers besides its film.
@@ -55,6 +58,9 @@ struct PictureExtras {
 // played again with the values set), and when they differ from today's the
 // values in force are drawn on the footer rows.
 void BeginPictureExtras(const PictureExtras& extras);
+// The page's picture, as played, offers these vectors and graph instead (null
+// for none); its settings and their values stay.
+void OfferPictureDrawings(void (*drawVectors)(), void (*drawGraph)());
 // The value in force of the page's setting i (today's when it has none).
 double SettingValue(std::size_t i);
 // Whether a value in force differs from today's.
