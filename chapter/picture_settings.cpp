@@ -53,7 +53,8 @@ struct Extras {
   std::array<double, kMostSettings> values{};
   bool vectors = false;
   bool graph = false;
-  bool keep = false;  // the next BeginPictureExtras keeps the values (a replay)
+  bool keep = false;              // the next BeginPictureExtras keeps the values (a replay)
+  bool playedWithValues = false;  // the picture was played with values set
   // The finished picture without vectors or graph, while either is drawn.
   ImageBuffer clean;
   bool cleanTaken = false;
@@ -258,7 +259,8 @@ void BeginPictureExtras(const PictureExtras& offered) {
     extras.graph = false;
     for (std::size_t i = 0; i < SettingCount(); ++i) extras.values[i] = offered.settings[i].today;
   }
-  if (SettingsChanged()) DrawValuesInForce();
+  extras.playedWithValues = SettingsChanged();
+  if (extras.playedWithValues) DrawValuesInForce();
 }
 
 void OfferPictureDrawings(void (*drawVectors)(), void (*drawGraph)()) {
@@ -375,6 +377,12 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     default:
       return false;
   }
+}
+
+void AnnounceOutcome() {
+  if (extras.playedWithValues && !device::PictureDescription().empty())
+    Announce(device::PictureDescription());
+  extras.playedWithValues = false;
 }
 
 void KeepExtrasForReplay() {

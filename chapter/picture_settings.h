@@ -90,6 +90,9 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
 // A picture is to be played again (R, or Enter in the settings): the values
 // and V and G stay for it.
 void KeepExtrasForReplay();
+// The finished picture waits: after a play with values other than today's,
+// its description (the outcome of those values) is announced.
+void AnnounceOutcome();
 // The page turned: the next picture starts from today's values.
 void ForgetExtras();
 // The values in force as the report of a replay names them, UTF-8.
