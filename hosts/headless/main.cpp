@@ -44,9 +44,9 @@ constexpr int kUsageError = 2;
 constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 
 constexpr const char* kHelp =
-    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR]\n"
-    "                        [--log FILE] [--realtime] [--frames-dir DIR] [--predict]\n"
-    "                        [--high-contrast]\n"
+    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
+    "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
+    "                        [--realtime] [--predict] [--high-contrast]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -54,8 +54,8 @@ constexpr const char* kHelp =
     "  --data DIR         read the tutorial's files from DIR\n"
     "  --keys FILE        read the key script from FILE\n"
     "  --key-script TEXT  the key script itself, e.g. \"Space Down Enter\"\n"
-    "  --snap-dir DIR     write the screen at every wait for input: NNNN.png, and for\n"
-    "                     text screens NNNN.txt and NNNN.attr\n"
+    "  --snap-dir DIR     write the screen at every wait for input: NNNN.png, and\n"
+    "                     for text screens NNNN.txt and NNNN.attr\n"
     "  --frames-dir DIR   write the screen at every delay: WWWW-FFFFF.png\n"
     "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
     "  --realtime         wait out the delays instead of using the virtual clock\n"
@@ -64,10 +64,11 @@ constexpr const char* kHelp =
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "A key script is key tokens separated by blanks (Enter Esc PgUp PgDn Home End\n"
-    "Up Down Left Right Space Backspace F1..F10 KP0..KP9, in any case, and Return,\n"
-    "Escape, PageUp, PageDown; a single character; type:TEXT, early:TOKEN, pause:MS)\n"
-    "with # comments, in UTF-8; see kinetra-headless(1).\n"
+    "A key script is key tokens separated by blanks, in any case (Enter Esc PgUp\n"
+    "PgDn Home End Up Down Left Right Ins Del Backspace Tab Space F1..F10 KP0..KP9\n"
+    "Ctrl+H Ctrl+M Ctrl+[ Alt+A..Alt+Z, and Return, Escape, PageUp, PageDown,\n"
+    "Insert, Delete; a single character; type:TEXT, early:TOKEN, pause:MS), with #\n"
+    "comments, in UTF-8; see kinetra-headless(1).\n"
     "While a picture moves, Space or P pauses it, - slows it down, + speeds it up;\n"
     "R replays a finished picture.\n"
     "Paths are taken from the directory the runner was started in.\n"
@@ -85,7 +86,8 @@ constexpr const char* kHelp =
     "       missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
+    KINETRA_HELP_REPORTS;
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';
@@ -231,7 +233,7 @@ int main(int argc, char** argv) {
       std::cout << kHelp;
       return 0;
     } else if (name == "--version") {
-      std::cout << "kinetra-headless " KINETRA_VERSION "\n";
+      std::cout << "kinetra-headless " KINETRA_VERSION "\n" KINETRA_VERSION_NOTICE;
       return 0;
     }
   }

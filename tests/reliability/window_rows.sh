@@ -240,6 +240,29 @@ case $row in
       grep -qxF "$lost" "$work/stderr" || fail "X server killed after $after s: no line saying so"
       echo "X server killed after $after s: exit code 1, \"$lost\""
     done
+    # And in the program's first tenth of a second, while it connects and opens
+    # its window: still one line of its own (that the window could not open, or
+    # that the display was lost), never Xlib's.
+    for after in 0.02 0.05 0.1; do
+      start_xvfb
+      display=$DISPLAY
+      (cd "$data" && exec "$program") >/dev/null 2>"$work/stderr" &
+      pid=$!
+      sleep "$after"
+      t0=$(now_ms)
+      kill -KILL "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      wait_end "$t0" 10000
+      [ "$code" -eq 1 ] || fail "X server killed $after s into start-up: exit code $code (expected 1)"
+      lost="kinetra: the display $display was lost (its X server closed the connection)"
+      lines=$(grep -v -e '^renderer: ' "$work/stderr")
+      [ "$(printf '%s\n' "$lines" | grep -c .)" -eq 1 ] ||
+        fail "X server killed $after s into start-up: not one line on stderr"
+      [ "$lines" = "$lost" ] || [[ $lines == "kinetra: cannot open a window"* ]] ||
+        fail "X server killed $after s into start-up: a line not the program's own: $lines"
+      echo "X server killed $after s into start-up: exit code 1, \"$lines\""
+    done
     ;;
   *) echo "unknown row $row" >&2; exit 2 ;;
 esac
