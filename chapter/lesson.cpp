@@ -111,6 +111,7 @@ NavKey AwaitPageTurn() {
   EndMovingPicture();
   ShowPredictionResult();
   ReportLessonPage(true);
+  chapter_internal::ShowOverlays();
   chapter_internal::AnnounceOutcome();
   const NavKey key = ReadPictureKey();
   if (key == navNone) {

@@ -379,6 +379,12 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
   }
 }
 
+void ShowOverlays() {
+  if ((extras.vectors && extras.offered.drawVectors != nullptr) ||
+      (extras.graph && extras.offered.drawGraph != nullptr))
+    RedrawOverlays();
+}
+
 void AnnounceOutcome() {
   if (extras.playedWithValues && !device::PictureDescription().empty())
     Announce(device::PictureDescription());

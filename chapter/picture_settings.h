@@ -93,6 +93,9 @@ void KeepExtrasForReplay();
 // The finished picture waits: after a play with values other than today's,
 // its description (the outcome of those values) is announced.
 void AnnounceOutcome();
+// The finished picture waits: the vectors and the graph that are on are drawn
+// over it.
+void ShowOverlays();
 // The page turned: the next picture starts from today's values.
 void ForgetExtras();
 // The values in force as the report of a replay names them, UTF-8.
