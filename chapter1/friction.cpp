@@ -230,7 +230,7 @@ constexpr double kSlideTo = kPlaneLength - 22;
 
 // Arrow lengths: pixels a newton, a metre a second, a metre a second².
 constexpr double kPixelsPerNewton = 5;
-constexpr double kPixelsPerSpeed = 20;
+constexpr double kPixelsPerSpeed = 12;
 constexpr double kPixelsPerAcceleration = 8;
 
 constexpr PlotArea kSpeedPlotFrame{470, 40, 620, 160, 1, 1, "t in s"_cp, "v in m/s"_cp};
@@ -364,11 +364,17 @@ void DrawWhatIfVectors(const Slope& s, int step) {
   arrow(out, normal * kPixelsPerNewton, White, kNormalValue, normal, 1, -30, -12);
   arrow({-down.x, -down.y}, friction * kPixelsPerNewton, LightGreen,
         s.slides ? kKineticValue : kStaticValue, friction, 1, 4, -12);
+  // The motion's arrows down the plane; their values stand under the mass,
+  // in their colours, clear of the plane's foot.
+  const auto motion = [&](double length, int colour, CpStr message, double value, int row) {
+    DrawValueArrow(Px(c.x), Px(c.y), Px(c.x + down.x * length), Px(c.y + down.y * length), colour,
+                   10, row, FillIn(message, {Decimal(value, 2)}));
+  };
   const double speed = SpeedAt(s, step);
-  if (speed > 0) arrow(down, speed * kPixelsPerSpeed, Yellow, kSpeedValue, speed, 2, -70, 4);
+  if (speed > 0) motion(speed * kPixelsPerSpeed, Yellow, kSpeedValue, speed, 22);
   if (s.slides)
-    arrow(down, s.acceleration * kPixelsPerAcceleration, LightMagenta, kAccelerationValue,
-          s.acceleration, 2, -80, 16);
+    motion(s.acceleration * kPixelsPerAcceleration, LightMagenta, kAccelerationValue,
+           s.acceleration, 34);
   SetColor(LightGray);
   SetTextJustify(LeftText, TopText);
   OutTextXY(10, 10, kMassNote);
