@@ -1,6 +1,7 @@
 // The lesson contract: how a text page ends and how a graphics page turns.
 #include "chapter/lesson.h"
 
+#include "chapter/picture_settings.h"
 #include "chapter/prediction.h"
 #include "device/crt.h"
 #include "device/graph.h"
@@ -31,13 +32,21 @@ NavKey ReadPageTurnKey() {
   }
 }
 
-// A finished picture's wait: PgUp or PgDn, or R to see it again (navNone).
+// A finished picture's wait: PgUp or PgDn, or R to see it again (navNone);
+// S, V and G open its settings and show its vectors and graph, and Enter in
+// the settings plays it again with their values (navNone).
 NavKey ReadPictureKey() {
   for (;;) {
     const bool replay = device::PictureControlsEnabled();
     const KeyEvent key = ReadKeyEvent(replay ? kOfferFinishedPicture : kOfferPageTurn);
     if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
     if (replay && (key.ch == kReplayKeyUpper || key.ch == kReplayKeyLower)) return navNone;
+    bool replayWithSettings = false;
+    if (replay &&
+        chapter_internal::ServePictureExtrasKey(key.ch, lessonChapter, lessonNumber,
+                                                replayWithSettings) &&
+        replayWithSettings)
+      return navNone;
   }
 }
 
@@ -68,6 +77,7 @@ bool GoOnToPicture(bool replay = false) {
 void SetLessonChapter(int chapter) {
   lessonChapter = chapter;
   replayPicture = false;
+  chapter_internal::ForgetExtras();
 }
 
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
@@ -101,10 +111,18 @@ NavKey AwaitPageTurn() {
   EndMovingPicture();
   ShowPredictionResult();
   ReportLessonPage(true);
+  chapter_internal::ShowOverlays();
+  chapter_internal::AnnounceOutcome();
   const NavKey key = ReadPictureKey();
   if (key == navNone) {
     replayPicture = true;
+    chapter_internal::KeepExtrasForReplay();
+    if (SettingsChanged() && lessonChapter != 0) {
+      const std::string settings = chapter_internal::SettingsSummary();
+      ReportProgress(PictureReplayed{lessonChapter, lessonNumber, settings});
+    }
   } else {
+    chapter_internal::ForgetExtras();
     ForgetPrediction();
   }
   return key;

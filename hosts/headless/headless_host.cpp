@@ -131,6 +131,10 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       line += "\"speed\",\"speed\":" +
               JsonString(event.value == 1 ? "1" : "1/" + std::to_string(event.value));
       break;
+    case DeviceEvent::Kind::Settings:
+      line += "\"settings\"";
+      if (!event.text.empty()) line += "," + event.text;
+      break;
     case DeviceEvent::Kind::Progress:
       line += "\"progress\"";
       if (!event.text.empty()) line += "," + event.text;
