@@ -127,7 +127,14 @@ ln -s "$place/tour-windows" "$work/tour-windows"
 (cd "$work/tour-linux" && find snaps frames -type f | LC_ALL=C sort) >"$work/linux.files"
 (cd "$work/tour-windows" && find snaps frames -type f | LC_ALL=C sort) >"$work/windows.files"
 cmp -s "$work/linux.files" "$work/windows.files" ||
-  { diff "$work/linux.files" "$work/windows.files" | head >&2; fail "the two tours wrote different files"; }
+  { diff "$work/linux.files" "$work/windows.files" | head >&2
+    for side in linux windows; do
+      echo "  $side: exit code $(cat "$work/tour-$side/code"), $(wc -l <"$work/$side.files") files," \
+        "$(wc -l <"$work/tour-$side/log.jsonl") log lines; stderr:" >&2
+      tail -n 3 "$work/tour-$side/stderr" | sed 's/^/    /' >&2
+      tail -n 2 "$work/tour-$side/log.jsonl" | cut -c1-200 | sed 's/^/    /' >&2
+    done
+    fail "the two tours wrote different files"; }
 [ -s "$work/linux.files" ] || fail "the tour wrote no snapshot"
 while read -r file; do
   cmp -s "$work/tour-linux/$file" "$work/tour-windows/$file" || fail "$file differs between Linux and Windows"
