@@ -671,12 +671,22 @@
     applyTone();
   }
 
+  // The button holds both its labels in one place, the other one hidden, so
+  // it keeps its width: the first press, which turns the sound on, moves no
+  // control under the finger. Until then a note over the top of the picture
+  // (which takes no room of the page's) says how the sound starts.
+  const soundHint = document.getElementById('sound-hint');
   function showSound() {
-    soundButton.textContent = sound === 'waiting' ? 'Sound off: tap or press a key to turn it on'
-                                                  : sound === 'on' ? 'Sound on' : 'Sound off';
-    soundButton.setAttribute('aria-pressed', String(sound === 'on'));
+    const [onLabel, offLabel] = soundButton.children;
+    const on = sound === 'on';
+    onLabel.classList.toggle('unshown', !on);
+    offLabel.classList.toggle('unshown', on);
+    onLabel.setAttribute('aria-hidden', String(!on));
+    offLabel.setAttribute('aria-hidden', String(on));
+    soundButton.setAttribute('aria-pressed', String(on));
     soundButton.classList.toggle('waiting', sound === 'waiting');
-    layout();
+    soundHint.hidden = sound !== 'waiting';
+    if (sound !== 'waiting') soundButton.removeAttribute('aria-describedby');
   }
 
   function applyTone() {

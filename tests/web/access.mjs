@@ -11,6 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { firstPressRoad } from './first_press.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -569,6 +570,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     speech: () => readAloudRoad(browser, url),
     contrast: () => contrastRoad(browser, url),
     axe: () => axeSweep(browser, url),
+    first: () => firstPressRoad(browser, url, process.env.KINETRA_SHOTS || ''),
   };
   let failed = 0;
   for (const [name, road] of Object.entries(roads)) {

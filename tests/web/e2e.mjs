@@ -26,6 +26,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { firstPressRoad } from './first_press.mjs';
 import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, readAloudRoad,
          textViewRoad } from './access.mjs';
 
@@ -395,16 +396,17 @@ async function keyboardRoad(page, ref, firstWaitTones) {
       const tones = await page.evaluate(() => window.kinetra.tonesStarted);
       if (tones === 0) fail('the title screen played no tone');
       if (firstWaitTones !== null && tones !== firstWaitTones) fail(`the title screen played ${tones} tones, the runner ${firstWaitTones}`);
-      const sound = await page.evaluate(() => ({ state: window.kinetra.sound(), label: document.getElementById('sound').textContent }));
-      if (sound.state !== 'waiting' || sound.label !== 'Sound off: tap or press a key to turn it on')
-        fail(`before the first key the sound control says "${sound.label}" (${sound.state})`);
+      const sound = await page.evaluate(() => ({ state: window.kinetra.sound(), label: document.getElementById('sound').innerText,
+                                                 hint: document.getElementById('sound-hint').hidden ? '' : document.getElementById('sound-hint').textContent }));
+      if (sound.state !== 'waiting' || sound.label !== 'Sound off' || sound.hint !== 'Sound starts with your first tap or key.')
+        fail(`before the first key the sound control says "${sound.label}" (${sound.state}), the hint "${sound.hint}"`);
       await idleAtWait(page, label);
     }
     if (wait === 2) {
       const state = await page.evaluate(() => window.kinetra.audioState());
       if (state === 'none') fail('sound after the first key: no audio context');
-      const label2 = await page.textContent('#sound');
-      if (label2 !== 'Sound on') fail(`after the first key the sound control says "${label2}"`);
+      const label2 = await page.innerText('#sound');
+      if (label2 !== 'Sound on' || (await page.isVisible('#sound-hint'))) fail(`after the first key the sound control says "${label2}"`);
       await idleAtWait(page, label);
       await audioRestsWhileSilent(page, label);
     }
@@ -489,18 +491,18 @@ async function touchRoad(browser, url, ref) {
         for (const want of ['- img "The tutorial\'s screen', '- group "Keys for this screen"', '- button "Continue"',
                             '- region "Screen text"', '- status'])
           if (!tree.includes(want)) fail(`${label}: the page's accessibility tree has no ${want}:\n${tree}`);
-        const sound = await page.textContent('#sound');
-        if (sound !== 'Sound off: tap or press a key to turn it on') fail(`${label}: the sound control says "${sound}"`);
+        const sound = await page.innerText('#sound');
+        if (sound !== 'Sound off' || !(await page.isVisible('#sound-hint'))) fail(`${label}: the sound control says "${sound}"`);
       }
       if (wait === 2) {
-        const sound = await page.evaluate(() => ({ state: window.kinetra.audioState(), label: document.getElementById('sound').textContent }));
+        const sound = await page.evaluate(() => ({ state: window.kinetra.audioState(), label: document.getElementById('sound').innerText }));
         // The audio context exists; silent, it may already be suspended.
         if (sound.state === 'none' || sound.label !== 'Sound on') fail(`${label}: after the first tap the sound is ${sound.state}, "${sound.label}"`);
         // The toggle: off and on again.
         await page.tap('#sound');
-        if ((await page.textContent('#sound')) !== 'Sound off') fail(`${label}: the sound control does not turn the sound off`);
+        if ((await page.innerText('#sound')) !== 'Sound off') fail(`${label}: the sound control does not turn the sound off`);
         await page.tap('#sound');
-        if ((await page.textContent('#sound')) !== 'Sound on') fail(`${label}: the sound control does not turn the sound on again`);
+        if ((await page.innerText('#sound')) !== 'Sound on') fail(`${label}: the sound control does not turn the sound on again`);
       }
       if (wait === 3) {
         // A tap on the picture where any key does not go on is not read as a key.
@@ -793,6 +795,7 @@ async function main() {
       'read aloud': readAloudRoad(browser, url),
       'high contrast': contrastRoad(browser, url),
       'axe-core sweep': axeSweep(browser, url),
+      'first press': firstPressRoad(browser, url, shots),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
