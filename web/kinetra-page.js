@@ -13,7 +13,6 @@
   const viewButton = document.getElementById('show-view');
   const fullscreenButton = document.getElementById('fullscreen');
   const readAloudButton = document.getElementById('read-aloud');
-  const contrastButton = document.getElementById('contrast');
   const view = document.getElementById('view');
   const viewText = document.getElementById('view-text');
   const announcer = document.getElementById('announce');
@@ -91,6 +90,8 @@
     view: '',            // the screen's text at the last wait
     announcements: [],   // every announcement made, in order
     progressListeners: [],
+    runtimeListeners: [],  // called once the program's runtime is ready, before it runs
+    runtimeReady: false,
     endListeners: [],    // called when the program ends, by an exit or an abort
     endNotice: '',       // when set, the end screen says it instead of offering Start again
     exitCode: null,
@@ -461,33 +462,6 @@
     if (!readingAloud) stopReading();
     showReadAloud();
     if (readingAloud) readAloud(announcer.textContent || viewParagraphs(page.view)[0] || '');
-  });
-
-  // ---- the high-contrast palette ----------------------------------------------
-
-  // The program's own colours unless chosen; the choice is remembered.
-  const kContrastKey = 'kinetra.highContrast';
-  let highContrast = false;
-  try {
-    highContrast = window.localStorage.getItem(kContrastKey) === 'on';
-  } catch (error) {
-    highContrast = false;  // storage refused: the choice lasts for this visit
-  }
-  page.highContrast = () => highContrast;
-
-  function applyContrast() {
-    contrastButton.setAttribute('aria-pressed', String(highContrast));
-    if (window.Module && window.Module._kinetra_set_high_contrast) window.Module._kinetra_set_high_contrast(highContrast ? 1 : 0);
-  }
-
-  contrastButton.addEventListener('click', () => {
-    highContrast = !highContrast;
-    try {
-      window.localStorage.setItem(kContrastKey, highContrast ? 'on' : 'off');
-    } catch (error) {
-      // not remembered
-    }
-    applyContrast();
   });
 
   // ---- keys --------------------------------------------------------------
@@ -927,7 +901,8 @@
     // The bundle's files are fetched by version, so a new one never mixes with an old.
     locateFile: (path, prefix) => prefix + path + (version && !version.startsWith('@') ? '?v=' + version : ''),
     onRuntimeInitialized: () => {
-      applyContrast();
+      page.runtimeReady = true;
+      for (const listener of page.runtimeListeners) listener();
       page.requestFrame();
     },
     print: (text) => console.log(text),
@@ -945,7 +920,6 @@
 
   showSound();
   showReadAloud();
-  contrastButton.setAttribute('aria-pressed', String(highContrast));
   startPlaying();
   showPlaying();
   layout();

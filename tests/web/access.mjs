@@ -505,10 +505,40 @@ export async function contrastRoad(browser, url) {
     await page.waitForTimeout(200);
     const off = await menuBarColour(page, 3);
     if (off !== '0,170,170') fail(`high contrast: turned off, the menu's bar is rgb(${off})`);
-    return 'off by default; on, the menu is drawn in the high-contrast palette; remembered after a reload; off again';
+    return `off by default; on, the menu is drawn in the high-contrast palette; remembered after a reload; off again; ${await systemContrast(browser, url)}`;
   } finally {
     await context.close();
   }
+}
+
+// Where the student has not chosen, the palette follows the system's request
+// for more contrast or its forced colours, and ?contrast=high; a choice made
+// on the page wins over the system.
+async function systemContrast(browser, url) {
+  const cases = [
+    { what: 'prefers-contrast: more', options: { contrast: 'more' }, want: true },
+    { what: 'forced-colors: active', options: { forcedColors: 'active' }, want: true },
+    { what: '?contrast=high', options: {}, query: '?contrast=high', want: true },
+    { what: 'prefers-contrast: more, the student chose it off', options: { contrast: 'more' }, stored: 'off', want: false },
+    { what: 'no preference', options: { contrast: 'no-preference' }, want: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, ...c.options });
+    try {
+      const page = await context.newPage();
+      if (c.stored) await page.addInitScript((v) => window.localStorage.setItem('kinetra.highContrast', v), c.stored);
+      await page.goto(url + (c.query || ''));
+      await waitFor(page, 1);
+      await pressAlong(page, kToMenu);
+      const bar = await menuBarColour(page, 2);
+      const pressed = await page.getAttribute('#contrast', 'aria-pressed');
+      if ((bar === '0,110,110') !== c.want || pressed !== String(c.want))
+        fail(`high contrast with ${c.what}: the menu's bar is rgb(${bar}), the button pressed ${pressed}`);
+    } finally {
+      await context.close();
+    }
+  }
+  return `followed ${cases.length} system and address settings`;
 }
 
 // ---- axe-core at three sizes, text shown and not ---------------------------------------
