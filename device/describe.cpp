@@ -13,6 +13,7 @@ struct DrawnText {
 };
 std::vector<DrawnText> drawnTexts;
 std::vector<CpString> drawnInScreenOrder;
+std::vector<device::DrawnTextBox> drawnBoxes;
 }  // namespace
 
 void DescribePicture(std::u8string_view text) { description.assign(text); }
@@ -52,7 +53,17 @@ const std::vector<CpString>& DrawnTexts() {
   return drawnInScreenOrder;
 }
 
+void RecordDrawnTextBox(const DrawnTextBox& box) {
+  // An animation draws its captions again at every step: the latest place counts.
+  std::erase(drawnBoxes, box);
+  drawnBoxes.push_back(box);
+  if (drawnBoxes.size() > kDrawnTextBoxesKept) drawnBoxes.erase(drawnBoxes.begin());
+}
+
+const std::vector<DrawnTextBox>& DrawnTextBoxes() { return drawnBoxes; }
+
 void ClearPageWords() {
+  drawnBoxes.clear();
   description.clear();
   drawnTexts.clear();
   drawnInScreenOrder.clear();

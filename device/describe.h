@@ -5,6 +5,7 @@
 // what a key changed (the highlighted menu item, the chosen answer).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,22 @@ void RecordDrawnText(CpStr text, int screenY = 0);
 // on one row in the order they were first drawn.
 const std::vector<CpString>& DrawnTexts();
 
-// Forgets the page's description and its drawn texts; entering and leaving
-// graphics mode do.
+// Where a text was drawn on the graphics page: its box in screen pixels and
+// its colour (a palette index), so that a test can measure it against what is
+// behind it on the screen shown.
+struct DrawnTextBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  int colour = 0;
+  friend bool operator==(const DrawnTextBox&, const DrawnTextBox&) = default;
+};
+// Keeps a horizontal text's box (Draw does): each once, the most recent
+// kDrawnTextBoxesKept of them.
+void RecordDrawnTextBox(const DrawnTextBox& box);
+inline constexpr std::size_t kDrawnTextBoxesKept = 64;
+// The boxes kept since graphics mode was entered, oldest first.
+const std::vector<DrawnTextBox>& DrawnTextBoxes();
+
+// Forgets the page's description, its drawn texts and their boxes; entering
+// and leaving graphics mode do.
 void ClearPageWords();
 }  // namespace device

@@ -179,6 +179,13 @@
       say(text);
     },
 
+    // The boxes of the texts drawn on the graphics page at this wait, with
+    // their colours: [{ x, y, w, h, rgb }] in canvas pixels ([] on a text screen).
+    textBoxes(json) {
+      page.drawnTextBoxes = JSON.parse(json);
+    },
+    drawnTextBoxes: [],
+
     progress(json) {
       const step = JSON.parse(json);
       for (const listener of page.progressListeners) {

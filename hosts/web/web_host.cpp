@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "device/describe.h"
 #include "device/picture_controls.h"
 #include "device/text_view.h"
 #include "hosts/web/dom_keys.h"
@@ -56,6 +57,9 @@ EM_JS(void, kinetra_moving, (const char* keys), { Module.page.moving(UTF8ToStrin
 EM_JS(int, kinetra_page_predictions, (),
       { return Module.page.predictions && Module.page.predictions() ? 1 : 0; });
 
+// The boxes of the texts drawn on the graphics page and their colours (JSON).
+EM_JS(void, kinetra_text_boxes, (const char* json), { Module.page.textBoxes(UTF8ToString(json)); });
+
 EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
 
 EM_JS(void, kinetra_progress, (const char* json), { Module.page.progress(UTF8ToString(json)); });
@@ -73,6 +77,24 @@ constexpr std::uint64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and 
 WebHost* presenter = nullptr;  // the host whose frames the page asks for
 
 bool Graphics() { return device::TheScreen().mode == device::DisplayMode::Graphics; }
+
+// The graphics page's text boxes, each with the colour it shows in:
+// [{"x":..,"y":..,"w":..,"h":..,"rgb":[r,g,b]}, ...]; [] on a text screen.
+std::string TextBoxesJson() {
+  std::string json = "[";
+  if (Graphics()) {
+    const device::Screen& screen = device::TheScreen();
+    for (const device::DrawnTextBox& box : device::DrawnTextBoxes()) {
+      const device::Rgb rgb = device::ScreenColours()[screen.palette[box.colour & 15] & 15];
+      if (json.size() > 1) json += ',';
+      json += "{\"x\":" + std::to_string(box.x) + ",\"y\":" + std::to_string(box.y) +
+              ",\"w\":" + std::to_string(box.w) + ",\"h\":" + std::to_string(box.h) + ",\"rgb\":[" +
+              std::to_string(rgb.r) + "," + std::to_string(rgb.g) + "," + std::to_string(rgb.b) +
+              "]}";
+    }
+  }
+  return json + "]";
+}
 
 }  // namespace
 
@@ -199,6 +221,7 @@ void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyO
   if (const std::string controls = device::KeyOfferControlTokens(offer); !controls.empty())
     keys += (keys.empty() ? "" : " ") + controls;
   const std::string view = device::TextView();
+  kinetra_text_boxes(TextBoxesJson().c_str());
   kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str(),
                   choices_.c_str());
   pacing_ = Pacing{};  // the user's pace, not the clock's, from here on

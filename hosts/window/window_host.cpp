@@ -84,6 +84,7 @@ int RenderArgb(const device::Screen& screen, bool cursorOn,
   }
   if (screen.mode == device::DisplayMode::Graphics) {
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
+    device::OutlineDrawnTexts(screen, out.data(), 0xFF000000u, 0xFFFFFFFFu);
     return device::kScreenHeightPx;
   }
   device::RenderTextScreen(screen, cursorOn && screen.cursorShown, out.data(),

@@ -12,6 +12,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 import { firstPressRoad } from './first_press.mjs';
+import { contrastTourRoad } from './contrast.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -601,6 +602,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     contrast: () => contrastRoad(browser, url),
     axe: () => axeSweep(browser, url),
     first: () => firstPressRoad(browser, url, process.env.KINETRA_SHOTS || ''),
+    tour: () => contrastTourRoad(browser, url, process.env.KINETRA_SHOTS || ''),
   };
   let failed = 0;
   for (const [name, road] of Object.entries(roads)) {

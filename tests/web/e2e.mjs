@@ -27,6 +27,7 @@ import { fileURLToPath } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 import { firstPressRoad } from './first_press.mjs';
+import { contrastTourRoad } from './contrast.mjs';
 import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, readAloudRoad,
          textViewRoad } from './access.mjs';
 
@@ -796,6 +797,7 @@ async function main() {
       'high contrast': contrastRoad(browser, url),
       'axe-core sweep': axeSweep(browser, url),
       'first press': firstPressRoad(browser, url, shots),
+      'contrast tour': contrastTourRoad(browser, url, shots),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
