@@ -3,6 +3,7 @@
 
 #include "chapter/prediction.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "device/picture_controls.h"
 #include "device/progress.h"
@@ -99,6 +100,7 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
 
 NavKey AwaitPageTurn() {
   EndMovingPicture();
+  ReadFinishedPicture();
   ShowPredictionResult();
   ReportLessonPage(true);
   const NavKey key = ReadPictureKey();

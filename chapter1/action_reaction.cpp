@@ -91,6 +91,7 @@ void DrawWideArrow(int x1, int y1, int x2, int y2) {
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("An Example of Action and Reaction"_cp);
+  DescribePictureStart(u8"A diver stands at the end of a diving board, ready to jump.");
   SetBkColor(Blue);
   SetColor(Yellow);
 

@@ -185,6 +185,9 @@ void DrawConditions() {
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Example of Friction Problem"_cp);
+  DescribePictureStart(
+      u8"Two inclined planes, a gentler one at the left and a steeper one at the right, each with "
+      u8"a block on it.");
   SetBkColor(Blue);
 
   DrawScene();

@@ -91,6 +91,7 @@ void CircularMotionLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("A Satellite in a Circular Orbit"_cp);
+  DescribePictureStart(u8"A satellite on a circular orbit around the Earth.");
   SetBkColor(Blue);
   SetColor(Green);
   SetFillStyle(LineFill, LightGreen);

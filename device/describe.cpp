@@ -28,6 +28,44 @@ void Announce(std::u8string_view text) {
                 std::string(text.begin(), text.end())});
 }
 
+void Announce(std::u8string_view brief, std::u8string_view full) {
+  device::Host* host = device::InstalledHost();
+  if (host == nullptr) return;
+  device::DeviceEvent event{device::DeviceEvent::Kind::Say,
+                            0,
+                            device::TheScreen().mode,
+                            {},
+                            std::string(brief.begin(), brief.end())};
+  if (full != brief) event.detail.assign(full.begin(), full.end());
+  host->Report(event);
+}
+
+namespace {
+void Read(device::ReadKind kind, std::u8string_view text) {
+  device::Host* host = device::InstalledHost();
+  if (host == nullptr || text.empty()) return;
+  host->Report({device::DeviceEvent::Kind::Read,
+                static_cast<long>(kind),
+                device::TheScreen().mode,
+                {},
+                std::string(text.begin(), text.end())});
+}
+}  // namespace
+
+void ReadScreen(std::u8string_view text) { Read(device::ReadKind::Screen, text); }
+
+void ReadScreen(CpStr text) {
+  const std::string utf8 = cp437::ToUtf8(text.bytes());
+  ReadScreen(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+void DescribePictureStart(std::u8string_view text) {
+  description.assign(text);
+  Read(device::ReadKind::PictureStart, text);
+}
+
+void ReadFinishedPicture() { Read(device::ReadKind::PictureEnd, description); }
+
 void Announce(CpStr text) {
   const std::string utf8 = cp437::ToUtf8(text.bytes());
   Announce(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));

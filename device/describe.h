@@ -22,6 +22,35 @@ void DescribePicture(std::u8string_view text);
 void Announce(std::u8string_view text);
 // The same for a text as the screen shows it (a button's label, a typed line).
 void Announce(CpStr text);
+// A brief announcement and what a reader hears in full instead ("Answer B"
+// and "Answer B: 3 m/s²"): the log keeps the brief one, a host that speaks
+// says the full one.
+void Announce(std::u8string_view brief, std::u8string_view full);
+
+namespace device {
+// What a Read event reads.
+enum class ReadKind {
+  Screen = 0,        // a screen that opened, in reading order (a problem, an explanation)
+  PictureStart = 1,  // what a lesson's picture shows as it starts moving
+  PictureEnd = 2,    // what it showed and how it moved, once it has finished
+};
+}  // namespace device
+
+// The whole text of a screen that just opened, for readers who cannot see it,
+// in reading order: a problem's number, question and answers, an
+// explanation. Hosts that speak get it (a Read event); the headless runner
+// logs it only when asked to.
+void ReadScreen(std::u8string_view text);
+void ReadScreen(CpStr text);
+
+// What a lesson's picture shows as it starts, before it moves: never how it
+// will move (a prediction may have asked that). It is the page's description
+// until DescribePicture gives the one of the finished picture, and hosts that
+// speak get it at once.
+void DescribePictureStart(std::u8string_view text);
+// The picture has finished: hosts that speak get its description (the one
+// DescribePicture gave) as what happened.
+void ReadFinishedPicture();
 
 namespace device {
 // The current graphics page's description (empty when none was given).

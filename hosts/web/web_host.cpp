@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "chapter/prediction.h"
 #include "device/describe.h"
 #include "device/picture_controls.h"
 #include "device/text_view.h"
@@ -60,7 +61,24 @@ EM_JS(int, kinetra_page_predictions, (),
 // The boxes of the texts drawn on the graphics page and their colours (JSON).
 EM_JS(void, kinetra_text_boxes, (const char* json), { Module.page.textBoxes(UTF8ToString(json)); });
 
-EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
+// A brief announcement and, when a reader hears more, the full one ("" when not).
+EM_JS(void, kinetra_announce, (const char* text, const char* full),
+      { Module.page.announce(UTF8ToString(text), UTF8ToString(full)); });
+
+// A longer text for readers (device::ReadKind `what`) and the screen's view
+// as it stands (a picture that starts has no wait to show it).
+EM_JS(void, kinetra_read, (int what, const char* text, const char* view),
+      { Module.page.read(what, UTF8ToString(text), UTF8ToString(view)); });
+
+// The moving picture was paused ('pause'), goes on ('resume') or changed its
+// speed ('speed', `slowdown` 1, 2 or 4).
+EM_JS(void, kinetra_picture_control, (const char* what, int slowdown),
+      { Module.page.pictureControl(UTF8ToString(what), slowdown); });
+
+// Whether the predictions are on (P on the main menu switches them).
+EM_JS(void, kinetra_predictions_state, (int on), {
+  if (Module.page.predictionsState) Module.page.predictionsState(!!on);
+});
 
 EM_JS(void, kinetra_progress, (const char* json), { Module.page.progress(UTF8ToString(json)); });
 
@@ -205,7 +223,8 @@ void WebHost::WaitWhilePaused(const device::KeyOffer& offer) {
     kinetra_wait_key(-1);
     kinetra_woke();
   }
-  kinetra_moving(device::KeyOfferControlTokens(kOfferMovingPicture).c_str());
+  // A speed changed while paused leaves it paused: the page shows the moving
+  // picture's controls again only when it goes on (the Resume event).
 }
 
 void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer& offer) {
@@ -222,6 +241,7 @@ void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyO
     keys += (keys.empty() ? "" : " ") + controls;
   const std::string view = device::TextView();
   kinetra_text_boxes(TextBoxesJson().c_str());
+  kinetra_predictions_state(PredictionsOn() ? 1 : 0);
   kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str(),
                   choices_.c_str());
   pacing_ = Pacing{};  // the user's pace, not the clock's, from here on
@@ -246,7 +266,20 @@ void WebHost::Report(const device::DeviceEvent& event) {
       choices_ = event.choices;
       break;
     case device::DeviceEvent::Kind::Say:
-      kinetra_announce(event.text.c_str());
+      kinetra_announce(event.text.c_str(), event.detail.c_str());
+      break;
+    case device::DeviceEvent::Kind::Read:
+      kinetra_read(static_cast<int>(event.value), event.text.c_str(), device::TextView().c_str());
+      break;
+    case device::DeviceEvent::Kind::Pause:
+      kinetra_picture_control("pause", PictureSlowdown());
+      break;
+    case device::DeviceEvent::Kind::Resume:
+      kinetra_moving(device::KeyOfferControlTokens(kOfferMovingPicture).c_str());
+      kinetra_picture_control("resume", PictureSlowdown());
+      break;
+    case device::DeviceEvent::Kind::Speed:
+      kinetra_picture_control("speed", static_cast<int>(event.value));
       break;
     case device::DeviceEvent::Kind::Progress:
       kinetra_progress(("{" + event.text + "}").c_str());

@@ -28,8 +28,8 @@ import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 import { firstPressRoad } from './first_press.mjs';
 import { contrastTourRoad } from './contrast.mjs';
-import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, readAloudRoad,
-         textViewRoad } from './access.mjs';
+import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, predictionsKeyRoad,
+         readAloudRoad, readingRoad, textViewRoad } from './access.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -576,7 +576,22 @@ async function controlsRoad(browser, url) {
                                                tones: window.kinetra.tonesStarted, wait: window.kinetra.wait }));
     if (after.shot !== before || after.tones !== paused.tones || after.wait !== 0)
       fail('controls: the paused picture moved or sounded');
+    // Slower while paused: it says the speed and that the picture is still
+    // paused, and Go on stays offered; going on says so; Faster then says the speed.
+    const said = await page.evaluate(() => window.kinetra.announcements.length);
+    await page.tap('#keybar button[data-key="Slower"]');
+    await page.waitForFunction((n) => window.kinetra.announcements.length > n, said, { timeout: 5000 });
+    await page.waitForTimeout(100);
+    const slower = await page.evaluate((n) => ({ said: window.kinetra.announcements.slice(n), offer: window.kinetra.offer.join(' ') }), said);
+    if (slower.said.join('|') !== 'Half speed, paused' || slower.offer !== 'Resume Slower Faster')
+      fail(`controls: Slower while paused said ${JSON.stringify(slower.said)}, offers "${slower.offer}"`);
     await page.tap('#keybar button[data-key="Resume"]');
+    await page.waitForFunction(() => window.kinetra.offer.includes('Pause'), null, { timeout: 5000 });
+    await page.tap('#keybar button[data-key="Faster"]');
+    await page.waitForTimeout(300);
+    const goneOn = await page.evaluate((n) => window.kinetra.announcements.slice(n), said);
+    if (goneOn.join('|') !== 'Half speed, paused|Going on|Full speed')
+      fail(`controls: paused, Slower, Go on and Faster said ${JSON.stringify(goneOn)}`);
     await waitFor(page, ++wait);
     const done = await page.evaluate(() => ({ view: window.kinetra.view, offer: window.kinetra.offer.join(' '),
                                               steps: window.stepsSeen || [] }));
@@ -591,7 +606,7 @@ async function controlsRoad(browser, url) {
     await waitFor(page, ++wait);
     if (!(await page.evaluate(() => window.kinetra.graphics))) fail('controls: the replay did not end on the picture');
     if (errors.length) fail(`controls: errors in the page: ${errors.join('; ')}`);
-    return `prediction asked, picture paused 700 ms and resumed, result line read, replayed`;
+    return `prediction asked, picture paused 700 ms, slowed while paused ("Half speed, paused"), resumed, sped up ("Full speed"), result line read, replayed`;
   } finally {
     await context.close();
   }
@@ -798,6 +813,8 @@ async function main() {
       'axe-core sweep': axeSweep(browser, url),
       'first press': firstPressRoad(browser, url, shots),
       'contrast tour': contrastTourRoad(browser, url, shots),
+      'what a reader hears': readingRoad(browser, url),
+      'P and the Predictions button': predictionsKeyRoad(browser, url),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
