@@ -180,7 +180,7 @@ void TorqueLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Torque and Rotation"_cp);
-  DescribePictureStart(u8"A boat seen from above, heading to the right with its rudder straight.");
+  DescribePictureStart(u8"A boat seen from above, heading to the right.");
   SetBkColor(LightBlue);
 
   // Plain water; the boat with water around it; the boat in mid-turn.

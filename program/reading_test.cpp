@@ -82,7 +82,9 @@ TEST(Reading, APredictionAndTheLessonsPictureAsItStartsAndEnds) {
   EXPECT_EQ(
       read[1].substr(read[1].find("\"ev\"")),
       R"("ev":"read","what":"picture start","text":"A car with a box resting loose on its roof, on a straight road."})");
-  EXPECT_TRUE(Has({read[2]}, "\"what\":\"picture end\",\"text\":\"A car drives off to the right"));
+  EXPECT_TRUE(
+      Has({read[2]},
+          "\"what\":\"picture end\",\"text\":\"Seen from the road, a car drives off to the right"));
   EXPECT_TRUE(Has(Lines(r.reading, "\"ev\":\"say\""),
                   R"("text":"prediction right","full":"Right: No force pushed the box forward)"));
   // In order: the start before the picture's wait, the end and the result before it.

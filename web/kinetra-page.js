@@ -830,6 +830,7 @@
   const kSideColumnPx = 340;      // the controls' column on a small screen held sideways
   const kViewMinHeightPx = 80;
   const kViewTightMinHeightPx = 44;
+  const kViewUnderMinPx = 64;     // the least room under the picture that takes the text there
   const kSideColumnMaxShare = 0.62;  // the widest the controls' column gets beside the picture
   const kFitLevels = ['', 'tight', 'tighter'];
 
@@ -893,8 +894,26 @@
       }
       w = fit(width - column - gap, height);
       if (viewShown) {
-        view.style.width = Math.floor(column) + 'px';
-        view.style.maxHeight = Math.max(viewMin, height - used - gap) + 'px';
+        // Where the picture, as wide as its side allows, leaves room under
+        // it (a phone held sideways), the text goes there and the controls
+        // keep their column; else it goes under the controls.
+        let under = column;
+        let usedAlone = used;
+        while (controlsHeight(under) > height && under < width * kSideColumnMaxShare) under += 24;
+        usedAlone = controlsHeight(under);
+        const wUnder = fit(width - under - gap, height);
+        const below = height - Math.floor((wUnder * 3) / 4) - gap;
+        if (usedAlone <= height && below >= kViewUnderMinPx) {
+          mode = 'beside view-under';
+          app.className = mode;
+          w = wUnder;
+          view.style.width = w + 'px';
+          view.style.maxHeight = Math.floor(below) + 'px';
+        } else {
+          controlsHeight(column);
+          view.style.width = Math.floor(column) + 'px';
+          view.style.maxHeight = Math.max(viewMin, height - used - gap) + 'px';
+        }
       }
     } else {
       mode = '';

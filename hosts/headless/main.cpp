@@ -2,7 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
-//                    [--predict] [--high-contrast]
+//                    [--predict] [--high-contrast] [--log-reading]
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -47,6 +47,7 @@ constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
     "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
     "                        [--realtime] [--predict] [--high-contrast]\n"
+    "                        [--log-reading]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -61,6 +62,8 @@ constexpr const char* kHelp =
     "  --realtime         wait out the delays instead of using the virtual clock\n"
     "  --predict          ask a prediction before each lesson's moving picture\n"
     "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
+    "  --log-reading      log also what a reader hears in full: \"read\" lines and\n"
+    "                     the \"full\" form of announcements\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -86,8 +89,7 @@ constexpr const char* kHelp =
     "       missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
-    KINETRA_HELP_REPORTS;
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';
@@ -200,12 +202,14 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
 
 int main(int argc, char** argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
-  bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false;
+  bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false,
+       logReading = false;
   static constexpr device::KnownOption kOptions[] = {
-      {"--data", true},      {"--keys", true},     {"--key-script", true},
-      {"--snap-dir", true},  {"--log", true},      {"--frames-dir", true},
-      {"--realtime", false}, {"--predict", false}, {"--high-contrast", false},
-      {"--help", false},     {"-h", false},        {"--version", false}};
+      {"--data", true},         {"--keys", true},     {"--key-script", true},
+      {"--snap-dir", true},     {"--log", true},      {"--frames-dir", true},
+      {"--realtime", false},    {"--predict", false}, {"--high-contrast", false},
+      {"--log-reading", false}, {"--help", false},    {"-h", false},
+      {"--version", false}};
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
   for (const device::GivenOption& option : line.options) {
     const std::string_view name = option.name;
@@ -229,6 +233,8 @@ int main(int argc, char** argv) {
       predict = true;
     } else if (name == "--high-contrast") {
       device::UseHighContrastColours(true);
+    } else if (name == "--log-reading") {
+      logReading = true;
     } else if (name == "--help" || name == "-h") {
       std::cout << kHelp;
       return 0;
@@ -256,6 +262,7 @@ int main(int argc, char** argv) {
   device::headless::HeadlessConfig config;
   config.script = std::move(script.tokens);
   config.realtime = realtime;
+  config.logReading = logReading;
   if (!snapDir.empty()) {
     config.snapDir = OutputDirectory(snapDir, "snapshot", problem);
     if (config.snapDir.empty()) return Fail(problem);

@@ -4,7 +4,10 @@
 // what the live regions say per key, the screen's text scrolled by keyboard
 // and read in order, the choice selected, taps on the choices the picture
 // draws, the picture playing, a hidden tab's timing, the speech read aloud,
-// and axe-core at a phone, a sideways phone and a desktop size.
+// what a reader hears through a lesson and a problem, P and the Predictions
+// button, the text at the reader's font size on a phone, high contrast
+// following the system, and axe-core at a phone, a sideways phone and a
+// desktop size.
 import { createRequire } from 'node:module';
 import { existsSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -269,11 +272,11 @@ export async function readingRoad(browser, url) {
     await page.waitForTimeout(300);
     texts = await page.evaluate(() => window.liveChanges.map((c) => c.text));
     const end = texts.at(-1) || '';
-    const finished = end.indexOf('The picture has finished. A car drives off to the right from under the box on its roof');
-    const result = end.indexOf('Right: No force pushed the box forward: it stayed behind.');
+    const finished = end.indexOf('The picture has finished. Seen from the road, a car drives off to the right from under the box on its roof');
+    const result = end.indexOf('Right: No force pushed the box forward');
     if (finished < 0 || result < finished || !end.endsWith('PgDn next page, PgUp last page'))
       fail(`reading: as the picture ends the live region said ${JSON.stringify(texts)}`);
-    if (!(await viewText(page)).includes('A car drives off to the right')) fail('reading: the finished picture is not described in the text view');
+    if (!(await viewText(page)).includes('a car drives off to the right')) fail('reading: the finished picture is not described in the text view');
     heard.push(`the picture finished: ${end.length} characters`);
   } finally {
     await context.close();
@@ -309,6 +312,40 @@ export async function readingRoad(browser, url) {
     await problems.close();
   }
   return heard.join('; ');
+}
+
+// On a phone the text shown is at the reader's own font size (the browser's
+// medium, not the canvas's 9-15 px text); held sideways, where the picture
+// leaves room under it (90 px at 568 x 320), the text goes there.
+export async function largeTextRoad(browser, url) {
+  const options = { viewport: { width: 568, height: 320 }, hasTouch: true, isMobile: true };
+  const { context, page } = await openAt(browser, url, options, kToLessonText);
+  try {
+    await setTextShown(page, true);
+    const seen = [];
+    for (const [width, height, under] of [[568, 320, true], [640, 360, true], [390, 844, true], [320, 568, true]]) {
+      await page.setViewportSize({ width, height });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const box = await page.evaluate(() => {
+        const probe = document.createElement('span');
+        probe.style.fontSize = 'medium';
+        document.body.append(probe);
+        const medium = getComputedStyle(probe).fontSize;
+        probe.remove();
+        const v = document.getElementById('view').getBoundingClientRect();
+        const c = document.getElementById('screen').getBoundingClientRect();
+        return { medium, font: getComputedStyle(document.getElementById('view-text')).fontSize,
+                 top: v.top, left: v.left, height: v.height, canvasBottom: c.bottom, canvasLeft: c.left, canvasHeight: c.height };
+      });
+      if (box.font !== box.medium) fail(`large text at ${width} x ${height}: the text is ${box.font}, the reader's size ${box.medium}`);
+      if (under && (box.top < box.canvasBottom || Math.abs(box.left - box.canvasLeft) > 1 || box.height < 60))
+        fail(`large text at ${width} x ${height}: the text is at ${box.left},${box.top} (${box.height} px high), the picture ends at ${box.canvasBottom}`);
+      seen.push(`${width} x ${height}: ${box.height.toFixed(0)} px of ${box.font} text under a ${box.canvasHeight.toFixed(0)} px picture`);
+    }
+    return seen.join('; ');
+  } finally {
+    await context.close();
+  }
 }
 
 // P on the main menu switches the predictions at once; the page's button
@@ -759,6 +796,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     first: () => firstPressRoad(browser, url, process.env.KINETRA_SHOTS || ''),
     reading: () => readingRoad(browser, url),
     pkey: () => predictionsKeyRoad(browser, url),
+    large: () => largeTextRoad(browser, url),
     tour: () => contrastTourRoad(browser, url, process.env.KINETRA_SHOTS || ''),
   };
   let failed = 0;

@@ -10,8 +10,11 @@
 // file end the program. The roads of access.mjs go alongside: every control
 // inside the viewport over a sweep of sizes, the live regions' changes per key,
 // the screen's text scrolled by keyboard, the choice selected, taps on drawn
-// choices, the picture playing, Read aloud, axe-core at three sizes, and last,
-// alone, a hidden tab's timing.
+// choices, the picture playing, Read aloud, axe-core at three sizes, what a
+// reader hears through a lesson and a problem, P and the Predictions button,
+// the text at the reader's font size on a phone; each control pressed as a
+// visit's first press (first_press.mjs); the contrast of every text in high
+// contrast over a tour (contrast.mjs); and last, alone, a hidden tab's timing.
 //
 //   node e2e.mjs   (KINETRA_WEB_SITE: the built site, default $KINETRA_WEB_BUILD_DIR/site,
 //                   else build-web-wasm/site;
@@ -28,7 +31,7 @@ import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 import { firstPressRoad } from './first_press.mjs';
 import { contrastTourRoad } from './contrast.mjs';
-import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, predictionsKeyRoad,
+import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, largeTextRoad, layoutSweep, liveRegionRoad, playingRoad, predictionsKeyRoad,
          readAloudRoad, readingRoad, textViewRoad } from './access.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -815,6 +818,7 @@ async function main() {
       'contrast tour': contrastTourRoad(browser, url, shots),
       'what a reader hears': readingRoad(browser, url),
       'P and the Predictions button': predictionsKeyRoad(browser, url),
+      'large text on a phone': largeTextRoad(browser, url),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
