@@ -332,7 +332,7 @@
   function sentences(parts) {
     let text = '';
     for (const part of parts.map((p) => String(p).trim()).filter(Boolean)) {
-      if (text) text += /[.!?:;]$/.test(text) ? ' ' : '. ';
+      if (text) text += /[.!?:;\u2026]$/.test(text) ? ' ' : '. ';
       text += part;
     }
     return text;
@@ -369,10 +369,15 @@
   function sayNewScreen(graphics, offer, text, choices) {
     const title = viewParagraphs(text)[0] || '';
     const names = choices ? choices.items.map((item) => item.name).join('\n') : '';
-    const screen = { graphics, title, offer: offer.join(' '), names };
+    const body = viewParagraphs(text)[1] || '';  // how the page begins under its title
+    const screen = { graphics, title, offer: offer.join(' '), names, body };
     const before = lastScreen;
     lastScreen = screen;
-    const newTitle = !before || before.graphics !== graphics || before.title !== title;
+    // A new screen: a new title, or (where nothing is chosen or typed) a page
+    // that begins anew under the same title, as the introduction's pages do.
+    const typing = offer.includes('Digits') || offer.includes('Line');
+    const newTitle = !before || before.graphics !== graphics || before.title !== title ||
+      (!choices && !typing && before.body !== body);
     const reading = pendingReading;
     pendingReading = null;
     const parts = [];
@@ -389,9 +394,10 @@
       parts.push(...reading.parts);
       heard.push(...parts);
     } else if (newTitle && !choices && paragraphs.length > 1) {
-      // A page: said whole when short, else where its text is.
+      // A page: said whole when short, else by its title, how it begins and
+      // where its text is.
       const whole = sentences(paragraphs);
-      parts.push(whole.length <= kSayWholeChars ? whole : `${title}. ${kWords.textUnderHeading}`);
+      parts.push(whole.length <= kSayWholeChars ? whole : sentences([title, leadOf(paragraphs.slice(1).join(' ')), kWords.textUnderHeading]));
       heard.push(whole);
     } else if (newTitle) {
       parts.push(title);
@@ -413,6 +419,14 @@
       announcer.textContent = '';
     }
   }
+  // How a text begins: its first sentence, or its first words.
+  const kLeadChars = 160;
+  function leadOf(paragraph) {
+    const sentence = /^.*?[.!?](\s|$)/.exec(paragraph);
+    if (sentence && sentence[0].length <= kLeadChars) return sentence[0].trim();
+    return paragraph.slice(0, kLeadChars).replace(/\s+\S*$/, '') + '\u2026';
+  }
+
   // What Read aloud says of the screen shown when it is turned on.
   page.screenText = () => sentences(viewParagraphs(page.view));
 

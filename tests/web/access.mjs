@@ -238,18 +238,27 @@ export async function readingRoad(browser, url) {
     await page.addInitScript(() => window.localStorage.setItem('kinetra.predictions', 'on'));
     await page.goto(url);
     await waitFor(page, 1);
-    await pressAlong(page, ['Space', 'ArrowDown']);
+    await pressAlong(page, ['Space']);
     await page.waitForTimeout(200);
     await watchLiveRegions(page);
+    // The introduction: each page under the same title said by how it begins.
+    const intro = [];
+    for (const key of ['Enter', 'PageDown', 'PageDown']) intro.push(...(await liveChangesAfter(page, key)));
+    expectLive('the introduction', intro, (t) => t.length === 3 && t.every((p) => p.startsWith('INTRODUCTION. ') &&
+      p.endsWith('Its text is under the heading Screen text. PgDn next page, PgUp last page')) && new Set(t).size === 3 &&
+      t[0].includes('Welcome to Kinetra'));
+    await liveChangesAfter(page, 'PageDown');
+    await liveChangesAfter(page, 'ArrowDown');
     let texts = await liveChangesAfter(page, 'Enter');
     expectLive("chapter 1's title page", texts, (t) => t.length === 1 &&
       t[0].startsWith("Chapter 1. In this part, we will study Newton's laws of motion.") && t[0].endsWith('Any key goes on'));
     texts = await liveChangesAfter(page, 'Space');
-    expectLive('a lesson page', texts, (t) => t.length === 1 &&
-      t[0] === "Newton's Laws of Motion. Its text is under the heading Screen text. PgDn next page, PgUp last page");
+    expectLive('a lesson page', texts, (t) => t.length === 1 && t[0].startsWith("Newton's Laws of Motion. ") &&
+      t[0].endsWith('Its text is under the heading Screen text. PgDn next page, PgUp last page') && t[0].length < 300);
     if (!(await viewText(page)).includes('An object at rest stays at rest; an object in motion keeps a constant velocity'))
       fail('reading: the lesson page is not in the text view');
-    await liveChangesAfter(page, 'PageDown');
+    texts = await liveChangesAfter(page, 'PageDown');
+    expectLive('the next lesson page', texts, (t) => t.length === 1 && t[0].startsWith('An Example of First Law of Motion. '));
     texts = await liveChangesAfter(page, 'Space');
     expectLive('the prediction page', texts, (t) => t.length === 1 &&
       t[0].startsWith('Predict, then watch. A box rests, unsecured, on the smooth roof of a car at rest.') &&
