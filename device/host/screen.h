@@ -3,6 +3,7 @@
 // layer writes it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -88,7 +89,15 @@ void OutlineDrawnTexts(const Screen& screen, Pixel* out, Pixel dark, Pixel light
     const int mark = screen.textInk[at];
     return mark != 0 && (screen.pixels[at] & 15) == mark - 1 ? mark - 1 : -1;
   };
+  // Rows with no text's stroke on them or beside them are left as they are.
+  std::array<bool, kScreenHeightPx> inked{};
   for (int y = 0; y < kScreenHeightPx; ++y) {
+    const auto row = screen.textInk.begin() + y * kScreenWidthPx;
+    inked[y] = std::any_of(row, row + kScreenWidthPx, [](std::uint8_t m) { return m != 0; });
+  }
+  for (int y = 0; y < kScreenHeightPx; ++y) {
+    if (!inked[y] && (y == 0 || !inked[y - 1]) && (y + 1 == kScreenHeightPx || !inked[y + 1]))
+      continue;
     for (int x = 0; x < kScreenWidthPx; ++x) {
       const int at = y * kScreenWidthPx + x;
       if (ink(at) >= 0) continue;
