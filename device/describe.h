@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/cp437.h"
+#include "device/utf8_text.h"
 
 // One or two sentences of UTF-8 text; replaces the page's earlier description.
 // Entering or leaving graphics mode clears it.
@@ -22,6 +23,7 @@ void DescribePicture(std::u8string_view text);
 void Announce(std::u8string_view text);
 // The same for a text as the screen shows it (a button's label, a typed line).
 void Announce(CpStr text);
+void Announce(Utf8Str text);
 // A brief announcement and what a reader hears in full instead ("Answer B"
 // and "Answer B: 3 m/s²"): the log keeps the brief one, a host that speaks
 // says the full one.
@@ -57,12 +59,13 @@ namespace device {
 const std::u8string& PictureDescription();
 
 // Keeps a text drawn on the graphics page (OutText, OutTextXY do) at screen
-// row `screenY` (its reference point's).
+// row `screenY` (its reference point's); a CP437 text as its UTF-8 form.
 void RecordDrawnText(CpStr text, int screenY = 0);
+void RecordDrawnText(Utf8Str text, int screenY = 0);
 // The texts drawn since graphics mode was entered, as drawn, each once, in
 // screen order: from the top down by the row each was first drawn at, texts
 // on one row in the order they were first drawn.
-const std::vector<CpString>& DrawnTexts();
+const std::vector<Utf8String>& DrawnTexts();
 
 // Where a text was drawn on the graphics page: its box in screen pixels and
 // its colour (a palette index), so that a test can measure it against what is
