@@ -4,6 +4,7 @@
 #include "chapter/picture_settings.h"
 #include "chapter/prediction.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "device/picture_controls.h"
 #include "device/progress.h"
@@ -109,6 +110,7 @@ bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
 
 NavKey AwaitPageTurn() {
   EndMovingPicture();
+  ReadFinishedPicture();
   ShowPredictionResult();
   ReportLessonPage(true);
   chapter_internal::ShowOverlays();

@@ -1,6 +1,9 @@
 // The prediction page before a lesson's picture and the result line after it.
 #include "chapter/prediction.h"
 
+#include <string>
+#include <vector>
+
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -24,8 +27,12 @@ struct Asked {
 };
 Asked asked;
 
-// The question box and the answers box, as on a problem page.
-void ShowPredictionPage(TextFile& file, int q) {
+constexpr CpStr kPredictionTitle = " Predict, then watch "_cp;
+constexpr CpStr kPredictionAnswersTitle = " What will the picture show? "_cp;
+
+// The question box and the answers box, as on a problem page; what a reader
+// hears as it opens.
+CpString ShowPredictionPage(TextFile& file, int q, AnswerTexts& answers) {
   SetTextColors(Yellow, Blue);
   Window(1, 1, 80, 25);
   ClrScr();
@@ -33,12 +40,17 @@ void ShowPredictionPage(TextFile& file, int q) {
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(31, 3);
-  Write(" Predict, then watch "_cp);
+  Write(kPredictionTitle);
   SetTextColors(Yellow, Blue);
   Window(11, 4, 80, 25);
   GotoXY(1, q <= 3 ? 2 : 1);
-  for (int line = 0; line < q; ++line) WriteLn(ReadProblemLine(file));
-  ShowAnswerBox(file, " What will the picture show? "_cp, 25);
+  std::vector<CpString> lines;
+  for (int line = 0; line < q; ++line) {
+    lines.push_back(ReadProblemLine(file));
+    WriteLn(lines.back());
+  }
+  answers = ShowAnswerBox(file, kPredictionAnswersTitle, 25);
+  return AnswerPageReading(kPredictionTitle, lines, kPredictionAnswersTitle, answers);
 }
 
 }  // namespace
@@ -74,8 +86,9 @@ void AskPrediction(int chapter, int lesson) {
   const int e = ReadTextNumber(file);
   const int k = ReadTextNumber(file);
   SkipTextLine(file);
-  ShowPredictionPage(file, q);
-  const int answer = SelectAnswer();
+  AnswerTexts answers;
+  ReadScreen(ShowPredictionPage(file, q, answers));
+  const int answer = SelectAnswer(answers);
   CpString result;
   for (int line = 0; line < e; ++line) {
     const CpString text = ReadProblemLine(file);
@@ -97,7 +110,9 @@ void ShowPredictionResult() {
   SetTextJustify(CenterText, TopText);
   SetColor(White);
   OutTextXY(asked.place.x, asked.place.y, line);
-  Announce(asked.right ? u8"prediction right" : u8"prediction wrong");
+  const std::string said = cp437::ToUtf8(line.bytes());
+  Announce(asked.right ? u8"prediction right" : u8"prediction wrong",
+           std::u8string_view(reinterpret_cast<const char8_t*>(said.data()), said.size()));
 }
 
 void ForgetPrediction() { asked = Asked{}; }

@@ -247,6 +247,7 @@ const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("An Example of Action and Reaction"_cp);
+  DescribePictureStart(u8"A diver stands at the end of a diving board, ready to jump.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {

@@ -609,6 +609,7 @@ void ShowTextPage() {
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
+  DescribePictureStart(u8"A car with a box resting loose on its roof, on a straight road.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown() || GraphShown()) {

@@ -474,6 +474,9 @@ constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGrap
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Example of Friction Problem"_cp);
+  DescribePictureStart(
+      u8"Two inclined planes, a gentler one at the left and a steeper one at the right, each with "
+      u8"a block on it.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown() || GraphShown()) {

@@ -244,6 +244,8 @@ void ShowTextPage() {
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("The Sun, The Earth and The Moon"_cp);
+  DescribePictureStart(
+      u8"The Sun, with the Earth on its orbit around it and the Moon beside the Earth.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown()) {

@@ -237,6 +237,9 @@ void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 20, 12, 7}, kTe
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
+  DescribePictureStart(
+      u8"The same girl will make the same jump twice: on the surface of the Earth, at the left, "
+      u8"and on the surface of the Moon, at the right.");
   SetBkColor(Blue);
   SetColor(Yellow);
   SetFillStyle(LineFill, Green);

@@ -1,6 +1,8 @@
 // Every picture of chapter 1, and the title screen, says in words what it
 // shows and how it moved, once it has finished moving: the description is
-// there when the picture waits for its key, and not while it moves.
+// there when the picture waits for its key, and not while it moves. While a
+// lesson's picture moves, its description is the one of its start (what it
+// shows, never how it will move).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,8 +55,8 @@ class DescriptionSpy final : public device::Host {
 
 struct Described {
   HeadlessRun run;
-  std::vector<DescriptionSpy::AtWait> waits;  // in the order of the waits
-  int framesDescribed = 0;                    // animation frames with a description
+  std::vector<DescriptionSpy::AtWait> waits;     // in the order of the waits
+  std::vector<std::u8string> frameDescriptions;  // at each animation frame
   int frames = 0;
 };
 
@@ -69,7 +71,7 @@ Described RunDescribed(const std::function<void()>& body, const std::string& key
       {keys},
       [&](const device::Screen&) {
         ++d.frames;
-        d.framesDescribed += !device::PictureDescription().empty();
+        d.frameDescriptions.push_back(device::PictureDescription());
       });
   for (const auto& [n, at] : waits) d.waits.push_back(at);
   return d;
@@ -144,7 +146,18 @@ TEST(PictureDescriptions, EveryPictureDescribesItselfOnceItHasMoved) {
     for (std::size_t w = 0; w < c.pictureWait; ++w)
       EXPECT_TRUE(d.waits[w].description.empty()) << c.picture << ", wait " << w;
     EXPECT_GT(d.frames, 0) << c.picture;
-    EXPECT_EQ(d.framesDescribed, 0) << c.picture;
+    int startDescribed = 0;
+    for (const std::u8string& during : d.frameDescriptions) {
+      EXPECT_NE(Text(during), Text(at.description))
+          << c.picture << ": described as finished while it moves";
+      if (during.empty()) continue;
+      ++startDescribed;
+      EXPECT_EQ(Text(during).back(), '.') << c.picture;
+    }
+    // A lesson's picture is described from its start; the title is no lesson.
+    if (std::string(c.picture) != "the title screen") {
+      EXPECT_GT(startDescribed, 0) << c.picture;
+    }
   }
 }
 

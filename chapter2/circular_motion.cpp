@@ -239,6 +239,7 @@ void CircularMotionLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("A Satellite in a Circular Orbit"_cp);
+  DescribePictureStart(u8"A satellite on a circular orbit around the Earth.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown()) {

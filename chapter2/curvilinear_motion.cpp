@@ -163,6 +163,9 @@ void CurvilinearMotionLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Direction of Angular velocity"_cp);
+  DescribePictureStart(
+      u8"Two flat rings, seen from above at a slant, side by side, each about to spin about its "
+      u8"axis.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {

@@ -528,6 +528,9 @@ void EffectiveWeightLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Effective Weight"_cp);
+  DescribePictureStart(
+      u8"A roller-coaster car with a rider at the top of a slope that runs down into a vertical "
+      u8"loop.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown() || GraphShown()) {

@@ -253,6 +253,9 @@ void MomentOfInertiaLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Moments of Inertia for Some Objects"_cp);
+  DescribePictureStart(
+      u8"Four quarters, each with a thin body on a vertical axis: a rod about one end, a rod about "
+      u8"its center, a disk and a ring.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chapter2/lessons.h"
 #include "device/describe.h"
@@ -33,20 +34,29 @@ TEST(Chapter2Pictures, EachDescribesItselfOnceItsAnimationIsDone) {
   };
   for (const Case& c : cases) {
     int frames = 0;
-    int describedFrames = 0;
+    std::vector<std::u8string> during;  // the description at each frame
     // PgDn leaves every text page (some take any key, one only a page key);
     // then the keys run out at the picture's wait, which ends the run there,
     // so the description read afterwards is the one that wait saw.
     const LessonRun lesson = RunLesson(c.lesson, c.page, "PgDn", [&](const device::Screen&) {
       ++frames;
-      describedFrames += !device::PictureDescription().empty();
+      during.push_back(device::PictureDescription());
     });
     const std::string description = Utf8(device::PictureDescription());
     ASSERT_EQ(lesson.run.exitCode, 3) << c.name << lesson.run.errors;
     ASSERT_EQ(lesson.run.waits.size(), 2u) << c.name;
     EXPECT_EQ(lesson.run.waits[1].mode, device::DisplayMode::Graphics) << c.name;
     EXPECT_GT(frames, 10) << c.name;
-    EXPECT_EQ(describedFrames, 0) << c.name;
+    // While it moves: what it shows from its start (one sentence), never the
+    // finished picture's description.
+    int startDescribed = 0;
+    for (const std::u8string& d : during) {
+      EXPECT_NE(Utf8(d), Utf8(device::PictureDescription())) << c.name;
+      if (d.empty()) continue;
+      ++startDescribed;
+      EXPECT_EQ(Utf8(d).back(), '.') << c.name;
+    }
+    EXPECT_GT(startDescribed, 10) << c.name;
     // One or two whole sentences.
     ASSERT_FALSE(description.empty()) << c.name;
     EXPECT_EQ(description.back(), '.') << c.name;

@@ -188,6 +188,8 @@ void RigidBodyLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Motion of a Frisbee"_cp);
+  DescribePictureStart(
+      u8"A thrower crouching with a frisbee at the left, and a catcher standing at the right.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {

@@ -311,6 +311,7 @@ void TorqueLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Torque and Rotation"_cp);
+  DescribePictureStart(u8"A boat seen from above, heading to the right.");
   SetBkColor(LightBlue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {

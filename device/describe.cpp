@@ -13,6 +13,7 @@ struct DrawnText {
 };
 std::vector<DrawnText> drawnTexts;
 std::vector<Utf8String> drawnInScreenOrder;
+std::vector<device::DrawnTextBox> drawnBoxes;
 }  // namespace
 
 void DescribePicture(std::u8string_view text) { description.assign(text); }
@@ -26,6 +27,44 @@ void Announce(std::u8string_view text) {
                 {},
                 std::string(text.begin(), text.end())});
 }
+
+void Announce(std::u8string_view brief, std::u8string_view full) {
+  device::Host* host = device::InstalledHost();
+  if (host == nullptr) return;
+  device::DeviceEvent event{device::DeviceEvent::Kind::Say,
+                            0,
+                            device::TheScreen().mode,
+                            {},
+                            std::string(brief.begin(), brief.end())};
+  if (full != brief) event.detail.assign(full.begin(), full.end());
+  host->Report(event);
+}
+
+namespace {
+void Read(device::ReadKind kind, std::u8string_view text) {
+  device::Host* host = device::InstalledHost();
+  if (host == nullptr || text.empty()) return;
+  host->Report({device::DeviceEvent::Kind::Read,
+                static_cast<long>(kind),
+                device::TheScreen().mode,
+                {},
+                std::string(text.begin(), text.end())});
+}
+}  // namespace
+
+void ReadScreen(std::u8string_view text) { Read(device::ReadKind::Screen, text); }
+
+void ReadScreen(CpStr text) {
+  const std::string utf8 = cp437::ToUtf8(text.bytes());
+  ReadScreen(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+void DescribePictureStart(std::u8string_view text) {
+  description.assign(text);
+  Read(device::ReadKind::PictureStart, text);
+}
+
+void ReadFinishedPicture() { Read(device::ReadKind::PictureEnd, description); }
 
 void Announce(CpStr text) { Announce(Utf8String::FromCp437(text)); }
 
@@ -57,7 +96,17 @@ const std::vector<Utf8String>& DrawnTexts() {
   return drawnInScreenOrder;
 }
 
+void RecordDrawnTextBox(const DrawnTextBox& box) {
+  // An animation draws its captions again at every step: the latest place counts.
+  std::erase(drawnBoxes, box);
+  drawnBoxes.push_back(box);
+  if (drawnBoxes.size() > kDrawnTextBoxesKept) drawnBoxes.erase(drawnBoxes.begin());
+}
+
+const std::vector<DrawnTextBox>& DrawnTextBoxes() { return drawnBoxes; }
+
 void ClearPageWords() {
+  drawnBoxes.clear();
   description.clear();
   drawnTexts.clear();
   drawnInScreenOrder.clear();

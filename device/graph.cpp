@@ -442,6 +442,7 @@ std::size_t ImageBytes(long w, long h) {
 void ResetScreenForGraphics() {
   Screen& screen = TheScreen();
   screen.pixels.fill(0);
+  screen.textInk.fill(0);
   for (int i = 0; i < 16; ++i) screen.palette[i] = static_cast<std::uint8_t>(i);
 }
 
@@ -458,6 +459,18 @@ GraphState& State() { return state; }
 void Plot(int x, int y, int colour) {
   if (!state.active) return;
   MakeCanvas().Put(x, y, Colour(colour));
+}
+
+void MarkTextInk(int x1, int x2, int y, int mark) {
+  if (!state.active) return;
+  const Canvas c = MakeCanvas();
+  if (x1 > x2) std::swap(x1, x2);
+  const int ay = y + c.oy;
+  if (ay < c.cy1 || ay > c.cy2) return;
+  const int ax1 = std::max(x1 + c.ox, c.cx1), ax2 = std::min(x2 + c.ox, c.cx2);
+  if (ax1 > ax2) return;
+  std::memset(TheScreen().textInk.data() + ay * kScreenWidthPx + ax1, mark,
+              static_cast<std::size_t>(ax2 - ax1 + 1));
 }
 
 void HSpan(int x1, int x2, int y, int colour) {
@@ -550,6 +563,7 @@ void ClearDevice() {
   state.curY = 0;
   if (!state.active) return;
   TheScreen().pixels.fill(0);
+  TheScreen().textInk.fill(0);
   device::gfx::Touch();
 }
 
@@ -562,8 +576,11 @@ void ClearViewPort() {
   const int y1 = std::max(v.y1, 0), y2 = std::min(v.y2, device::gfx::kMaxY);
   if (x1 > x2) return;
   std::uint8_t* pixels = TheScreen().pixels.data();
-  for (int y = y1; y <= y2; ++y)
+  std::uint8_t* ink = TheScreen().textInk.data();
+  for (int y = y1; y <= y2; ++y) {
     std::memset(pixels + y * device::kScreenWidthPx + x1, 0, static_cast<std::size_t>(x2 - x1 + 1));
+    std::memset(ink + y * device::kScreenWidthPx + x1, 0, static_cast<std::size_t>(x2 - x1 + 1));
+  }
   device::gfx::Touch();
 }
 

@@ -28,6 +28,9 @@ GraphState& State();
 // Plots one pixel at viewport-relative (x, y) in a palette index, clipped to the
 // viewport when clipping is on and always to the screen.
 void Plot(int x, int y, int colour);
+// Marks a run of viewport row y (x1 to x2, clipped as HSpan is) as drawn by a
+// text (Screen::textInk): `mark` is the text's index plus one, 0 for none.
+void MarkTextInk(int x1, int x2, int y, int mark);
 // A horizontal run from x1 to x2 (inclusive, any order) on viewport row y.
 void HSpan(int x1, int x2, int y, int colour);
 // Marks the screen changed, once a drawing call (Plot and HSpan do not), so the

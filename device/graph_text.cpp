@@ -266,6 +266,16 @@ int StrokedWidth(const StrokedFont& font, const Factor& f, Text text) {
 
 int StrokedHeight(const StrokedFont& font, const Factor& f) { return font.height * f.num / f.den; }
 
+// What the text being drawn marks its pixels with (Screen::textInk): its
+// index plus one, or 0 where it is drawn in its background's colour (a
+// caption rubbed out by drawing it again in the colour behind it).
+int textMark = 0;
+
+void PlotText(int x, int y, int colour) {
+  Plot(x, y, colour);
+  MarkTextInk(x, x, y, textMark);
+}
+
 // A one-pixel line with both end points, clipped by Plot.
 void StrokeLine(int x1, int y1, int x2, int y2, int colour) {
   const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
@@ -274,7 +284,7 @@ void StrokeLine(int x1, int y1, int x2, int y2, int colour) {
   const int sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   for (;;) {
-    Plot(x1, y1, colour);
+    PlotText(x1, y1, colour);
     if (x1 == x2 && y1 == y2) return;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -308,7 +318,7 @@ void DrawStroked(const StrokedFont& font, const Factor& f, int left, int top, Te
       if (penDown) {
         StrokeLine(lastX, lastY, x, y, colour);
       } else if (k + 1 == g.count || font.points[2 * (g.first + k + 1)] == kPenUp) {
-        Plot(x, y, colour);  // a single point: a dot
+        PlotText(x, y, colour);  // a single point: a dot
       }
       penDown = true;
       lastX = x;
@@ -342,8 +352,11 @@ void DrawDefault(int left, int top, int size, Text text, int colour) {
         }
         int end = c;
         while (end + 1 < kCellPx && (bits & (0x80u >> (end + 1)))) ++end;
-        for (int k = 0; k < size; ++k)
+        for (int k = 0; k < size; ++k) {
           HSpan(cellLeft + c * size, cellLeft + (end + 1) * size - 1, top + r * size + k, colour);
+          MarkTextInk(cellLeft + c * size, cellLeft + (end + 1) * size - 1, top + r * size + k,
+                      textMark);
+        }
         c = end + 1;
       }
     }
@@ -359,6 +372,29 @@ void Place(int x, int y, int w, int h, int baseline, int& left, int& top) {
   top = s.vJustify == TopText ? y : s.vJustify == BottomText ? y - baseline : y - h / 2;
 }
 
+// A horizontal text's box on the screen, kept for measuring its contrast.
+void RecordBox(int left, int top, int w, int h) {
+  const GraphState& s = State();
+  if (s.direction != HorizDir || w <= 0 || h <= 0) return;
+  device::RecordDrawnTextBox({s.view.x1 + left, s.view.y1 + top, w, h, s.colour});
+}
+
+// The mark of a text about to be drawn in `colour` over the box at viewport
+// (left, top), w x h: none when the colour is the one the box mostly shows.
+int MarkFor(int left, int top, int w, int h, int colour) {
+  const GraphState& s = State();
+  std::array<int, 16> counts{};
+  const device::Screen& screen = device::TheScreen();
+  for (int y = std::max(0, s.view.y1 + top); y < std::min(kScreenHeightPx, s.view.y1 + top + h);
+       ++y)
+    for (int x = std::max(0, s.view.x1 + left); x < std::min(kScreenWidthPx, s.view.x1 + left + w);
+         ++x)
+      ++counts[screen.pixels[y * kScreenWidthPx + x] & 15];
+  const int most =
+      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  return most == (colour & 15) ? 0 : (colour & 15) + 1;
+}
+
 template <typename Text>
 void Draw(int x, int y, Text text) {
   const GraphState& s = State();
@@ -368,16 +404,22 @@ void Draw(int x, int y, Text text) {
   if (const StrokedFont* font = CurrentStrokedFont()) {
     const Factor& f = kFactors[ClampSize(s.size)];
     int left = 0, top = 0;
-    Place(x, y, StrokedWidth(*font, f, text), StrokedHeight(*font, f),
-          static_cast<int>(ScaleY(*font, f, -font->top)), left, top);
+    const int w = StrokedWidth(*font, f, text);
+    const int h = StrokedHeight(*font, f);
+    Place(x, y, w, h, static_cast<int>(ScaleY(*font, f, -font->top)), left, top);
+    textMark = MarkFor(left, top, w, h, colour);
     DrawStroked(*font, f, left, top, text, colour);
+    RecordBox(left, top, w, h);
     return;
   }
   const int size = ClampSize(s.size);
   const int cell = kCellPx * size;
   int left = 0, top = 0;
-  Place(x, y, DefaultCells(text) * cell, cell, cell - 1, left, top);
+  const int w = DefaultCells(text) * cell;
+  Place(x, y, w, cell, cell - 1, left, top);
+  textMark = MarkFor(left, top, w, cell, colour);
   DrawDefault(left, top, size, text, colour);
+  RecordBox(left, top, w, cell);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -583,3 +584,59 @@ TEST(GraphTextFontFile, EverySingleBitChangeOfAShippedFontIsRefused) {
     EXPECT_GT(sound, 0u) << names[font] << ": no change left a sound font, the case is vacuous";
   }
 }
+
+namespace {
+
+// In high contrast each text the program drew is outlined in black or white,
+// whichever stands out more from its colour: red on light green (3.49:1 in
+// that palette) is read against white; a text drawn in the colour behind it
+// (a caption rubbed out) is no text to outline; the standard colours show the
+// page as drawn; and a text drawn over counts no longer.
+TEST_F(GraphText, HighContrastOutlinesEachTextInBlackOrWhite) {
+  auto rgb = std::make_unique<std::array<device::Rgb, 640 * 480>>();
+  auto at = [&](int x, int y) { return (*rgb)[static_cast<std::size_t>(y * 640 + x)]; };
+  auto same = [](device::Rgb a, device::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  const device::Rgb white{255, 255, 255};
+  SetFillStyle(SolidFill, LightGreen);
+  Bar(0, 0, 639, 479);
+  SetColor(Red);
+  OutTextXY(100, 100, "Chapter 1"_cp);
+  SetColor(LightGreen);
+  OutTextXY(100, 200, "rubbed out"_cp);
+  SetColor(Blue);
+  OutTextXY(100, 300, "gone"_cp);
+  SetFillStyle(SolidFill, LightGreen);
+  Bar(100, 300, 200, 310);
+
+  device::UseHighContrastColours(true);
+  device::RenderRgb(TheScreen(), *rgb);
+  device::UseHighContrastColours(false);
+  const device::Rgb red = device::kHighContrastColours[Red];
+  const device::Rgb green = device::kHighContrastColours[LightGreen];
+  int strokes = 0, outlined = 0, bare = 0;
+  for (int y = 90; y < 120; ++y) {
+    for (int x = 90; x < 190; ++x) {
+      if (!same(at(x, y), red)) continue;
+      ++strokes;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const device::Rgb n = at(x + dx, y + dy);
+          if (same(n, white)) ++outlined;
+          if (same(n, green)) ++bare;
+        }
+    }
+  }
+  EXPECT_GT(strokes, 50);
+  EXPECT_GT(outlined, strokes);
+  EXPECT_EQ(bare, 0) << "a stroke touches the light green";
+  for (int y = 190; y < 320; ++y)
+    for (int x = 90; x < 250; ++x) ASSERT_TRUE(same(at(x, y), green)) << "at " << x << "," << y;
+
+  device::RenderRgb(TheScreen(), *rgb);
+  for (int y = 90; y < 120; ++y)
+    for (int x = 90; x < 190; ++x)
+      ASSERT_TRUE(same(at(x, y), device::kStandardColours[Red]) ||
+                  same(at(x, y), device::kStandardColours[LightGreen]));
+}
+
+}  // namespace

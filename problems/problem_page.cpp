@@ -1,3 +1,7 @@
+#include <span>
+#include <string>
+#include <vector>
+
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -6,6 +10,7 @@
 #include "problems/answer_feedback.h"
 #include "problems/choosers.h"
 #include "problems/problems.h"
+#include "shell/answer_selector.h"
 #include "shell/data_path.h"
 #include "shell/keys.h"
 #include "shell/problem_file.h"
@@ -15,7 +20,7 @@ namespace {
 
 // The question box grows below its five rows for a longer question; a
 // three-line question is set one row lower, in the middle of the box.
-void ShowQuestion(TextFile& file, std::int16_t n, int q) {
+std::vector<CpString> ShowQuestion(TextFile& file, std::int16_t n, int q) {
   const int extra = q >= 6 ? q - 5 : 0;
   const int firstRow = q == 3 ? 2 : 1;
   SetTextColors(Yellow, Blue);
@@ -30,11 +35,18 @@ void ShowQuestion(TextFile& file, std::int16_t n, int q) {
   SetTextColors(Yellow, Blue);
   Window(11, 4, 80, 25);
   GotoXY(1, firstRow);
-  for (int line = 0; line < q; ++line) WriteLn(ReadProblemLine(file));
+  std::vector<CpString> lines;
+  for (int line = 0; line < q; ++line) {
+    lines.push_back(ReadProblemLine(file));
+    WriteLn(lines.back());
+  }
+  return lines;
 }
 
+constexpr CpStr kAnswersTitle = "The possible answers are: "_cp;
+
 // The four answers, their text from column 20 of rows 16 to 19.
-void ShowAnswers(TextFile& file) { ShowAnswerBox(file, "The possible answers are: "_cp, 27); }
+AnswerTexts ShowAnswers(TextFile& file) { return ShowAnswerBox(file, kAnswersTitle, 27); }
 
 // After a correct answer: Enter for the explanation, Home for the menu, any
 // other key for the next problem.
@@ -55,6 +67,17 @@ void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
   }
 }
 
+// What a reader hears as the explanation opens: its title, then its lines
+// as one text.
+CpString ExplanationReading(std::span<const CpString> lines) {
+  CpString text = "The explanation is:"_cp;
+  for (const CpString& line : lines) {
+    text.Append(' ');
+    text += line;
+  }
+  return text;
+}
+
 // The explanation box below the question, e rows inside, then the key that
 // decides the next problem.
 void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
@@ -69,7 +92,12 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
   WriteLn("   The Explanation Is:   "_cp);
   SetTextColors(Yellow, Blue);
   Window(9, 13, 80, 25);
-  for (int line = 0; line < e; ++line) WriteLn(ReadProblemLine(file));
+  std::vector<CpString> lines;
+  for (int line = 0; line < e; ++line) {
+    lines.push_back(ReadProblemLine(file));
+    WriteLn(lines.back());
+  }
+  ReadScreen(ExplanationReading(lines));
   SetTextColors(Yellow, Red);
   Window(1, 24, 80, 25);
   Write("PgUp key for last problem, Home key for main menu,"_cp);
@@ -112,10 +140,13 @@ void ShowProblem(std::int16_t& n) {
   const int k = ReadTextNumber(file);
   SkipTextLine(file);
 
-  ShowQuestion(file, n, q);
-  ShowAnswers(file);
+  const std::vector<CpString> question = ShowQuestion(file, n, q);
+  const AnswerTexts answers = ShowAnswers(file);
+  CpString heading = "Problem "_cp;
+  heading += CpString::FromBytes(std::to_string(n));
+  ReadScreen(AnswerPageReading(heading, question, kAnswersTitle, answers));
   ReportProgress(ProblemShown{n});
-  const int answer = SelectAnswer();
+  const int answer = SelectAnswer(answers);
   const std::optional<AnswerFeedback> feedback =
       answer == k ? std::nullopt : ReadAnswerFeedback(n, answer);
   ReportProgress(ProblemAnswered{n, answer, k, feedback ? std::string_view(feedback->tag) : ""});

@@ -12,8 +12,6 @@
   const soundButton = document.getElementById('sound');
   const viewButton = document.getElementById('show-view');
   const fullscreenButton = document.getElementById('fullscreen');
-  const readAloudButton = document.getElementById('read-aloud');
-  const contrastButton = document.getElementById('contrast');
   const view = document.getElementById('view');
   const viewText = document.getElementById('view-text');
   const announcer = document.getElementById('announce');
@@ -31,6 +29,22 @@
   const kStderrLines = 4;
   const kScreenWidthPx = 640;  // the picture's width; below it the canvas is scaled down
   const kAnnounceGapMs = 30;   // a repeated announcement is spoken again after this
+
+  // What the page itself says, each a whole sentence.
+  const kWords = {
+    textUnderHeading: 'Its text is under the heading Screen text.',
+    pictureStarts: 'The picture starts moving.',
+    pictureEnded: 'The picture has finished.',
+    paused: 'Paused',
+    goingOn: 'Going on',
+    // By the slowdown: moving, and paused.
+    speed: { 1: ['Full speed', 'Full speed, paused'], 2: ['Half speed', 'Half speed, paused'],
+             4: ['Quarter speed', 'Quarter speed, paused'] },
+  };
+  // A screen's text longer than this is not said whole in the status: it
+  // says where the text is (a problem's question and answers always are).
+  const kSayWholeChars = 320;
+  const kSayReadingChars = 700;
 
   // The key events the key bar's buttons give, as a keyboard would.
   const kKeyEvents = {
@@ -74,6 +88,8 @@
   let soundJustStarted = false;
   let shownOffer = null;       // the tokens the key bar shows, as one string
   let announceTimer = null;
+  let paused = false;          // the moving picture is paused
+  let pendingReading = null;   // { picture, parts } said with the next wait's screen
   const pendingAnnouncements = [];
   const stderrLines = [];
 
@@ -89,8 +105,12 @@
     screenWords: [],     // what the page said of each new screen, in order
     spoken: [],          // what was read aloud, in order
     view: '',            // the screen's text at the last wait
-    announcements: [],   // every announcement made, in order
+    announcements: [],   // every announcement made, in order (the brief ones)
+    readings: [],        // every longer text for readers, in order: { what, text }
+    speechListeners: [], // called with what a reader hears each time the status changes
     progressListeners: [],
+    runtimeListeners: [],  // called once the program's runtime is ready, before it runs
+    runtimeReady: false,
     endListeners: [],    // called when the program ends, by an exit or an abort
     endNotice: '',       // when set, the end screen says it instead of offering Start again
     exitCode: null,
@@ -162,26 +182,64 @@
       page.movingControls = tokens;
       document.body.classList.toggle('busy', tokens.length === 0);
       if (tokens.length === 0) return;
-      if (tokens.includes('Resume')) page.announce('Paused');
-      else if (page.offer.includes('Resume')) page.announce('Going on');
       page.offer = tokens;
       showOffer(tokens);
       // The picture is still playing; only its controls act.
       canvas.setAttribute('aria-busy', 'true');
     },
 
-    // Announcements made together are spoken together; the live region is
-    // emptied first, so that a repeated one is spoken again.
-    announce(text) {
-      text = String(text);
-      page.announcements.push(text);
-      say(text);
+    // The moving picture was paused, goes on, or changed its speed (1 full,
+    // 2 half, 4 a quarter).
+    pictureControl(what, slowdown) {
+      if (what === 'pause') paused = true;
+      if (what === 'resume') paused = false;
+      const words = what === 'pause' ? kWords.paused : what === 'resume' ? kWords.goingOn
+                                     : (kWords.speed[slowdown] || kWords.speed[1])[paused ? 1 : 0];
+      page.announce(words);
     },
 
     // Presses a key as the keyboard would (web/settings.js's buttons).
     press(key, code) {
       queueKey({ code, key, mods: 0 });
     },
+
+    // Announcements made together are spoken together; the live region is
+    // emptied first, so that a repeated one is spoken again. `full`, when
+    // given, is what a reader hears instead of the brief `text` ("Answer B:
+    // 3 m/s²" for "Answer B"); the brief one is kept in `announcements`.
+    announce(text, full = '') {
+      text = String(text);
+      full = String(full || '');
+      page.announcements.push(text);
+      // After a picture, its result comes with what it showed.
+      if (pendingReading && pendingReading.picture) pendingReading.parts.push(full || text);
+      else say(full || text);
+    },
+
+    // A longer text for readers: a screen that opened (what 0: a problem, an
+    // explanation, a prediction), a picture that starts moving (1) or has
+    // finished (2). `view` is the screen's text as it stands.
+    read(what, text, view) {
+      text = String(text);
+      page.readings.push({ what, text });
+      if (what === 1) {
+        page.view = String(view);
+        showView(page.view, null);
+        lastScreen = null;  // the finished picture is a new screen again
+        say(`${kWords.pictureStarts} ${text}`);
+      } else if (what === 2) {
+        pendingReading = { picture: true, parts: [`${kWords.pictureEnded} ${text}`] };
+      } else {
+        pendingReading = { picture: false, parts: [text] };
+      }
+    },
+
+    // The boxes of the texts drawn on the graphics page at this wait, with
+    // their colours: [{ x, y, w, h, rgb }] in canvas pixels ([] on a text screen).
+    textBoxes(json) {
+      page.drawnTextBoxes = JSON.parse(json);
+    },
+    drawnTextBoxes: [],
 
     progress(json) {
       const step = JSON.parse(json);
@@ -256,19 +314,35 @@
   // Keys pressed faster than that leave only what the last key and the
   // screen it led to say: words about a screen already gone are dropped.
   let waitsBegun = 0;
-  function say(text) {
+  // `spoken`, when given, is what Read aloud says instead (a long page's
+  // whole text where the status only points to it).
+  function say(text, spoken = text) {
     if (!text) return;
     if (announceTimer === null) announcer.textContent = '';
     else clearTimeout(announceTimer);
-    pendingAnnouncements.push({ text, wait: waitsBegun });
+    pendingAnnouncements.push({ text, spoken, wait: waitsBegun });
     announceTimer = setTimeout(() => {
-      const words = pendingAnnouncements.filter((a) => a.wait >= waitsBegun - 1).map((a) => a.text).join('. ');
+      const current = pendingAnnouncements.filter((a) => a.wait >= waitsBegun - 1);
+      const words = sentences(current.map((a) => a.text));
       announcer.textContent = words;
       pendingAnnouncements.length = 0;
       announceTimer = null;
-      readAloud(words);
+      const heard = sentences(current.map((a) => a.spoken));
+      for (const listener of page.speechListeners) listener(heard);
     }, kAnnounceGapMs);
   }
+
+  // Parts said one after the other: a full stop between them unless one
+  // already ends the part before.
+  function sentences(parts) {
+    let text = '';
+    for (const part of parts.map((p) => String(p).trim()).filter(Boolean)) {
+      if (text) text += /[.!?:;\u2026]$/.test(text) ? ' ' : '. ';
+      text += part;
+    }
+    return text;
+  }
+  page.sentences = sentences;
 
   // How to go on from a wait, from the keys it takes.
   function howToGoOn(offer) {
@@ -300,22 +374,66 @@
   function sayNewScreen(graphics, offer, text, choices) {
     const title = viewParagraphs(text)[0] || '';
     const names = choices ? choices.items.map((item) => item.name).join('\n') : '';
-    const screen = { graphics, title, offer: offer.join(' '), names };
+    const body = viewParagraphs(text)[1] || '';  // how the page begins under its title
+    const screen = { graphics, title, offer: offer.join(' '), names, body };
     const before = lastScreen;
     lastScreen = screen;
-    const newTitle = !before || before.graphics !== graphics || before.title !== title;
+    // A new screen: a new title, or (where nothing is chosen or typed) a page
+    // that begins anew under the same title, as the introduction's pages do.
+    const typing = offer.includes('Digits') || offer.includes('Line');
+    const newTitle = !before || before.graphics !== graphics || before.title !== title ||
+      (!choices && !typing && before.body !== body);
+    const reading = pendingReading;
+    pendingReading = null;
     const parts = [];
-    if (newTitle) parts.push(title);
-    if (choices && (newTitle || before.names !== names)) parts.push(chosenWords(choices));
-    if (newTitle || before.offer !== screen.offer || before.names !== names) parts.push(howToGoOn(offer));
-    const words = parts.filter(Boolean).join('. ');
+    const heard = [];
+    const paragraphs = viewParagraphs(text);
+    if (reading && !reading.picture) {
+      // A problem, an explanation, a prediction: its own words, in reading order.
+      const whole = sentences(reading.parts);
+      parts.push(whole.length <= kSayReadingChars ? whole : `${title}. ${kWords.textUnderHeading}`);
+      heard.push(whole);
+    } else if (reading) {
+      // A picture has finished: what it showed, then how the prediction fared.
+      if (newTitle) parts.push(title);
+      parts.push(...reading.parts);
+      heard.push(...parts);
+    } else if (newTitle && !choices && paragraphs.length > 1) {
+      // A page: said whole when short, else by its title, how it begins and
+      // where its text is.
+      const whole = sentences(paragraphs);
+      parts.push(whole.length <= kSayWholeChars ? whole : sentences([title, leadOf(paragraphs.slice(1).join(' ')), kWords.textUnderHeading]));
+      heard.push(whole);
+    } else if (newTitle) {
+      parts.push(title);
+      heard.push(title);
+    }
+    if (choices && (newTitle || before.names !== names)) {
+      parts.push(chosenWords(choices));
+      heard.push(chosenWords(choices));
+    }
+    if (newTitle || reading || before.offer !== screen.offer || before.names !== names) {
+      parts.push(howToGoOn(offer));
+      heard.push(howToGoOn(offer));
+    }
+    const words = sentences(parts);
     if (words) {
       page.screenWords.push(words);
-      say(words);
+      say(words, sentences(heard));
     } else if (announceTimer === null) {
       announcer.textContent = '';
     }
   }
+  // How a text begins: its first sentence, or its first words.
+  const kLeadChars = 160;
+  function leadOf(paragraph) {
+    const sentence = /^.*?[.!?](\s|$)/.exec(paragraph);
+    if (sentence && sentence[0].length <= kLeadChars) return sentence[0].trim();
+    return paragraph.slice(0, kLeadChars).replace(/\s+\S*$/, '') + '\u2026';
+  }
+
+  // What Read aloud says of the screen shown when it is turned on.
+  page.screenText = () => sentences(viewParagraphs(page.view));
 
   // ---- the screen's text ---------------------------------------------------
 
@@ -436,64 +554,6 @@
     keybar.hidden = false;
     layout();
   }
-
-  // ---- reading aloud --------------------------------------------------------------
-
-  // Off unless chosen: what the live region says is also spoken through the
-  // browser's speech synthesis; Ctrl stops it, as it stops a screen reader.
-  let readingAloud = false;
-  function readAloud(text) {
-    if (!readingAloud || !window.speechSynthesis || !text) return;
-    window.speechSynthesis.cancel();
-    const utterance = new SpeechSynthesisUtterance(text);
-    utterance.lang = document.documentElement.lang || 'en';
-    page.spoken.push(text);
-    window.speechSynthesis.speak(utterance);
-  }
-
-  function stopReading() {
-    if (window.speechSynthesis) window.speechSynthesis.cancel();
-  }
-
-  function showReadAloud() {
-    readAloudButton.setAttribute('aria-pressed', String(readingAloud));
-    readAloudButton.textContent = readingAloud ? 'Read aloud: on' : 'Read aloud';
-  }
-
-  if (!window.speechSynthesis) readAloudButton.hidden = true;
-  readAloudButton.addEventListener('click', () => {
-    readingAloud = !readingAloud;
-    if (!readingAloud) stopReading();
-    showReadAloud();
-    if (readingAloud) readAloud(announcer.textContent || viewParagraphs(page.view)[0] || '');
-  });
-
-  // ---- the high-contrast palette ----------------------------------------------
-
-  // The program's own colours unless chosen; the choice is remembered.
-  const kContrastKey = 'kinetra.highContrast';
-  let highContrast = false;
-  try {
-    highContrast = window.localStorage.getItem(kContrastKey) === 'on';
-  } catch (error) {
-    highContrast = false;  // storage refused: the choice lasts for this visit
-  }
-  page.highContrast = () => highContrast;
-
-  function applyContrast() {
-    contrastButton.setAttribute('aria-pressed', String(highContrast));
-    if (window.Module && window.Module._kinetra_set_high_contrast) window.Module._kinetra_set_high_contrast(highContrast ? 1 : 0);
-  }
-
-  contrastButton.addEventListener('click', () => {
-    highContrast = !highContrast;
-    try {
-      window.localStorage.setItem(kContrastKey, highContrast ? 'on' : 'off');
-    } catch (error) {
-      // not remembered
-    }
-    applyContrast();
-  });
 
   // ---- keys --------------------------------------------------------------
 
@@ -629,7 +689,6 @@
 
   window.addEventListener('keydown', (event) => {
     firstGesture();
-    if (event.key === 'Control') stopReading();
     if (page.exitCode !== null || page.abort !== null) return;  // the button takes Enter
     if (scrollsText(event)) return;  // the browser scrolls the text
     // The browser keeps its own keys: full screen, developer tools, the system's.
@@ -676,12 +735,22 @@
     applyTone();
   }
 
+  // The button holds both its labels in one place, the other one hidden, so
+  // it keeps its width: the first press, which turns the sound on, moves no
+  // control under the finger. Until then a note over the top of the picture
+  // (which takes no room of the page's) says how the sound starts.
+  const soundHint = document.getElementById('sound-hint');
   function showSound() {
-    soundButton.textContent = sound === 'waiting' ? 'Sound off: tap or press a key to turn it on'
-                                                  : sound === 'on' ? 'Sound on' : 'Sound off';
-    soundButton.setAttribute('aria-pressed', String(sound === 'on'));
+    const [onLabel, offLabel] = soundButton.children;
+    const on = sound === 'on';
+    onLabel.classList.toggle('unshown', !on);
+    offLabel.classList.toggle('unshown', on);
+    onLabel.setAttribute('aria-hidden', String(!on));
+    offLabel.setAttribute('aria-hidden', String(on));
+    soundButton.setAttribute('aria-pressed', String(on));
     soundButton.classList.toggle('waiting', sound === 'waiting');
-    layout();
+    soundHint.hidden = sound !== 'waiting';
+    if (sound !== 'waiting') soundButton.removeAttribute('aria-describedby');
   }
 
   function applyTone() {
@@ -752,8 +821,11 @@
 
   // ---- the page around the picture ---------------------------------------
 
+  // Hidden, the text is for screen readers (found by its heading), no Tab stop.
+  view.tabIndex = -1;
   viewButton.addEventListener('click', () => {
     const shown = view.classList.toggle('sr-only') === false;
+    view.tabIndex = shown ? 0 : -1;
     viewButton.setAttribute('aria-pressed', String(shown));
     viewButton.textContent = shown ? 'Hide text' : 'Show text';
     layout();
@@ -777,6 +849,7 @@
   const kSideColumnPx = 340;      // the controls' column on a small screen held sideways
   const kViewMinHeightPx = 80;
   const kViewTightMinHeightPx = 44;
+  const kViewUnderMinPx = 64;     // the least room under the picture that takes the text there
   const kSideColumnMaxShare = 0.62;  // the widest the controls' column gets beside the picture
   const kFitLevels = ['', 'tight', 'tighter'];
 
@@ -840,8 +913,26 @@
       }
       w = fit(width - column - gap, height);
       if (viewShown) {
-        view.style.width = Math.floor(column) + 'px';
-        view.style.maxHeight = Math.max(viewMin, height - used - gap) + 'px';
+        // Where the picture, as wide as its side allows, leaves room under
+        // it (a phone held sideways), the text goes there and the controls
+        // keep their column; else it goes under the controls.
+        let under = column;
+        let usedAlone = used;
+        while (controlsHeight(under) > height && under < width * kSideColumnMaxShare) under += 24;
+        usedAlone = controlsHeight(under);
+        const wUnder = fit(width - under - gap, height);
+        const below = height - Math.floor((wUnder * 3) / 4) - gap;
+        if (usedAlone <= height && below >= kViewUnderMinPx) {
+          mode = 'beside view-under';
+          app.className = mode;
+          w = wUnder;
+          view.style.width = w + 'px';
+          view.style.maxHeight = Math.floor(below) + 'px';
+        } else {
+          controlsHeight(column);
+          view.style.width = Math.floor(column) + 'px';
+          view.style.maxHeight = Math.max(viewMin, height - used - gap) + 'px';
+        }
       }
     } else {
       mode = '';
@@ -922,7 +1013,8 @@
     // The bundle's files are fetched by version, so a new one never mixes with an old.
     locateFile: (path, prefix) => prefix + path + (version && !version.startsWith('@') ? '?v=' + version : ''),
     onRuntimeInitialized: () => {
-      applyContrast();
+      page.runtimeReady = true;
+      for (const listener of page.runtimeListeners) listener();
       page.requestFrame();
     },
     print: (text) => console.log(text),
@@ -939,8 +1031,6 @@
   };
 
   showSound();
-  showReadAloud();
-  contrastButton.setAttribute('aria-pressed', String(highContrast));
   startPlaying();
   showPlaying();
   layout();

@@ -47,4 +47,12 @@
   tools.prepend(button);
 
   page.predictions = () => on;
+  // The program's own state at each wait: P on the main menu switches it at
+  // once, and the button shows (and keeps) what P chose.
+  page.predictionsState = (programOn) => {
+    if (programOn === on) return;
+    on = programOn;
+    store(on);
+    show();
+  };
 })();

@@ -40,6 +40,7 @@ struct DeviceEvent {
     Resume,    // ... and goes on
     Speed,     // its speed changed
     Settings,  // a finished picture's settings opened, changed or closed
+    Read,      // a longer text for readers: a screen that opened, a picture as it starts or ends
   };
   DeviceEvent(Kind kind = Kind::Exit, long value = 0, DisplayMode mode = DisplayMode::Text,
               std::string key = {}, std::string text = {})
@@ -56,13 +57,16 @@ struct DeviceEvent {
   // For Wait: the keys it takes (KeyOfferTokens); for Say: the announcement
   // (UTF-8); for Progress: the members of one JSON object, without braces;
   // for Error: the message (UTF-8); for Settings: the members of one JSON
-  // object, without braces (ReportPictureSettings).
+  // object, without braces (ReportPictureSettings); for Read: the text
+  // (UTF-8), its `value` what it is (device::ReadKind).
   std::string text;
   // For Wait: the choices it offers besides its keys (ChoiceOfferJson), empty
   // when none.
   std::string choices;
   // For Error: the message's further line, as standard error shows it (for
-  // example "File: intr1.tex"); empty when it has none.
+  // example "File: intr1.tex"); empty when it has none. For Say: what a
+  // reader hears in full when it says more than the brief text ("Answer B:
+  // 3 m/s²" for "Answer B"); empty when the brief text is all.
   std::string detail;
 };
 

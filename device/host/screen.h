@@ -3,6 +3,7 @@
 // layer writes it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -51,6 +52,10 @@ struct Screen {
   DisplayMode mode = DisplayMode::Text;
   // Graphics: one palette index a pixel, row-major, 640 x 480.
   std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> pixels{};
+  // Graphics: for each pixel drawn last by a text, its index plus one (0 where
+  // none); it counts while the pixel still shows that index. High contrast
+  // outlines these texts (OutlineDrawnTexts).
+  std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> textInk{};
   // palette[i] is the standard colour that index i shows (SetBkColor sets entry 0).
   std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   // Text: row-major 80 x 25 cells.
@@ -88,6 +93,53 @@ std::string TextGlyphUtf8(TextGlyph glyph);
 // The 8 x 8 default-font glyph of a character beyond CP437, or null when the
 // default font has none.
 const std::uint8_t* DefaultGlyphBeyondCp437(char32_t c);
+
+// Whether the light outline (white) stands out more than the dark one
+// (black) around a text in colour `ink`.
+bool LightOutlineFor(Rgb ink);
+
+// High contrast: every pixel next to (of the eight around it) a text's
+// stroke that is not itself one is drawn in black or white, whichever stands
+// out more from that text's colour, so that each text meets at least 4.5:1
+// against what is right behind it, whatever the picture has there. `out`
+// holds the graphics page as rendered (640 x 480); `dark` and `light` are
+// black and white in its pixel form. Does nothing in the standard colours.
+template <typename Pixel>
+void OutlineDrawnTexts(const Screen& screen, Pixel* out, Pixel dark, Pixel light) {
+  if (!HighContrastColoursInUse() || screen.mode != DisplayMode::Graphics) return;
+  std::array<std::int8_t, 16> lightFor{};
+  for (int i = 0; i < 16; ++i)
+    lightFor[i] = LightOutlineFor(ScreenColours()[screen.palette[i] & 15]) ? 1 : 0;
+  const auto ink = [&screen](int at) {
+    const int mark = screen.textInk[at];
+    return mark != 0 && (screen.pixels[at] & 15) == mark - 1 ? mark - 1 : -1;
+  };
+  // Rows with no text's stroke on them or beside them are left as they are.
+  std::array<bool, kScreenHeightPx> inked{};
+  for (int y = 0; y < kScreenHeightPx; ++y) {
+    const auto row = screen.textInk.begin() + y * kScreenWidthPx;
+    inked[y] = std::any_of(row, row + kScreenWidthPx, [](std::uint8_t m) { return m != 0; });
+  }
+  for (int y = 0; y < kScreenHeightPx; ++y) {
+    if (!inked[y] && (y == 0 || !inked[y - 1]) && (y + 1 == kScreenHeightPx || !inked[y + 1]))
+      continue;
+    for (int x = 0; x < kScreenWidthPx; ++x) {
+      const int at = y * kScreenWidthPx + x;
+      if (ink(at) >= 0) continue;
+      int beside = -1;
+      for (int dy = -1; dy <= 1 && beside < 0; ++dy) {
+        const int ny = y + dy;
+        if (ny < 0 || ny >= kScreenHeightPx) continue;
+        for (int dx = -1; dx <= 1 && beside < 0; ++dx) {
+          const int nx = x + dx;
+          if ((dx == 0 && dy == 0) || nx < 0 || nx >= kScreenWidthPx) continue;
+          beside = ink(ny * kScreenWidthPx + nx);
+        }
+      }
+      if (beside >= 0) out[at] = lightFor[beside] ? light : dark;
+    }
+  }
+}
 
 // Renders the current screen (text or graphics) to RGB pixels: 640 x 480 for
 // graphics, 640 x 400 for text. `out` must hold 640 * 480 entries; returns the

@@ -113,6 +113,13 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
     case DeviceEvent::Kind::Say:
       line += "\"say\",\"text\":" + JsonString(event.text);
       break;
+    case DeviceEvent::Kind::Read:
+      line += std::string("\"read\",\"what\":") +
+              (event.value == 1   ? "\"picture start\""
+               : event.value == 2 ? "\"picture end\""
+                                  : "\"screen\"") +
+              ",\"text\":" + JsonString(event.text);
+      break;
     case DeviceEvent::Kind::Error:
       line += "\"error\",\"text\":" + JsonString(event.text);
       if (!event.detail.empty()) line += ",\"detail\":" + JsonString(event.detail);
@@ -278,8 +285,13 @@ void HeadlessHost::Report(const DeviceEvent& event) {
   if (event.kind == DeviceEvent::Kind::Error && !config_.snapDir.empty())
     WriteSnapshot(config_.snapDir, lastWait_ + 1, TheScreen());
   if (!config_.log) return;
+  // The longer texts for readers only when asked for.
+  if (event.kind == DeviceEvent::Kind::Read && !config_.logReading) return;
   const std::uint64_t now = NowMs();
-  config_.log(LogLine(now, event));
+  std::string line = LogLine(now, event);
+  if (config_.logReading && event.kind == DeviceEvent::Kind::Say && !event.detail.empty())
+    line.insert(line.size() - 1, ",\"full\":" + JsonString(event.detail));
+  config_.log(line);
   if (event.kind == DeviceEvent::Kind::Wait) config_.log(ViewLogLine(now, event.value, TextView()));
 }
 

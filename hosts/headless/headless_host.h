@@ -23,6 +23,10 @@ struct HeadlessConfig {
   // delays since that wait from 00001; the log's delay lines give their lengths.
   std::string framesDir;
   bool realtime = false;  // Delay really waits; the log's "t" is real time
+  // The log also holds what a reader hears in full: "read" lines (a screen
+  // that opened, a picture as it starts and ends) and a "full" member on the
+  // "say" lines that say more than their text.
+  bool logReading = false;
   // Receives each log line (without its line end).
   std::function<void(const std::string&)> log;
   // Receives the screen at each wait for input, before any key is taken.

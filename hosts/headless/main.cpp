@@ -2,7 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
-//                    [--predict] [--high-contrast]
+//                    [--predict] [--high-contrast] [--log-reading]
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -49,6 +49,7 @@ constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
     "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
     "                        [--realtime] [--predict] [--high-contrast]\n"
+    "                        [--log-reading]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -63,6 +64,8 @@ constexpr const char* kHelp =
     "  --realtime         wait out the delays instead of using the virtual clock\n"
     "  --predict          ask a prediction before each lesson's moving picture\n"
     "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
+    "  --log-reading      log also what a reader hears in full: \"read\" lines and\n"
+    "                     the \"full\" form of announcements\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -200,12 +203,14 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
 
 int Main(int argc, const char* const* argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
-  bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false;
+  bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false,
+       logReading = false;
   static constexpr device::KnownOption kOptions[] = {
-      {"--data", true},      {"--keys", true},     {"--key-script", true},
-      {"--snap-dir", true},  {"--log", true},      {"--frames-dir", true},
-      {"--realtime", false}, {"--predict", false}, {"--high-contrast", false},
-      {"--help", false},     {"-h", false},        {"--version", false}};
+      {"--data", true},         {"--keys", true},     {"--key-script", true},
+      {"--snap-dir", true},     {"--log", true},      {"--frames-dir", true},
+      {"--realtime", false},    {"--predict", false}, {"--high-contrast", false},
+      {"--log-reading", false}, {"--help", false},    {"-h", false},
+      {"--version", false}};
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
   for (const device::GivenOption& option : line.options) {
     const std::string_view name = option.name;
@@ -229,6 +234,8 @@ int Main(int argc, const char* const* argv) {
       predict = true;
     } else if (name == "--high-contrast") {
       device::UseHighContrastColours(true);
+    } else if (name == "--log-reading") {
+      logReading = true;
     } else if (name == "--help" || name == "-h") {
       std::cout << kHelp;
       return 0;
@@ -256,6 +263,7 @@ int Main(int argc, const char* const* argv) {
   device::headless::HeadlessConfig config;
   config.script = std::move(script.tokens);
   config.realtime = realtime;
+  config.logReading = logReading;
   if (!snapDir.empty()) {
     config.snapDir = OutputDirectory(snapDir, "snapshot", problem);
     if (config.snapDir.empty()) return Fail(problem);

@@ -11,6 +11,7 @@ int RenderRgba(const device::Screen& screen, bool cursorOn, RgbaFrame& out) {
     std::array<std::uint32_t, 16> colours;
     for (int i = 0; i < 16; ++i) colours[i] = standard[screen.palette[i] & 15];
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
+    device::OutlineDrawnTexts(screen, out.data(), RgbaWord({0, 0, 0}), RgbaWord({255, 255, 255}));
     return device::kScreenHeightPx;
   }
   device::RenderTextScreen(screen, cursorOn && screen.cursorShown, out.data(),

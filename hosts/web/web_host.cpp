@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "chapter/prediction.h"
+#include "device/describe.h"
 #include "device/picture_controls.h"
 #include "device/text_view.h"
 #include "hosts/web/dom_keys.h"
@@ -56,7 +58,27 @@ EM_JS(void, kinetra_moving, (const char* keys), { Module.page.moving(UTF8ToStrin
 EM_JS(int, kinetra_page_predictions, (),
       { return Module.page.predictions && Module.page.predictions() ? 1 : 0; });
 
-EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
+// The boxes of the texts drawn on the graphics page and their colours (JSON).
+EM_JS(void, kinetra_text_boxes, (const char* json), { Module.page.textBoxes(UTF8ToString(json)); });
+
+// A brief announcement and, when a reader hears more, the full one ("" when not).
+EM_JS(void, kinetra_announce, (const char* text, const char* full),
+      { Module.page.announce(UTF8ToString(text), UTF8ToString(full)); });
+
+// A longer text for readers (device::ReadKind `what`) and the screen's view
+// as it stands (a picture that starts has no wait to show it).
+EM_JS(void, kinetra_read, (int what, const char* text, const char* view),
+      { Module.page.read(what, UTF8ToString(text), UTF8ToString(view)); });
+
+// The moving picture was paused ('pause'), goes on ('resume') or changed its
+// speed ('speed', `slowdown` 1, 2 or 4).
+EM_JS(void, kinetra_picture_control, (const char* what, int slowdown),
+      { Module.page.pictureControl(UTF8ToString(what), slowdown); });
+
+// Whether the predictions are on (P on the main menu switches them).
+EM_JS(void, kinetra_predictions_state, (int on), {
+  if (Module.page.predictionsState) Module.page.predictionsState(!!on);
+});
 
 EM_JS(void, kinetra_progress, (const char* json), { Module.page.progress(UTF8ToString(json)); });
 EM_JS(void, kinetra_settings, (const char* json), {
@@ -76,6 +98,24 @@ constexpr std::uint64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and 
 WebHost* presenter = nullptr;  // the host whose frames the page asks for
 
 bool Graphics() { return device::TheScreen().mode == device::DisplayMode::Graphics; }
+
+// The graphics page's text boxes, each with the colour it shows in:
+// [{"x":..,"y":..,"w":..,"h":..,"rgb":[r,g,b]}, ...]; [] on a text screen.
+std::string TextBoxesJson() {
+  std::string json = "[";
+  if (Graphics()) {
+    const device::Screen& screen = device::TheScreen();
+    for (const device::DrawnTextBox& box : device::DrawnTextBoxes()) {
+      const device::Rgb rgb = device::ScreenColours()[screen.palette[box.colour & 15] & 15];
+      if (json.size() > 1) json += ',';
+      json += "{\"x\":" + std::to_string(box.x) + ",\"y\":" + std::to_string(box.y) +
+              ",\"w\":" + std::to_string(box.w) + ",\"h\":" + std::to_string(box.h) + ",\"rgb\":[" +
+              std::to_string(rgb.r) + "," + std::to_string(rgb.g) + "," + std::to_string(rgb.b) +
+              "]}";
+    }
+  }
+  return json + "]";
+}
 
 }  // namespace
 
@@ -186,7 +226,8 @@ void WebHost::WaitWhilePaused(const device::KeyOffer& offer) {
     kinetra_wait_key(-1);
     kinetra_woke();
   }
-  kinetra_moving(device::KeyOfferControlTokens(kOfferMovingPicture).c_str());
+  // A speed changed while paused leaves it paused: the page shows the moving
+  // picture's controls again only when it goes on (the Resume event).
 }
 
 void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyOffer& offer) {
@@ -202,6 +243,8 @@ void WebHost::WaitForInput(device::WaitKind, long waitNumber, const device::KeyO
   if (const std::string controls = device::KeyOfferControlTokens(offer); !controls.empty())
     keys += (keys.empty() ? "" : " ") + controls;
   const std::string view = device::TextView();
+  kinetra_text_boxes(TextBoxesJson().c_str());
+  kinetra_predictions_state(PredictionsOn() ? 1 : 0);
   kinetra_waiting(static_cast<int>(waitNumber), Graphics(), keys.c_str(), view.c_str(),
                   choices_.c_str());
   pacing_ = Pacing{};  // the user's pace, not the clock's, from here on
@@ -226,7 +269,20 @@ void WebHost::Report(const device::DeviceEvent& event) {
       choices_ = event.choices;
       break;
     case device::DeviceEvent::Kind::Say:
-      kinetra_announce(event.text.c_str());
+      kinetra_announce(event.text.c_str(), event.detail.c_str());
+      break;
+    case device::DeviceEvent::Kind::Read:
+      kinetra_read(static_cast<int>(event.value), event.text.c_str(), device::TextView().c_str());
+      break;
+    case device::DeviceEvent::Kind::Pause:
+      kinetra_picture_control("pause", PictureSlowdown());
+      break;
+    case device::DeviceEvent::Kind::Resume:
+      kinetra_moving(device::KeyOfferControlTokens(kOfferMovingPicture).c_str());
+      kinetra_picture_control("resume", PictureSlowdown());
+      break;
+    case device::DeviceEvent::Kind::Speed:
+      kinetra_picture_control("speed", static_cast<int>(event.value));
       break;
     case device::DeviceEvent::Kind::Progress:
       kinetra_progress(("{" + event.text + "}").c_str());

@@ -98,6 +98,12 @@ PictureRect ScaleIndexed(const std::uint8_t* source, int sourceRows,
                rect, area);
 }
 
+PictureRect ScalePixels(const std::uint32_t* source, int sourceRows, std::uint32_t* target,
+                        int pitchPx, PictureRect rect, SourceArea area) {
+  if (area.x1 < 0) area = {0, 0, kWidth, sourceRows};
+  return Scale([&](std::size_t i) { return source[i]; }, sourceRows, target, pitchPx, rect, area);
+}
+
 SourceArea ChangedArea(const std::uint8_t* source, const std::uint8_t* before, int rows) {
   SourceArea area{kWidth, rows, 0, 0};
   for (int y = 0; y < rows; ++y) {

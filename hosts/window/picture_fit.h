@@ -38,6 +38,9 @@ inline constexpr SourceArea kWholeSource{0, 0, -1, -1};
 PictureRect ScaleIndexed(const std::uint8_t* source, int sourceRows,
                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                          int pitchPx, PictureRect rect, SourceArea area = kWholeSource);
+// The same for a source of 32-bit pixels already in the target's form.
+PictureRect ScalePixels(const std::uint32_t* source, int sourceRows, std::uint32_t* target,
+                        int pitchPx, PictureRect rect, SourceArea area = kWholeSource);
 
 // The smallest area that holds every pixel where two 640-pixel-wide pictures of
 // `rows` rows differ (empty when they are the same).

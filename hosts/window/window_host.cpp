@@ -84,6 +84,7 @@ int RenderArgb(const device::Screen& screen, bool cursorOn,
   }
   if (screen.mode == device::DisplayMode::Graphics) {
     for (std::size_t i = 0; i < screen.pixels.size(); ++i) out[i] = colours[screen.pixels[i] & 15];
+    device::OutlineDrawnTexts(screen, out.data(), 0xFF000000u, 0xFFFFFFFFu);
     return device::kScreenHeightPx;
   }
   device::RenderTextScreen(screen, cursorOn && screen.cursorShown, out.data(),
@@ -560,7 +561,22 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
       // Only what changed since the last present is drawn and sent.
       const bool whole = borders || colours != v.lastColours || rows != v.lastRows;
       const SourceArea area = whole ? kWholeSource : ChangedArea(source, v.last.data(), rows);
-      const PictureRect written = ScaleIndexed(source, rows, colours, pixels, pitch, rect, area);
+      PictureRect written;
+      if (graphics && device::HighContrastColoursInUse()) {
+        // High contrast outlines the page's texts: their outlines reach a
+        // pixel beyond what changed.
+        for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+          v.argb[i] = colours[screen.pixels[i] & 15];
+        device::OutlineDrawnTexts(screen, v.argb.data(), SDL_MapRGB(s->format, 0, 0, 0),
+                                  SDL_MapRGB(s->format, 255, 255, 255));
+        SourceArea wider = area;
+        if (!whole && !area.Empty())
+          wider = {std::max(0, area.x0 - 1), std::max(0, area.y0 - 1),
+                   std::min(device::kScreenWidthPx, area.x1 + 1), std::min(rows, area.y1 + 1)};
+        written = ScalePixels(v.argb.data(), rows, pixels, pitch, rect, wider);
+      } else {
+        written = ScaleIndexed(source, rows, colours, pixels, pitch, rect, area);
+      }
       // What the window holds now: only the rows that changed need copying.
       const SourceArea kept = whole ? SourceArea{0, 0, device::kScreenWidthPx, rows} : area;
       if (!kept.Empty()) {

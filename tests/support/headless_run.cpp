@@ -67,6 +67,7 @@ HeadlessRun RunHeadless(const std::function<void()>& body, const HeadlessOptions
   }
   device::headless::HeadlessConfig config;
   config.script = std::move(script.tokens);
+  config.logReading = options.logReading;
   config.log = [&run](const std::string& line) { run.log.push_back(line); };
   config.onWait = [&run](const device::Screen& screen) { run.waits.push_back(screen); };
   device::headless::HeadlessHost host(std::move(config));

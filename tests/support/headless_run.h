@@ -14,6 +14,7 @@
 struct HeadlessOptions {
   std::string keyScript;                   // the runner's key tokens
   std::string dataDir = KINETRA_DATA_DIR;  // the current directory during the run
+  bool logReading = false;                 // the log's "read" lines and "full" members too
 };
 
 struct HeadlessRun {

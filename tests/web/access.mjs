@@ -4,13 +4,18 @@
 // what the live regions say per key, the screen's text scrolled by keyboard
 // and read in order, the choice selected, taps on the choices the picture
 // draws, the picture playing, a hidden tab's timing, the speech read aloud,
-// and axe-core at a phone, a sideways phone and a desktop size.
+// what a reader hears through a lesson and a problem, P and the Predictions
+// button, the text at the reader's font size on a phone, high contrast
+// following the system, and axe-core at a phone, a sideways phone and a
+// desktop size.
 import { createRequire } from 'node:module';
 import { existsSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { firstPressRoad } from './first_press.mjs';
+import { contrastTourRoad } from './contrast.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -168,6 +173,7 @@ async function liveChangesAfter(page, key, settleMs = 300) {
 export async function liveRegionRoad(browser, url) {
   const { context, page, errors } = await openAt(browser, url, { viewport: { width: 1024, height: 768 } }, kToMenu);
   try {
+    await page.waitForTimeout(200);  // the menu's own words said
     const regions = await watchLiveRegions(page);
     const cases = [
       { what: 'a menu move', key: 'ArrowDown', want: (t) => t.length === 1 && t[0] === "2 of 5, Newton's laws of motion" },
@@ -181,15 +187,20 @@ export async function liveRegionRoad(browser, url) {
     }
     // A new screen: announced once, by its title, the choice selected and how to go on.
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await liveChangesAfter(page, key);
+    // A short page is said whole.
     let texts = await liveChangesAfter(page, 'Enter');
-    if (texts.length !== 1 || texts[0] !== 'Problems. Any key goes on')
+    if (texts.length !== 1 || !texts[0].startsWith('Problems. Problems 1-3: Second Law of Motion.') ||
+        !texts[0].endsWith('Press any key for problem 1. Any key goes on'))
       fail(`live regions at the problems overview: ${JSON.stringify(texts)}`);
+    // A problem: its question and answers, in reading order, then the choice and the keys.
     texts = await liveChangesAfter(page, 'Space');
-    if (texts.length !== 1 || texts[0] !== 'Problem 1. Answer A selected, 1 of 4. Left and Right choose, Enter to confirm')
+    if (texts.length !== 1 || texts[0] !== 'Problem 1. A box of mass 4 kg rests on a smooth, level floor. A horizontal net ' +
+        'force of 12 N pushes it. What is the acceleration of the box? The possible answers are: A: 48 m/s²; B: 3 m/s²; ' +
+        'C: 0.33 m/s²; D: 16 m/s². Answer A selected, 1 of 4. Left and Right choose, Enter to confirm')
       fail(`live regions at problem 1: ${JSON.stringify(texts)}`);
     heard.push(`problem 1: ${JSON.stringify(texts)}`);
     texts = await liveChangesAfter(page, 'ArrowRight');
-    if (texts.length !== 1 || texts[0] !== 'Answer B') fail(`live regions after an answer move: ${JSON.stringify(texts)}`);
+    if (texts.length !== 1 || texts[0] !== 'Answer B: 3 m/s²') fail(`live regions after an answer move: ${JSON.stringify(texts)}`);
     // A digit typed at the number prompt is heard alone.
     for (const key of ['ArrowLeft', 'Enter', 'ArrowLeft']) await liveChangesAfter(page, key);
     texts = await liveChangesAfter(page, 'Enter');
@@ -204,13 +215,185 @@ export async function liveRegionRoad(browser, url) {
   }
 }
 
+// ---- what a reader hears through a lesson and a problem ---------------------------
+
+// The live region's changes and the text view, key by key: a chapter's title
+// page and a lesson page said whole or pointed to, a prediction's question and
+// answers, each answer moved to by its text, the picture described as it
+// starts (the text view holds it while it moves) and as it ends with the
+// prediction's result; a problem's question and answers said once, its
+// answers by their text, its explanation.
+export async function readingRoad(browser, url) {
+  const options = { viewport: { width: 1024, height: 768 } };
+  const heard = [];
+  const viewText = (page) => page.$$eval('#view-text p', (ps) => ps.map((p) => p.textContent).join('\n'));
+  const expectLive = (what, texts, test) => {
+    if (!test(texts)) fail(`reading: ${what}: the live region said ${JSON.stringify(texts)}`);
+    heard.push(`${what}: ${texts.map((t) => t.length).join('+')} characters`);
+  };
+  // The lesson, with the predictions on.
+  const context = await browser.newContext(options);
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => window.localStorage.setItem('kinetra.predictions', 'on'));
+    await page.goto(url);
+    await waitFor(page, 1);
+    await pressAlong(page, ['Space']);
+    await page.waitForTimeout(200);
+    await watchLiveRegions(page);
+    // The introduction: each page under the same title said by how it begins.
+    const intro = [];
+    for (const key of ['Enter', 'PageDown', 'PageDown']) intro.push(...(await liveChangesAfter(page, key)));
+    expectLive('the introduction', intro, (t) => t.length === 3 && t.every((p) => p.startsWith('INTRODUCTION. ') &&
+      p.endsWith('Its text is under the heading Screen text. PgDn next page, PgUp last page')) && new Set(t).size === 3 &&
+      t[0].includes('Welcome to Kinetra'));
+    await liveChangesAfter(page, 'PageDown');
+    await liveChangesAfter(page, 'ArrowDown');
+    let texts = await liveChangesAfter(page, 'Enter');
+    expectLive("chapter 1's title page", texts, (t) => t.length === 1 &&
+      t[0].startsWith("Chapter 1. In this part, we will study Newton's laws of motion.") && t[0].endsWith('Any key goes on'));
+    texts = await liveChangesAfter(page, 'Space');
+    expectLive('a lesson page', texts, (t) => t.length === 1 && t[0].startsWith("Newton's Laws of Motion. ") &&
+      t[0].endsWith('Its text is under the heading Screen text. PgDn next page, PgUp last page') && t[0].length < 300);
+    if (!(await viewText(page)).includes('An object at rest stays at rest; an object in motion keeps a constant velocity'))
+      fail('reading: the lesson page is not in the text view');
+    texts = await liveChangesAfter(page, 'PageDown');
+    expectLive('the next lesson page', texts, (t) => t.length === 1 && t[0].startsWith('An Example of First Law of Motion. '));
+    texts = await liveChangesAfter(page, 'Space');
+    expectLive('the prediction page', texts, (t) => t.length === 1 &&
+      t[0].startsWith('Predict, then watch. A box rests, unsecured, on the smooth roof of a car at rest.') &&
+      t[0].includes('What will the picture show? A: It moves off forward together with the car. B: It stays where it was; the car leaves it behind.'));
+    texts = await liveChangesAfter(page, 'ArrowRight');
+    expectLive('an answer moved to', texts, (t) => t.length === 1 && t[0] === 'Answer B: It stays where it was; the car leaves it behind.');
+    // The picture: described as it starts, while it moves.
+    await page.evaluate(() => { window.liveChanges.length = 0; });
+    const wait = await page.evaluate(() => window.kinetra.wait);
+    await page.keyboard.press('Enter');
+    const start = 'The picture starts moving. A car with a box resting loose on its roof, on a straight road.';
+    await page.waitForFunction((s) => window.liveChanges.some((c) => c.text === s), start, { timeout: 5000 })
+      .catch(async () => fail(`reading: as the picture starts the live region said ${JSON.stringify(await page.evaluate(() => window.liveChanges))}`));
+    const during = await page.evaluate(() => window.kinetra.wait);
+    if (during !== 0) fail('reading: the picture had finished before it was looked at');
+    if (!(await viewText(page)).includes('A car with a box resting loose on its roof, on a straight road.'))
+      fail(`reading: while the picture moves the text view holds ${JSON.stringify(await viewText(page))}`);
+    heard.push(`the picture starting: ${JSON.stringify(start)}`);
+    await waitFor(page, wait + 1);
+    await page.waitForTimeout(300);
+    texts = await page.evaluate(() => window.liveChanges.map((c) => c.text));
+    const end = texts.at(-1) || '';
+    const finished = end.indexOf('The picture has finished. Seen from the road, a car drives off to the right from under the box on its roof');
+    const result = end.indexOf('Right: No force pushed the box forward');
+    if (finished < 0 || result < finished || !end.endsWith('PgDn next page, PgUp last page'))
+      fail(`reading: as the picture ends the live region said ${JSON.stringify(texts)}`);
+    if (!(await viewText(page)).includes('a car drives off to the right')) fail('reading: the finished picture is not described in the text view');
+    heard.push(`the picture finished: ${end.length} characters`);
+  } finally {
+    await context.close();
+  }
+  // A problem, answered and explained.
+  const { context: problems, page } = await openAt(browser, url, options, [...kToMenu, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);
+  try {
+    await page.waitForTimeout(200);
+    await watchLiveRegions(page);
+    await page.evaluate(() => { window.allLive = []; });
+    const all = [];
+    let texts = await liveChangesAfter(page, 'Space');
+    all.push(...texts);
+    expectLive('problem 1', texts, (t) => t.length === 1 && t[0].includes('What is the acceleration of the box? The possible answers are: A: 48 m/s²; B: 3 m/s²; C: 0.33 m/s²; D: 16 m/s².'));
+    if (!(await viewText(page)).includes('What is the acceleration of the box?')) fail('reading: problem 1 is not in the text view');
+    for (const [key, want] of [['ArrowRight', 'Answer B: 3 m/s²'], ['ArrowRight', 'Answer C: 0.33 m/s²'], ['ArrowLeft', 'Answer B: 3 m/s²']]) {
+      texts = await liveChangesAfter(page, key);
+      all.push(...texts);
+      expectLive(`${key} to ${want}`, texts, (t) => t.length === 1 && t[0] === want);
+    }
+    texts = await liveChangesAfter(page, 'Enter');
+    all.push(...texts);
+    expectLive('a right answer', texts, (t) => t.length === 1 && t[0].startsWith('correct'));
+    texts = await liveChangesAfter(page, 'Enter');
+    all.push(...texts);
+    expectLive('the explanation', texts, (t) => t.length === 1 &&
+      t[0].startsWith("The explanation is: Newton's second law: the net force on a body equals its mass times its acceleration"));
+    if (!(await viewText(page)).includes('The Explanation Is:')) fail('reading: the explanation is not in the text view');
+    const questionSaid = all.filter((t) => t.includes('A box of mass 4 kg')).length;
+    if (questionSaid !== 1) fail(`reading: problem 1's question was said ${questionSaid} times`);
+    if (all.some((t) => /\.\./.test(t))) fail(`reading: a doubled full stop in ${JSON.stringify(all)}`);
+  } finally {
+    await problems.close();
+  }
+  return heard.join('; ');
+}
+
+// On a phone the text shown is at the reader's own font size (the browser's
+// medium, not the canvas's 9-15 px text); held sideways, where the picture
+// leaves room under it (90 px at 568 x 320), the text goes there.
+export async function largeTextRoad(browser, url) {
+  const options = { viewport: { width: 568, height: 320 }, hasTouch: true, isMobile: true };
+  const { context, page } = await openAt(browser, url, options, kToLessonText);
+  try {
+    await setTextShown(page, true);
+    const seen = [];
+    for (const [width, height, under] of [[568, 320, true], [640, 360, true], [390, 844, true], [320, 568, true]]) {
+      await page.setViewportSize({ width, height });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const box = await page.evaluate(() => {
+        const probe = document.createElement('span');
+        probe.style.fontSize = 'medium';
+        document.body.append(probe);
+        const medium = getComputedStyle(probe).fontSize;
+        probe.remove();
+        const v = document.getElementById('view').getBoundingClientRect();
+        const c = document.getElementById('screen').getBoundingClientRect();
+        return { medium, font: getComputedStyle(document.getElementById('view-text')).fontSize,
+                 top: v.top, left: v.left, height: v.height, canvasBottom: c.bottom, canvasLeft: c.left, canvasHeight: c.height };
+      });
+      if (box.font !== box.medium) fail(`large text at ${width} x ${height}: the text is ${box.font}, the reader's size ${box.medium}`);
+      if (under && (box.top < box.canvasBottom || Math.abs(box.left - box.canvasLeft) > 1 || box.height < 60))
+        fail(`large text at ${width} x ${height}: the text is at ${box.left},${box.top} (${box.height} px high), the picture ends at ${box.canvasBottom}`);
+      seen.push(`${width} x ${height}: ${box.height.toFixed(0)} px of ${box.font} text under a ${box.canvasHeight.toFixed(0)} px picture`);
+    }
+    return seen.join('; ');
+  } finally {
+    await context.close();
+  }
+}
+
+// P on the main menu switches the predictions at once; the page's button
+// shows the same state (and keeps it for the next start).
+export async function predictionsKeyRoad(browser, url) {
+  const { context, page } = await openAt(browser, url, { viewport: { width: 1024, height: 768 } }, kToMenu);
+  try {
+    const states = [];
+    for (const want of ['true', 'false']) {
+      await pressAlong(page, ['p']);
+      const state = await page.evaluate(() => ({ pressed: document.getElementById('predictions').getAttribute('aria-pressed'),
+                                                 stored: window.localStorage.getItem('kinetra.predictions'),
+                                                 said: window.kinetra.announcements.at(-1) }));
+      if (state.pressed !== want || state.stored !== (want === 'true' ? 'on' : 'off'))
+        fail(`P on the menu: ${state.said}, but the Predictions button is pressed ${state.pressed} (stored ${state.stored})`);
+      states.push(`${state.said}: button ${state.pressed === 'true' ? 'on' : 'off'}`);
+    }
+    return states.join(', ');
+  } finally {
+    await context.close();
+  }
+}
+
 // ---- 3 and 4. the screen's text: scrolled by keyboard, in order, the choice named
 
 export async function textViewRoad(browser, url) {
   const { context, page } = await openAt(browser, url, { viewport: { width: 844, height: 390 } }, kToLessonText);
   try {
+    // Hidden, the text is no Tab stop (a screen reader finds it by its heading).
+    if ((await page.$eval('#view', (v) => v.tabIndex)) !== -1) fail('text view: hidden, it is a Tab stop');
+    await page.focus('#screen');
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press('Tab');
+      if (await page.evaluate(() => document.activeElement && document.activeElement.id === 'view'))
+        fail('text view: hidden, Tab lands on it');
+    }
     await page.click('#show-view');
     await page.waitForTimeout(100);
+    if ((await page.$eval('#view', (v) => v.tabIndex)) !== 0) fail('text view: shown, it is no Tab stop');
     // Paragraphs reflowed: the first law's statement is one paragraph.
     const paragraphs = await page.$$eval('#view-text p', (ps) => ps.map((p) => p.textContent));
     if (!paragraphs.includes('An object at rest stays at rest; an object in motion keeps a constant velocity (the same speed in the same direction), unless a net external force acts on it.'))
@@ -438,9 +621,11 @@ export async function readAloudRoad(browser, url) {
     await page.addInitScript(() => {
       window.utterances = [];
       window.speechCancels = 0;
+      window.utteranceLangs = [];
       window.SpeechSynthesisUtterance = function (text) { this.text = text; };
       Object.defineProperty(window, 'speechSynthesis', {
-        value: { speak: (u) => window.utterances.push(u.text), cancel: () => { window.speechCancels++; } },
+        value: { speak: (u) => { window.utterances.push(u.text); window.utteranceLangs.push(u.lang); },
+                 cancel: () => { window.speechCancels++; } },
       });
     });
     await page.goto(url);
@@ -458,15 +643,33 @@ export async function readAloudRoad(browser, url) {
     const said = await page.evaluate(() => window.utterances.slice());
     if (!said.includes('3 of 5, Rotation motion and rigid body')) fail(`read aloud: the menu move was not spoken: ${JSON.stringify(said)}`);
     if (!said.some((u) => u.startsWith('Chapter 2'))) fail(`read aloud: the new screen was not spoken: ${JSON.stringify(said)}`);
+    // A lesson page is read whole (the status only points to its text).
+    await pressAlong(page, ['Space']);
+    await page.waitForTimeout(200);
+    const lessonSaid = await page.evaluate(() => window.utterances.at(-1));
+    if (!lessonSaid.includes('The direction of the angular velocity') && lessonSaid.length < 400)
+      fail(`read aloud: the lesson page was read as ${JSON.stringify(lessonSaid)}`);
+    // In the page's language; a problem's question and answers, and each answer moved to.
+    await page.evaluate(() => { document.documentElement.lang = 'de'; });
+    await pressAlong(page, ['Space', 'PageUp', 'ArrowDown', 'Enter', 'Space']);
+    await page.waitForTimeout(200);
+    const problem = await page.evaluate(() => ({ text: window.utterances.at(-1), lang: window.utteranceLangs.at(-1) }));
+    if (!problem.text.includes('What is the acceleration of the box? The possible answers are: A: 48 m/s²') || problem.lang !== 'de')
+      fail(`read aloud: problem 1 was read as ${JSON.stringify(problem)}`);
+    await pressAlong(page, ['ArrowRight']);
+    await page.waitForTimeout(200);
+    const moved = await page.evaluate(() => window.utterances.at(-1));
+    if (moved !== 'Answer B: 3 m/s²') fail(`read aloud: an answer moved to was read as ${JSON.stringify(moved)}`);
     const cancels = await page.evaluate(() => window.speechCancels);
     await page.keyboard.press('Control');
     if ((await page.evaluate(() => window.speechCancels)) <= cancels) fail('read aloud: Ctrl does not stop the speech');
     await page.click('#read-aloud');
+    const spokenWhenOff = await page.evaluate(() => window.utterances.length);
     await page.focus('#screen');
-    await pressAlong(page, ['Space']);
+    await pressAlong(page, ['ArrowLeft']);
     await page.waitForTimeout(200);
-    if ((await page.evaluate(() => window.utterances.length)) !== said.length) fail('read aloud: speaks after it was turned off');
-    return `spoke ${JSON.stringify(said)}; Ctrl stopped it; silent when off`;
+    if ((await page.evaluate(() => window.utterances.length)) !== spokenWhenOff) fail('read aloud: speaks after it was turned off');
+    return `spoke ${JSON.stringify(said)}, a lesson page whole (${lessonSaid.length} characters), problem 1 and its answer B in the page's language; Ctrl stopped it; silent when off`;
   } finally {
     await context.close();
   }
@@ -504,10 +707,40 @@ export async function contrastRoad(browser, url) {
     await page.waitForTimeout(200);
     const off = await menuBarColour(page, 3);
     if (off !== '0,170,170') fail(`high contrast: turned off, the menu's bar is rgb(${off})`);
-    return 'off by default; on, the menu is drawn in the high-contrast palette; remembered after a reload; off again';
+    return `off by default; on, the menu is drawn in the high-contrast palette; remembered after a reload; off again; ${await systemContrast(browser, url)}`;
   } finally {
     await context.close();
   }
+}
+
+// Where the student has not chosen, the palette follows the system's request
+// for more contrast or its forced colours, and ?contrast=high; a choice made
+// on the page wins over the system.
+async function systemContrast(browser, url) {
+  const cases = [
+    { what: 'prefers-contrast: more', options: { contrast: 'more' }, want: true },
+    { what: 'forced-colors: active', options: { forcedColors: 'active' }, want: true },
+    { what: '?contrast=high', options: {}, query: '?contrast=high', want: true },
+    { what: 'prefers-contrast: more, the student chose it off', options: { contrast: 'more' }, stored: 'off', want: false },
+    { what: 'no preference', options: { contrast: 'no-preference' }, want: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, ...c.options });
+    try {
+      const page = await context.newPage();
+      if (c.stored) await page.addInitScript((v) => window.localStorage.setItem('kinetra.highContrast', v), c.stored);
+      await page.goto(url + (c.query || ''));
+      await waitFor(page, 1);
+      await pressAlong(page, kToMenu);
+      const bar = await menuBarColour(page, 2);
+      const pressed = await page.getAttribute('#contrast', 'aria-pressed');
+      if ((bar === '0,110,110') !== c.want || pressed !== String(c.want))
+        fail(`high contrast with ${c.what}: the menu's bar is rgb(${bar}), the button pressed ${pressed}`);
+    } finally {
+      await context.close();
+    }
+  }
+  return `followed ${cases.length} system and address settings`;
 }
 
 // ---- axe-core at three sizes, text shown and not ---------------------------------------
@@ -569,6 +802,11 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     speech: () => readAloudRoad(browser, url),
     contrast: () => contrastRoad(browser, url),
     axe: () => axeSweep(browser, url),
+    first: () => firstPressRoad(browser, url, process.env.KINETRA_SHOTS || ''),
+    reading: () => readingRoad(browser, url),
+    pkey: () => predictionsKeyRoad(browser, url),
+    large: () => largeTextRoad(browser, url),
+    tour: () => contrastTourRoad(browser, url, process.env.KINETRA_SHOTS || ''),
   };
   let failed = 0;
   for (const [name, road] of Object.entries(roads)) {

@@ -10,8 +10,11 @@
 // file end the program. The roads of access.mjs go alongside: every control
 // inside the viewport over a sweep of sizes, the live regions' changes per key,
 // the screen's text scrolled by keyboard, the choice selected, taps on drawn
-// choices, the picture playing, Read aloud, axe-core at three sizes, and last,
-// alone, a hidden tab's timing.
+// choices, the picture playing, Read aloud, axe-core at three sizes, what a
+// reader hears through a lesson and a problem, P and the Predictions button,
+// the text at the reader's font size on a phone; each control pressed as a
+// visit's first press (first_press.mjs); the contrast of every text in high
+// contrast over a tour (contrast.mjs); and last, alone, a hidden tab's timing.
 //
 //   node e2e.mjs   (KINETRA_WEB_SITE: the built site, default $KINETRA_WEB_BUILD_DIR/site,
 //                   else build-web-wasm/site;
@@ -26,8 +29,10 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { findChromium, launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
-import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, layoutSweep, liveRegionRoad, playingRoad, readAloudRoad,
-         textViewRoad } from './access.mjs';
+import { firstPressRoad } from './first_press.mjs';
+import { contrastTourRoad } from './contrast.mjs';
+import { axeSweep, choiceTapRoad, contrastRoad, hiddenTabRoad, largeTextRoad, layoutSweep, liveRegionRoad, playingRoad, predictionsKeyRoad,
+         readAloudRoad, readingRoad, textViewRoad } from './access.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -395,16 +400,17 @@ async function keyboardRoad(page, ref, firstWaitTones) {
       const tones = await page.evaluate(() => window.kinetra.tonesStarted);
       if (tones === 0) fail('the title screen played no tone');
       if (firstWaitTones !== null && tones !== firstWaitTones) fail(`the title screen played ${tones} tones, the runner ${firstWaitTones}`);
-      const sound = await page.evaluate(() => ({ state: window.kinetra.sound(), label: document.getElementById('sound').textContent }));
-      if (sound.state !== 'waiting' || sound.label !== 'Sound off: tap or press a key to turn it on')
-        fail(`before the first key the sound control says "${sound.label}" (${sound.state})`);
+      const sound = await page.evaluate(() => ({ state: window.kinetra.sound(), label: document.getElementById('sound').innerText,
+                                                 hint: document.getElementById('sound-hint').hidden ? '' : document.getElementById('sound-hint').textContent }));
+      if (sound.state !== 'waiting' || sound.label !== 'Sound off' || sound.hint !== 'Sound starts with your first tap or key.')
+        fail(`before the first key the sound control says "${sound.label}" (${sound.state}), the hint "${sound.hint}"`);
       await idleAtWait(page, label);
     }
     if (wait === 2) {
       const state = await page.evaluate(() => window.kinetra.audioState());
       if (state === 'none') fail('sound after the first key: no audio context');
-      const label2 = await page.textContent('#sound');
-      if (label2 !== 'Sound on') fail(`after the first key the sound control says "${label2}"`);
+      const label2 = await page.innerText('#sound');
+      if (label2 !== 'Sound on' || (await page.isVisible('#sound-hint'))) fail(`after the first key the sound control says "${label2}"`);
       await idleAtWait(page, label);
       await audioRestsWhileSilent(page, label);
     }
@@ -489,18 +495,18 @@ async function touchRoad(browser, url, ref) {
         for (const want of ['- img "The tutorial\'s screen', '- group "Keys for this screen"', '- button "Continue"',
                             '- region "Screen text"', '- status'])
           if (!tree.includes(want)) fail(`${label}: the page's accessibility tree has no ${want}:\n${tree}`);
-        const sound = await page.textContent('#sound');
-        if (sound !== 'Sound off: tap or press a key to turn it on') fail(`${label}: the sound control says "${sound}"`);
+        const sound = await page.innerText('#sound');
+        if (sound !== 'Sound off' || !(await page.isVisible('#sound-hint'))) fail(`${label}: the sound control says "${sound}"`);
       }
       if (wait === 2) {
-        const sound = await page.evaluate(() => ({ state: window.kinetra.audioState(), label: document.getElementById('sound').textContent }));
+        const sound = await page.evaluate(() => ({ state: window.kinetra.audioState(), label: document.getElementById('sound').innerText }));
         // The audio context exists; silent, it may already be suspended.
         if (sound.state === 'none' || sound.label !== 'Sound on') fail(`${label}: after the first tap the sound is ${sound.state}, "${sound.label}"`);
         // The toggle: off and on again.
         await page.tap('#sound');
-        if ((await page.textContent('#sound')) !== 'Sound off') fail(`${label}: the sound control does not turn the sound off`);
+        if ((await page.innerText('#sound')) !== 'Sound off') fail(`${label}: the sound control does not turn the sound off`);
         await page.tap('#sound');
-        if ((await page.textContent('#sound')) !== 'Sound on') fail(`${label}: the sound control does not turn the sound on again`);
+        if ((await page.innerText('#sound')) !== 'Sound on') fail(`${label}: the sound control does not turn the sound on again`);
       }
       if (wait === 3) {
         // A tap on the picture where any key does not go on is not read as a key.
@@ -573,7 +579,22 @@ async function controlsRoad(browser, url) {
                                                tones: window.kinetra.tonesStarted, wait: window.kinetra.wait }));
     if (after.shot !== before || after.tones !== paused.tones || after.wait !== 0)
       fail('controls: the paused picture moved or sounded');
+    // Slower while paused: it says the speed and that the picture is still
+    // paused, and Go on stays offered; going on says so; Faster then says the speed.
+    const said = await page.evaluate(() => window.kinetra.announcements.length);
+    await page.tap('#keybar button[data-key="Slower"]');
+    await page.waitForFunction((n) => window.kinetra.announcements.length > n, said, { timeout: 5000 });
+    await page.waitForTimeout(100);
+    const slower = await page.evaluate((n) => ({ said: window.kinetra.announcements.slice(n), offer: window.kinetra.offer.join(' ') }), said);
+    if (slower.said.join('|') !== 'Half speed, paused' || slower.offer !== 'Resume Slower Faster')
+      fail(`controls: Slower while paused said ${JSON.stringify(slower.said)}, offers "${slower.offer}"`);
     await page.tap('#keybar button[data-key="Resume"]');
+    await page.waitForFunction(() => window.kinetra.offer.includes('Pause'), null, { timeout: 5000 });
+    await page.tap('#keybar button[data-key="Faster"]');
+    await page.waitForTimeout(300);
+    const goneOn = await page.evaluate((n) => window.kinetra.announcements.slice(n), said);
+    if (goneOn.join('|') !== 'Half speed, paused|Going on|Full speed')
+      fail(`controls: paused, Slower, Go on and Faster said ${JSON.stringify(goneOn)}`);
     await waitFor(page, ++wait);
     const done = await page.evaluate(() => ({ view: window.kinetra.view, offer: window.kinetra.offer.join(' '),
                                               steps: window.stepsSeen || [] }));
@@ -588,7 +609,7 @@ async function controlsRoad(browser, url) {
     await waitFor(page, ++wait);
     if (!(await page.evaluate(() => window.kinetra.graphics))) fail('controls: the replay did not end on the picture');
     if (errors.length) fail(`controls: errors in the page: ${errors.join('; ')}`);
-    return `prediction asked, picture paused 700 ms and resumed, result line read, replayed`;
+    return `prediction asked, picture paused 700 ms, slowed while paused ("Half speed, paused"), resumed, sped up ("Full speed"), result line read, replayed`;
   } finally {
     await context.close();
   }
@@ -847,6 +868,11 @@ async function main() {
       'read aloud': readAloudRoad(browser, url),
       'high contrast': contrastRoad(browser, url),
       'axe-core sweep': axeSweep(browser, url),
+      'first press': firstPressRoad(browser, url, shots),
+      'contrast tour': contrastTourRoad(browser, url, shots),
+      'what a reader hears': readingRoad(browser, url),
+      'P and the Predictions button': predictionsKeyRoad(browser, url),
+      'large text on a phone': largeTextRoad(browser, url),
     };
     for (const road of Object.values(others)) road.catch(() => {});
 
