@@ -63,10 +63,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "windows-test: FAILED: $*" >&2; exit 1; }
 
+# The build's own programs, at their places: build/ also holds the sanitizer
+# and ThreadSanitizer builds of the test command's rows, which may be of
+# another commit (or being rebuilt) and must not stand in for them.
 find_linux() {
-  linux_runner=$(find "$lbuild" -name kinetra-headless -type f -perm -u+x 2>/dev/null | head -n 1)
-  linux_window=$(find "$lbuild" -name kinetra -type f -perm -u+x -path '*window*' 2>/dev/null | head -n 1)
-  [ -n "$linux_runner" ] && [ -n "$linux_window" ]
+  linux_runner=$lbuild/hosts/headless/kinetra-headless
+  linux_window=$lbuild/hosts/window/kinetra
+  [ -x "$linux_runner" ] && [ -x "$linux_window" ]
 }
 if ! find_linux; then
   echo "windows-test: no Linux build in $lbuild: building it (scripts/build.sh)"
