@@ -263,7 +263,7 @@ function checkStrictRuntime() {
 
 // Opens the platform and starts a session; resolves at the title screen's wait.
 async function startSession(browser, url, student, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1180, height: 820 } });
+  const context = await browser.newContext({ viewport: { width: 1180, height: 700 } });
   if (options.clock) await context.clock.install();
   const page = await context.newPage();
   const s = { context, page, frame: null, warnings: [], errors: [], runtime: options.runtime || 'scorm-again' };
@@ -527,7 +527,7 @@ async function secondSession(browser, url, runtime, previous) {
   }
   const menu = await s.frame.evaluate(() => window.kinetra.graphics);
   if (menu) fail(`${what}: past problem 16 the menu did not come back`);
-  if (shot && runtime === 'scorm-again') await s.page.screenshot({ path: shot });
+  if (shot && runtime === 'scorm-again') await s.page.screenshot({ path: shot, fullPage: true });
   await leave(s);
   const model = await dataModel(s);
   expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw'), get(model, 'cmi.core.score.min'),
