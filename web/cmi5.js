@@ -328,10 +328,16 @@
     returnUrl = typeof launch.returnURL === 'string' ? launch.returnURL : '';
     tellLanguage((cmi5.getLearnerPreferences() || {}).languagePreference);
     if (mode === 'Normal') await readRecord();
-    running = !terminated;
+    running = true;
+    if (mode === 'Normal') {
+      // A set finished in a session whose last statements were lost, or a
+      // mastery score the platform has lowered since: moves on now.
+      const before = [record.completed, record.passed, record.failed].join();
+      moveOn();
+      if ([record.completed, record.passed, record.failed].join() !== before) saveRecord();
+    }
     if (page) page.endNotice = kSessionOver;
     for (const event of events.splice(0)) onProgress(event);
-    if (terminated) return;
     if (endedEarly) onEnd();
   }
 

@@ -531,9 +531,19 @@ async function platformMastery(browser, base, unit) {
   await quit(t);
   expectEqual(checkSession(again, await stored(again, 2), 'cy, again'), ['initialized', 'terminated'], 'cy, again: verbs');
   await close(t);
+  // The teacher lowers the mastery score to 0.9: the next launch passes the
+  // finished set at once (a pass may follow a failure, never the reverse).
+  const lowered = launch(base, unit, { student: 'cy', registration, masteryScore: 0.9 });
+  const u = await open(browser, lowered);
+  await keys(u, 'Space', 'ArrowDown', 'ArrowDown', 'ArrowDown');
+  await quit(u);
+  const last = await stored(lowered, 3);
+  expectEqual(checkSession(lowered, last, 'cy, mastery 0.9'), ['initialized', 'passed', 'terminated'], 'cy, mastery 0.9: verbs');
+  expectEqual(last[1].result.score.scaled, 0.9375, 'cy, mastery 0.9: the score');
+  await close(u);
   checkRegistration(registration);
   console.log('cmi5: cy with the platform\'s mastery score 0.95: 0.9375 failed (the package\'s 0.75 would pass); ' +
-              'nothing moves on in the next session');
+              'nothing moves on in the next session; lowered to 0.9, passed on the next launch');
 }
 
 async function main() {
