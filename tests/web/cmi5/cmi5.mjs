@@ -328,12 +328,16 @@ async function close(s, allowed = []) {
 // ---- cmi5's rules ----------------------------------------------------------------
 
 // The rules every session's statements keep; returns their verbs' names.
-function checkSession(entry, statements, what) {
+// closedPage: the session ended with the page closed, whose terminated the
+// browser may not deliver (the platform then abandons the session); when it
+// came, it came last, once.
+function checkSession(entry, statements, what, { closedPage = false } = {}) {
   const verbs = statements.map((s) => verbName(s.verb.id));
   if (verbs[0] !== 'initialized') fail(`${what}: the first statement is ${verbs[0]}: ${verbs}`);
   if (verbs.filter((v) => v === 'initialized').length !== 1) fail(`${what}: initialized not once: ${verbs}`);
   const last = verbs.lastIndexOf('terminated');
-  if (last !== verbs.length - 1 || verbs.indexOf('terminated') !== last) fail(`${what}: terminated not last once: ${verbs}`);
+  if (!(closedPage && last === -1) && (last !== verbs.length - 1 || verbs.indexOf('terminated') !== last))
+    fail(`${what}: terminated not last once: ${verbs}`);
   if (entry.mode !== 'Normal' && verbs.length !== 2) fail(`${what}: ${entry.mode} mode: ${verbs}`);
   let stamp = '';
   for (const statement of statements) {
@@ -426,17 +430,19 @@ async function firstSession(browser, base, unit, registration) {
   if (!notice.includes('not recorded')) fail(`${what}: after the reload the page says ${JSON.stringify(notice)}`);
   await toProblems(s);
   await answer(s, kRight[1]);
-  await new Promise((r) => setTimeout(r, 500));
+  await stored(entry, 6).then(() => new Promise((r) => setTimeout(r, 500)));
   const statements = statementsOf(entry);
-  const verbs = checkSession(entry, statements, what);
-  expectEqual(verbs, ['initialized', 'answered', 'answered', 'answered', 'answered', 'terminated'], `${what}: verbs`);
+  const verbs = checkSession(entry, statements, what, { closedPage: true });
+  const delivered = verbs.includes('terminated');
+  expectEqual(verbs, ['initialized', 'answered', 'answered', 'answered', 'answered', ...(delivered ? ['terminated'] : [])],
+              `${what}: verbs`);
   expectEqual(entry.fetches, 1, `${what}: the token's fetches`);
   expectEqual(answeredOf(statements), [problemAnswer(1, kRight[1]), problemAnswer(2, kWrong[2]), problemAnswer(3, kRight[3]),
                                        kPrediction12],
               `${what}: answers`);
   await close(s, ["this launch's session is over"]);
   console.log(`cmi5: ${what}: language es-ES from the preferences, ${verbs.join(' ')}; reloaded: one fetch, ` +
-              'nothing more sent, the page says so');
+              `nothing more sent, the page says so${delivered ? '' : ' (the closing page\'s terminated not delivered)'}`);
 }
 
 // Ada comes back (a new launch of the registration): problem 1 again (its
@@ -495,10 +501,10 @@ async function browseSession(browser, base, unit) {
   await answer(s, kRight[2]);
   await keys(s, 'Home', 'ArrowUp', 'ArrowUp', 'Enter', 'Space', 'PageDown', 'Space', 'Enter');
   await s.page.close({ runBeforeUnload: true });
-  const verbs = checkSession(entry, await stored(entry, 2), 'bob, Browse');
-  expectEqual(verbs, ['initialized', 'terminated'], 'bob, Browse: verbs');
+  const verbs = checkSession(entry, await stored(entry, 2), 'bob, Browse', { closedPage: true });
+  expectEqual(verbs.filter((v) => v !== 'terminated'), ['initialized'], 'bob, Browse: verbs');
   await close(s);
-  console.log('cmi5: bob in Browse mode: two answers and a prediction, initialized and terminated only (at the close)');
+  console.log(`cmi5: bob in Browse mode: two answers and a prediction, ${verbs.join(' ')} only (at the close)`);
 }
 
 // The platform's mastery score rules: 0.95 in LMS.LaunchData, an earlier
