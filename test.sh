@@ -20,6 +20,7 @@ python3 "$root/scripts/skipped-reasons.py" "$build/ctest-junit.xml"
 bash "$root/scripts/web-test.sh"
 # The SCORM 1.2 package on a learning platform's run-time, in headless Chromium.
 bash "$root/scripts/scorm-test.sh"
+bash "$root/scripts/cmi5-test.sh"
 # The Debian package: lintian, AppStream, the desktop entry, and the installed
 # program run from a scratch root.
 bash "$root/scripts/deb-test.sh"

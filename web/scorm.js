@@ -8,9 +8,13 @@
 // page says.
 //
 // The tutorial decides passed or failed itself, once every problem has a
-// first answer, and sends the score only then: a platform that turns a score
-// into passed or failed against a mastery score when the session ends (as
-// most do for a launch for credit) never sees the score of an unfinished set.
+// first answer; until then the status is "incomplete". Each problem is an
+// objective (passed, failed, or incomplete while it has no answer), and so is
+// each kind of mistake, its count in the score. The score so far is sent
+// from the first answer on unless the platform gives a mastery score: a
+// platform that turns a score into passed or failed against its mastery
+// score when the session ends (as most do for a launch for credit) never
+// sees the score of an unfinished set.
 'use strict';
 
 (function () {
@@ -18,7 +22,11 @@
   // The pass mark when the platform gives none: the package sets it when it is
   // built (<meta name="kinetra-mastery-score">), the plain page has 75.
   const kDefaultMasteryScore = 75;
-  const kCommitDelayMs = 2000;  // a record changed without a commit is committed this soon
+  // The time on task and the record are committed after this much time in
+  // which the student did something (a key, a touch, a step of the program),
+  // checked every kActivityCheckMs; and whenever the page is hidden.
+  const kActivityCommitMs = 30000;
+  const kActivityCheckMs = 5000;
   const kSuspendVersion = 1;
   const kMaxApiSearch = 500;  // frames tried upward, as the standard search does
 
@@ -60,7 +68,8 @@
 
   let api = null;
   let running = false;  // between LMSInitialize and LMSFinish
-  let commitTimer = null;
+  let lastCommit = 0;    // Date.now() at the last commit
+  let lastActivity = 0;  // Date.now() at the student's last key, touch or progress
 
   function errorCode() {
     try {
@@ -116,17 +125,9 @@
   }
 
   function commit() {
-    if (commitTimer !== null) {
-      clearTimeout(commitTimer);
-      commitTimer = null;
-    }
-    if (running) call('LMSCommit', '');
-  }
-
-  // A change that needs no commit at once (a lesson seen) is committed within
-  // kCommitDelayMs, so that a tab killed later does not lose it.
-  function commitSoon() {
-    if (running && commitTimer === null) commitTimer = setTimeout(commit, kCommitDelayMs);
+    if (!running) return;
+    lastCommit = Date.now();
+    call('LMSCommit', '');
   }
 
   // ---- what the student has done -------------------------------------------------
@@ -134,9 +135,15 @@
   // pages: "1.2t" the text page of chapter 1's lesson 2, "1.2p" its picture.
   // answers: problem number -> { answer: "a".."d", right, solved } for the
   // first answer given to it; solved once any answer to it was right.
-  // explained: the problems whose explanation was shown.
-  const record = { pages: new Set(), answers: new Map(), explained: new Set() };
+  // tags: problem number -> the kind of mistake of a wrong first answer
+  // ("units", "wrongComponent" ...). explained: the problems whose
+  // explanation was shown. predicted: the lessons ("1.2") whose prediction
+  // was made in this attempt.
+  // mistakes: the kinds of mistake in the order first made.
+  const record = { pages: new Set(), answers: new Map(), tags: new Map(), mistakes: [], explained: new Set(),
+                   predicted: new Set() };
   let masteryScore = kDefaultMasteryScore;
+  let platformMastery = false;  // the platform gives a mastery score of its own
   let interactionCount = 0;
   const sessionStart = Date.now();
   const problemShownAt = new Map();
@@ -168,20 +175,24 @@
     return 'incomplete';
   }
 
+  const isTag = (tag) => typeof tag === 'string' && /^[A-Za-z0-9]{1,200}$/.test(tag);
+
   function suspendData() {
-    const answers = {};
-    for (const [problem, entry] of [...record.answers].sort((a, b) => a[0] - b[0]))
-      answers[problem] = entry;
+    const byProblem = (map) => Object.fromEntries([...map].sort((a, b) => a[0] - b[0]));
     return JSON.stringify({
       v: kSuspendVersion,
       pages: [...record.pages].sort(),
-      answers,
+      answers: byProblem(record.answers),
+      tags: byProblem(record.tags),
+      mistakes: record.mistakes,
       explained: [...record.explained].sort((a, b) => a - b),
+      predicted: [...record.predicted].sort(),
     });
   }
 
   // Takes back what an earlier session saved; a text that does not parse
-  // leaves the record empty.
+  // leaves the record empty. A record of an earlier package has no tags and
+  // no predictions.
   function restore(text) {
     if (!text) return;
     let saved;
@@ -194,16 +205,28 @@
            JSON.stringify(text.slice(0, 80)));
       return;
     }
+    const isProblem = (problem) => Number.isInteger(problem) && problem >= 1 && problem <= kProblems;
     for (const page of Array.isArray(saved.pages) ? saved.pages : [])
       if (typeof page === 'string' && /^[12]\.[1-6][tp]$/.test(page)) record.pages.add(page);
     for (const [key, entry] of Object.entries(saved.answers || {})) {
       const problem = Number(key);
-      if (Number.isInteger(problem) && problem >= 1 && problem <= kProblems && entry &&
-          /^[a-d]$/.test(entry.answer))
+      if (isProblem(problem) && entry && /^[a-d]$/.test(entry.answer))
         record.answers.set(problem, { answer: entry.answer, right: !!entry.right, solved: !!entry.solved });
     }
+    for (const [key, tag] of Object.entries(saved.tags && typeof saved.tags === 'object' ? saved.tags : {})) {
+      const problem = Number(key);
+      const entry = record.answers.get(problem);
+      if (entry && !entry.right && isTag(tag)) record.tags.set(problem, tag);
+    }
+    // The kinds of mistake in their order; those of tags it lacks after them.
+    const tags = new Set(record.tags.values());
+    for (const tag of Array.isArray(saved.mistakes) ? saved.mistakes : [])
+      if (tags.has(tag) && !record.mistakes.includes(tag)) record.mistakes.push(tag);
+    for (const tag of tags) if (!record.mistakes.includes(tag)) record.mistakes.push(tag);
     for (const problem of Array.isArray(saved.explained) ? saved.explained : [])
-      if (Number.isInteger(problem) && problem >= 1 && problem <= kProblems) record.explained.add(problem);
+      if (isProblem(problem)) record.explained.add(problem);
+    for (const lesson of Array.isArray(saved.predicted) ? saved.predicted : [])
+      if (typeof lesson === 'string' && /^[12]\.[1-6]$/.test(lesson)) record.predicted.add(lesson);
   }
 
   // ---- the data model ------------------------------------------------------------
@@ -225,27 +248,68 @@
     return twoDigits(date.getHours()) + ':' + twoDigits(date.getMinutes()) + ':' + twoDigits(date.getSeconds());
   }
 
-  const kStatusRank = { 'not attempted': 0, browsed: 1, incomplete: 1, completed: 2, failed: 3, passed: 3 };
   let reportedStatus = '';  // the platform's at the start, then the last one set
 
-  // Sets the status when it changed, never below what the platform had
-  // already recorded (a record lost on the way must not undo a pass).
+  // Sets the status when it changed. An unfinished set is "incomplete", also
+  // where an earlier package or the platform's rule left it "failed" or
+  // "completed"; only a pass stays (a record lost on the way must not undo
+  // one, and a score so far at the pass mark can only end passed).
   function reportStatus() {
     const next = status();
-    if (next === reportedStatus || (kStatusRank[reportedStatus] || 0) > kStatusRank[next]) return false;
+    if (next === reportedStatus || reportedStatus === 'passed') return false;
     reportedStatus = next;
     setValue('cmi.core.lesson_status', next);
     setValue('cmi.core.exit', setFinished() ? '' : 'suspend');
     return true;
   }
 
-  // Only for a finished set: a score of an unfinished one would be judged
-  // against the platform's mastery score as if it were final.
+  // The score of a finished set; of an unfinished one, the score so far,
+  // only where the platform gives no mastery score of its own: one that does
+  // would judge it against that score when the session ends as if it were
+  // final.
   function reportScore() {
-    if (!setFinished()) return;
+    if (!setFinished() && platformMastery) return;
     setValue('cmi.core.score.min', 0);
     setValue('cmi.core.score.max', 100);
     setValue('cmi.core.score.raw', score());
+  }
+
+  // cmi.objectives: each problem ("problem3": passed when its first answer
+  // was right, failed when it was wrong, incomplete until it has one; score
+  // 100 or 0) at index 0 to 15, then each kind of mistake made in a first
+  // answer ("mistakeUnits": how many first answers made it, as its score out
+  // of 16) in the order they were first made (record.mistakes). The indices
+  // come from the record, not from reading the platform's objectives back
+  // (some run-times fail to read them). Each session writes them all once,
+  // then only what changed.
+  const objectives = new Map();  // id -> { status, raw } as written in this session
+
+  function setObjective(n, id, status, raw, max) {
+    const written = objectives.get(id);
+    const at = 'cmi.objectives.' + n + '.';
+    if (!written) setValue(at + 'id', id);
+    if (status !== '' && (!written || written.status !== status)) setValue(at + 'status', status);
+    if (raw !== '' && (!written || written.raw !== String(raw))) {
+      setValue(at + 'score.min', 0);
+      setValue(at + 'score.max', max);
+      setValue(at + 'score.raw', raw);
+    }
+    objectives.set(id, { status, raw: String(raw) });
+  }
+
+  function mistakeObjective(tag) {
+    return 'mistake' + tag.charAt(0).toUpperCase() + tag.slice(1);
+  }
+
+  function reportObjectives() {
+    for (let problem = 1; problem <= kProblems; problem++) {
+      const entry = record.answers.get(problem);
+      if (!entry) setObjective(problem - 1, 'problem' + problem, 'incomplete', '', 100);
+      else setObjective(problem - 1, 'problem' + problem, entry.right ? 'passed' : 'failed', entry.right ? 100 : 0, 100);
+    }
+    const counts = new Map();
+    for (const tag of record.tags.values()) counts.set(tag, (counts.get(tag) || 0) + 1);
+    record.mistakes.forEach((tag, i) => setObjective(kProblems + i, mistakeObjective(tag), '', counts.get(tag) || 0, kProblems));
   }
 
   function saveRecord() {
@@ -278,19 +342,19 @@
   // The first answer to a problem, the one that counts in the score. A wrong
   // one names its kind of mistake (its feedback's tag, e.g. "wrongComponent")
   // as the objective the answer missed: a CMIIdentifier that platforms show
-  // with the interaction. Letters and digits only.
+  // with the interaction, and the objective that counts that kind of mistake.
   function reportFirstAnswer(problem, answer, correct, right, latencyMs, tag) {
-    const mistake = !right && typeof tag === 'string' && /^[A-Za-z0-9]{1,255}$/.test(tag);
     writeInteraction({ id: 'problem' + problem, type: 'choice', weighting: 1, response: answer, correct,
-                       result: right ? 'correct' : 'wrong', latencyMs, objectives: mistake ? [tag] : [] });
+                       result: right ? 'correct' : 'wrong', latencyMs,
+                       objectives: !right && isTag(tag) ? [mistakeObjective(tag)] : [] });
   }
 
-  // A prediction before a lesson's picture (prediction12: chapter 1, lesson
-  // 2): an interaction of weight 0, so that it never counts in the score,
-  // which is the problems' alone.
+  // The first prediction before a lesson's picture in this attempt
+  // (predictionChapter1Lesson2): an interaction of weight 0, so that it never
+  // counts in the score, which is the problems' alone.
   function reportPrediction(chapter, lesson, answer, correct, right) {
-    writeInteraction({ id: 'prediction' + chapter + lesson, type: 'choice', weighting: 0, response: answer,
-                       correct, result: right ? 'correct' : 'wrong', latencyMs: null });
+    writeInteraction({ id: 'predictionChapter' + chapter + 'Lesson' + lesson, type: 'choice', weighting: 0,
+                       response: answer, correct, result: right ? 'correct' : 'wrong', latencyMs: null });
   }
 
   function letter(answer) {
@@ -299,15 +363,22 @@
 
   // ---- the program's progress events ---------------------------------------------
 
+  // The record changed: saved and committed at once, with the time so far.
+  function saveAndCommit() {
+    saveRecord();
+    reportSessionTime();
+    commit();
+  }
+
   function onProgress(event) {
     if (!running || !event) return;
+    lastActivity = Date.now();
     switch (event.kind) {
       case 'lesson': {
         const page = lessonKey(event.chapter, event.lesson) + (event.page === 'picture' ? 'p' : 't');
         if (record.pages.has(page)) return;
         record.pages.add(page);
-        saveRecord();
-        commitSoon();
+        saveAndCommit();
         return;
       }
       case 'problem':
@@ -321,40 +392,47 @@
         if (entry) {
           if (event.right && !entry.solved) {
             entry.solved = true;
-            saveRecord();
-            commitSoon();
+            saveAndCommit();
           }
           return;
         }
         record.answers.set(problem, { answer: letter(event.answer), right: !!event.right, solved: !!event.right });
+        if (!event.right && isTag(event.tag)) {
+          record.tags.set(problem, event.tag);
+          if (!record.mistakes.includes(event.tag)) record.mistakes.push(event.tag);
+        }
         reportFirstAnswer(problem, letter(event.answer), letter(event.correct), !!event.right,
                           shownAt === undefined ? null : Date.now() - shownAt, event.tag);
+        reportObjectives();
         reportScore();
         reportStatus();
-        saveRecord();
-        reportSessionTime();
-        commit();
+        saveAndCommit();
         return;
       }
-      case 'prediction':
+      case 'prediction': {
         if (!(event.chapter >= 1 && event.chapter <= 2 && event.lesson >= 1 && event.lesson <= 6)) return;
+        const lesson = lessonKey(event.chapter, event.lesson);
+        if (record.predicted.has(lesson)) return;
+        record.predicted.add(lesson);
         reportPrediction(event.chapter, event.lesson, letter(event.answer), letter(event.correct), !!event.right);
-        commit();
+        saveAndCommit();
         return;
+      }
       case 'replay':
-        // A picture played again with the student's settings: an interaction
-        // of weight 0, which never counts in the score.
+        // A picture played again with the student's settings
+        // (whatIfChapter1Lesson5): an interaction of weight 0, which never
+        // counts in the score.
         if (!(event.chapter >= 1 && event.chapter <= 2 && event.lesson >= 1 && event.lesson <= 6)) return;
-        writeInteraction({ id: 'whatif' + event.chapter + event.lesson, type: 'performance', weighting: 0,
-                           response: String(event.settings || '').slice(0, 255), result: 'neutral',
-                           latencyMs: null });
-        commitSoon();
+        writeInteraction({ id: 'whatIfChapter' + event.chapter + 'Lesson' + event.lesson, type: 'performance',
+                           weighting: 0, response: String(event.settings || '').slice(0, 255),
+                           result: 'neutral', latencyMs: null });
+        reportSessionTime();
+        commit();
         return;
       case 'explanation':
         if (record.explained.has(event.problem)) return;
         record.explained.add(event.problem);
-        saveRecord();
-        commitSoon();
+        saveAndCommit();
         return;
       case 'quit':
         finish();
@@ -362,6 +440,26 @@
       default:
         return;
     }
+  }
+
+  // ---- time on task --------------------------------------------------------------
+
+  // A key or a touch is activity; so is every step the program reports.
+  function onActivity() {
+    lastActivity = Date.now();
+  }
+
+  // Every kActivityCommitMs in which the student did something, the time so
+  // far and the record are committed, so that a tab closed (where a commit
+  // while the page goes away is refused) loses at most that much.
+  function onHeartbeat() {
+    if (running && lastActivity > lastCommit && Date.now() - lastCommit >= kActivityCommitMs) saveAndCommit();
+  }
+
+  // A hidden page may never be shown again (a tab closed, a phone's browser
+  // put away): what was done is committed while a commit still goes through.
+  function onVisibility() {
+    if (running && document.visibilityState === 'hidden') saveAndCommit();
   }
 
   // ---- start and end -------------------------------------------------------------
@@ -377,6 +475,15 @@
     const meta = document.querySelector('meta[name="kinetra-mastery-score"]');
     const value = meta ? Number(meta.getAttribute('content')) : NaN;
     return Number.isFinite(value) && value >= 0 && value <= 100 ? value : kDefaultMasteryScore;
+  }
+
+  // The student's language as the platform has it (a BCP 47 code such as
+  // "es" or "pt-BR"), for the page to show the tutorial in.
+  function tellLanguage(value) {
+    const code = String(value || '').split(/[,;\s]/)[0].trim();
+    if (!/^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8})*$/.test(code)) return;
+    window.kinetraPlatformLanguage = code;
+    window.dispatchEvent(new CustomEvent('kinetra:platform-language', { detail: { language: code } }));
   }
 
   function start() {
@@ -396,14 +503,21 @@
       return;
     }
     running = true;
-    const mastery = parseFloat(getValue('cmi.student_data.mastery_score'));
-    if (Number.isFinite(mastery) && mastery >= 0 && mastery <= 100) masteryScore = mastery;
+    const mastery = getValue('cmi.student_data.mastery_score');
+    if (mastery !== '' && Number.isFinite(Number(mastery)) && Number(mastery) >= 0 && Number(mastery) <= 100) {
+      masteryScore = Number(mastery);
+      platformMastery = true;
+    }
+    tellLanguage(getValue('cmi.student_preference.language'));
     const count = parseInt(getValue('cmi.interactions._count'), 10);
     interactionCount = Number.isInteger(count) && count >= 0 ? count : 0;
     restore(getValue('cmi.suspend_data'));
-    // An earlier version of the package sent the score of an unfinished set: blank it.
-    if (!setFinished() && getValue('cmi.core.score.raw') !== '') setValue('cmi.core.score.raw', '');
+    // An earlier version of the package sent the score of an unfinished set
+    // where the platform judges it: blank it.
+    if (!setFinished() && platformMastery && getValue('cmi.core.score.raw') !== '')
+      setValue('cmi.core.score.raw', '');
     reportScore();
+    reportObjectives();
     reportedStatus = getValue('cmi.core.lesson_status');
     if (!reportStatus()) setValue('cmi.core.exit', setFinished() ? '' : 'suspend');
     commit();
@@ -442,6 +556,11 @@
     page.endNotice = kSessionOver;
   } else if (running) {
     warn('the tutorial page is missing (web/kinetra-page.js before web/scorm.js)');
+  }
+  if (running) {
+    for (const name of ['keydown', 'pointerdown']) window.addEventListener(name, onActivity, { capture: true });
+    setInterval(onHeartbeat, kActivityCheckMs);
+    document.addEventListener('visibilitychange', onVisibility);
   }
   window.addEventListener('pagehide', finish);
   window.addEventListener('beforeunload', finish);

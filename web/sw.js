@@ -2,13 +2,15 @@
 // asks for its files as NAME?v=VERSION, this worker keeps one version's files
 // in one cache and drops the others once it takes over. The page itself comes
 // from the network while there is one (so a new version is seen on the next
-// visit), from the cache when there is none.
+// visit), from the cache when there is none. It is kept as index.html, the
+// file: a learning platform serves a package's files but not its folder, so
+// the folder's own URL may answer 404 there.
 'use strict';
 
 const kVersion = '@KINETRA_VERSION@';
 const kFiles = [/* @KINETRA_FILES@ */];
 const kCache = 'kinetra-' + kVersion;
-const kPage = new URL('./', self.location).href;
+const kPage = new URL('index.html', self.location).href;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll([kPage, ...kFiles]))

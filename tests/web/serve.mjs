@@ -17,12 +17,15 @@ const kTypes = {
 };
 
 // Serves `dir` on 127.0.0.1:`port` (0: any free port); resolves to the server
-// once it listens (server.address().port is the port).
-export function serve(dir, port = 0) {
+// once it listens (server.address().port is the port). folderIndex false: a
+// folder's URL is not found, as on a learning platform that serves a
+// package's files only. server.notFound lists the paths answered 404.
+export function serve(dir, port = 0, { folderIndex = true } = {}) {
   const root = normalize(dir);
+  const notFound = [];
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (path.endsWith('/')) path += 'index.html';
+    if (path.endsWith('/') && folderIndex) path += 'index.html';
     const file = normalize(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
@@ -36,9 +39,11 @@ export function serve(dir, port = 0) {
       });
       response.end(body);
     } catch {
+      notFound.push(path);
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }
   });
+  server.notFound = notFound;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -264,6 +264,7 @@ function checkStrictRuntime() {
 // Opens the platform and starts a session; resolves at the title screen's wait.
 async function startSession(browser, url, student, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1180, height: 700 } });
+  if (options.clock) await context.clock.install();
   const page = await context.newPage();
   const s = { context, page, frame: null, warnings: [], errors: [], runtime: options.runtime || 'scorm-again' };
   page.on('console', (message) => {
@@ -271,7 +272,8 @@ async function startSession(browser, url, student, options = {}) {
   });
   page.on('pageerror', (error) => s.errors.push(String(error)));
   await page.goto(url + 'platform.html');
-  await page.evaluate(([student, options]) => window.startSession(student, options), [student, options]);
+  const { clock, ...platformOptions } = options;
+  await page.evaluate(([student, options]) => window.startSession(student, options), [student, platformOptions]);
   s.frame = page.frame({ name: 'sco' });
   await s.frame.waitForFunction(() => window.kinetra && window.kinetra.wait === 1, null, { timeout: kTimeoutMs });
   await s.frame.focus('#screen');
@@ -367,8 +369,10 @@ function checkInteractions(model, expected, what) {
     if (!/^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/.test(i.latency)) fail(`${what}: ${i.id} latency "${i.latency}"`);
 }
 
+const mistakeObjective = (tag) => 'mistake' + tag.charAt(0).toUpperCase() + tag.slice(1);
+
 // A first answer that is wrong names its kind of mistake as the
-// interaction's objective; a right one names none.
+// interaction's objective ("mistakeUnits"); a right one names none.
 function checkMistakes(model, expected, what) {
   const got = [];
   for (let n = 0; model.flat[`cmi.interactions.${n}.id`] !== undefined; n++) {
@@ -377,9 +381,46 @@ function checkMistakes(model, expected, what) {
       tags.push(get(model, `cmi.interactions.${n}.objectives.${k}.id`));
     got.push(tags);
   }
-  const want = expected.map(([problem, response, result]) => (result === 'wrong' ? [kTags[problem][response]] : []));
+  const want = expected.map(([problem, response, result]) =>
+    (result === 'wrong' ? [mistakeObjective(kTags[problem][response])] : []));
   for (const tags of want) if (tags.length && !/^[A-Za-z0-9]+$/.test(tags[0])) fail(`${what}: tag ${tags[0]}`);
   expectEqual(got, want, `${what}: the interactions' objectives`);
+}
+
+// cmi.objectives as id -> "status raw/max" ("problem3": "failed 0/100",
+// "mistakeUnits": " 2/16").
+function objectives(model) {
+  const found = {};
+  for (let n = 0; model.flat[`cmi.objectives.${n}.id`] !== undefined; n++) {
+    const at = (name) => get(model, `cmi.objectives.${n}.${name}`);
+    if (found[at('id')] !== undefined) fail(`objective ${at('id')} twice`);
+    found[at('id')] = `${at('status')} ${at('score.raw')}/${at('score.raw') === '' ? '' : at('score.max')}`;
+  }
+  return found;
+}
+
+// The objectives a record of first answers ([problem, response, result])
+// shows: each problem passed, failed or incomplete, each kind of mistake
+// made in a first answer with its count out of 16.
+function expectedObjectives(expected, untagged = []) {
+  const want = {};
+  for (let n = 1; n <= kProblems; n++) {
+    const first = expected.find(([problem]) => problem === n);
+    want[`problem${n}`] = !first ? 'incomplete /' : first[2] === 'correct' ? 'passed 100/100' : 'failed 0/100';
+  }
+  const counts = {};
+  for (const [problem, response, result] of expected)
+    if (result === 'wrong' && !untagged.includes(problem)) counts[mistakeObjective(kTags[problem][response])] = (counts[mistakeObjective(kTags[problem][response])] || 0) + 1;
+  for (const [id, count] of Object.entries(counts)) want[id] = ` ${count}/${kProblems}`;
+  return want;
+}
+
+// untagged: problems whose wrong first answer a record of an earlier package
+// keeps without its kind of mistake.
+function checkObjectives(model, expected, what, untagged = []) {
+  const got = objectives(model);
+  const sorted = (o) => Object.fromEntries(Object.entries(o).sort());
+  expectEqual(sorted(got), sorted(expectedObjectives(expected, untagged)), `${what}: objectives`);
 }
 
 function suspendData(text, what) {
@@ -408,7 +449,9 @@ const wrongFirst = (from, to) => {
 async function firstSession(browser, url, runtime) {
   const s = await startSession(browser, url, 'ada', { runtime });
   const what = `${runtime}, first session`;
-  expectEqual(get(await dataModel(s), 'cmi.core.lesson_status'), 'incomplete', `${what}: on start, status`);
+  const opened = await dataModel(s);
+  expectEqual(get(opened, 'cmi.core.lesson_status'), 'incomplete', `${what}: on start, status`);
+  checkObjectives(opened, [], `${what}: on start`);
   await toProblems(s);
   await answer(s, kRight[1], true);
   await press(s, 'Space');
@@ -427,14 +470,17 @@ async function firstSession(browser, url, runtime) {
   const model = await dataModel(s);
   const seen = await platform(s);
   expectEqual([seen.initializes, seen.finishes, model.terminated], [1, 1, true], `${what}: initialised, finished`);
-  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw'), get(model, 'cmi.core.exit')],
-              ['incomplete', '', 'suspend'], `${what}: 5 of 16 answered, status, score, exit`);
+  // No mastery score from the platform: the score so far, 3 right first of 16.
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw'), get(model, 'cmi.core.score.max'),
+               get(model, 'cmi.core.exit')],
+              ['incomplete', '18.75', '100', 'suspend'], `${what}: 5 of 16 answered, status, score so far, exit`);
   const time = get(model, 'cmi.core.session_time');
   if (!/^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/.test(time) || /^0+:00:00(\.0+)?$/.test(time)) fail(`${what}: session_time "${time}"`);
   const firstAnswers = [[1, kRight[1], 'correct'], [2, kRight[2], 'correct'], [3, kWrong[3], 'wrong'],
                         [4, kWrong[4], 'wrong'], [5, kRight[5], 'correct']];
   checkInteractions(model, firstAnswers, what);
   checkMistakes(model, firstAnswers, what);
+  checkObjectives(model, firstAnswers, what);
   const saved = suspendData(get(model, 'cmi.suspend_data'), what);
   expectEqual(saved.answers, {
     1: { answer: letter(kRight[1]), right: true, solved: true },
@@ -447,7 +493,8 @@ async function firstSession(browser, url, runtime) {
   expectEqual(seen.stored['cmi.suspend_data'], get(model, 'cmi.suspend_data'), `${what}: kept at the end`);
   if (unexpectedWarnings(s).length) fail(`${what}: warnings: ${unexpectedWarnings(s).join('; ')}`);
   await endSession(s);
-  console.log(`scorm: ${what}: incomplete, no score yet, ${interactions(model).length} interactions, ` +
+  console.log(`scorm: ${what}: incomplete, score so far 18.75, ${interactions(model).length} interactions, ` +
+              `${Object.keys(objectives(model)).length} objectives, ` +
               `${seen.commits} commits, finished on Quit, the end screen says how to go on`);
   return seen.stored;
 }
@@ -460,7 +507,7 @@ async function secondSession(browser, url, runtime, previous) {
   const what = `${runtime}, second session`;
   const resumed = await dataModel(s);
   expectEqual([get(resumed, 'cmi.core.entry'), get(resumed, 'cmi.core.lesson_status'), get(resumed, 'cmi.core.score.raw')],
-              ['resume', 'incomplete', ''], `${what}: entry, status, score`);
+              ['resume', 'incomplete', '18.75'], `${what}: entry, status, score`);
   await toProblems(s);
   await answer(s, kWrong[1], false);
   await keys(s, 'ArrowRight', 'Enter');  // Next Problem
@@ -472,14 +519,15 @@ async function secondSession(browser, url, runtime, previous) {
     await answer(s, kRight[n], n >= 6 && n !== 7);
     if (n === 15) {
       const midway = await dataModel(s);
-      expectEqual([get(midway, 'cmi.core.lesson_status'), get(midway, 'cmi.core.score.raw')], ['incomplete', ''],
+      // 12 right first of 16: the score so far is the pass mark, the set is unfinished.
+      expectEqual([get(midway, 'cmi.core.lesson_status'), get(midway, 'cmi.core.score.raw')], ['incomplete', '75'],
                   `${what}: at 15 of 16, status and score`);
     }
     await press(s, 'Space');
   }
   const menu = await s.frame.evaluate(() => window.kinetra.graphics);
   if (menu) fail(`${what}: past problem 16 the menu did not come back`);
-  if (shot && runtime === 'scorm-again') await s.page.screenshot({ path: shot });
+  if (shot && runtime === 'scorm-again') await s.page.screenshot({ path: shot, fullPage: true });
   await leave(s);
   const model = await dataModel(s);
   expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw'), get(model, 'cmi.core.score.min'),
@@ -491,6 +539,7 @@ async function secondSession(browser, url, runtime, previous) {
   for (let n = 8; n <= kProblems; n++) expected.push([n, kRight[n], 'correct']);
   checkInteractions(model, expected, what);
   checkMistakes(model, expected, what);
+  checkObjectives(model, expected, what);
   const saved = suspendData(get(model, 'cmi.suspend_data'), what);
   expectEqual(Object.keys(saved.answers).length, kProblems, `${what}: answers kept`);
   expectEqual(saved.answers[1], { answer: letter(kRight[1]), right: true, solved: true }, `${what}: problem 1 kept its first answer`);
@@ -526,8 +575,9 @@ async function failedSession(browser, url, runtime) {
 
 // A platform whose own settings give a mastery score (75), an attempt that an
 // earlier version of the package left "completed" with the score of 2 of 16:
-// one more first answer and the page closed. The status stays, the old score
-// is blanked, so the platform's rule at the end has no score to judge.
+// one more first answer and the page closed. The status is set back to
+// incomplete, the old score is blanked and no score so far is sent, so the
+// platform's rule at the end has no score to judge.
 async function partialForCredit(browser, url, runtime) {
   const s = await startSession(browser, url, 'cy', {
     runtime, masteryScore: 75,
@@ -545,12 +595,14 @@ async function partialForCredit(browser, url, runtime) {
   await answer(s, kRight[3], true);
   await leave(s);
   const model = await dataModel(s);
-  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw')], ['completed', ''],
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw')], ['incomplete', ''],
               `${what}: 3 of 16 answered, after the platform's rule: status, score`);
-  expectEqual((await platform(s)).stored['cmi.core.lesson_status'], 'completed', `${what}: kept`);
+  expectEqual((await platform(s)).stored['cmi.core.lesson_status'], 'incomplete', `${what}: kept`);
+  checkObjectives(model, [[1, kRight[1], 'correct'], [2, kWrong[2], 'wrong'], [3, kRight[3], 'correct']], what, [2]);
   if (unexpectedWarnings(s).length) fail(`${what}: warnings: ${unexpectedWarnings(s).join('; ')}`);
   await endSession(s);
-  console.log(`scorm: ${what}: 3 of 16 answered, mastery score 75: still completed, no score, not failed`);
+  console.log(`scorm: ${what}: 3 of 16 answered, mastery score 75: "completed" set back to incomplete, no score, ` +
+              'not failed, each problem an objective');
 }
 
 // Every lesson but the first of each chapter seen before. Chapter 2's first
@@ -625,10 +677,13 @@ async function reloadAfterQuit(browser, url) {
 }
 
 // The package asks the predictions before the pictures by default: a wrong
-// prediction on chapter 1's car and box is an interaction of weight 0, and the
-// score stays the problems' (none answered: none set).
+// prediction on chapter 1's car and box is an interaction of weight 0 whose
+// id says it is a prediction, and the score stays the problems' (none
+// answered: 0 so far). Back to the lesson's text and to its picture again,
+// the prediction is asked again but not written again: one a lesson an
+// attempt, also in a later session.
 async function predictionSession(browser, url) {
-  const s = await startSession(browser, url, 'eve');
+  const s = await startSession(browser, url, 'eve', { runtime: 'strict' });
   const on = await s.frame.evaluate(() => ({ html: document.documentElement.dataset.predictions,
                                              pressed: document.getElementById('predictions').getAttribute('aria-pressed') }));
   expectEqual(on, { html: 'on', pressed: 'true' }, 'the package: predictions');
@@ -638,29 +693,133 @@ async function predictionSession(browser, url) {
   await press(s, 'Enter');  // A: the box moves off with the car (the right answer is B)
   const model = await dataModel(s);
   const at = (name) => get(model, `cmi.interactions.0.${name}`);
-  expectEqual({ id: at('id'), type: at('type'), weighting: String(at('weighting')), response: at('student_response'),
-                correct: at('correct_responses.0.pattern'), result: at('result'),
-                second: model.flat['cmi.interactions.1.id'] },
-              { id: 'prediction12', type: 'choice', weighting: '0', response: 'a', correct: 'b', result: 'wrong',
-                second: undefined },
+  const written = () => ({ id: at('id'), type: at('type'), weighting: String(at('weighting')),
+                           response: at('student_response'), correct: at('correct_responses.0.pattern'),
+                           result: at('result'), second: model.flat['cmi.interactions.1.id'] });
+  expectEqual(written(), { id: 'predictionChapter1Lesson2', type: 'choice', weighting: '0', response: 'a', correct: 'b',
+                           result: 'wrong', second: undefined },
               'a prediction: interactions');
-  expectEqual(get(model, 'cmi.core.score.raw'), '', 'a prediction: score');
+  expectEqual(get(model, 'cmi.core.score.raw'), '0', 'a prediction: score');
   const picture = await s.frame.evaluate(() => window.kinetra.view);
   if (!picture.includes('Not so: No force pushed the box forward')) fail(`no result line on the picture: ${picture}`);
-  // What if: the picture played again with µs 0.05 between box and roof is an
-  // interaction of weight 0 too, which names the values.
-  await keys(s, 's', 'ArrowDown', 'ArrowDown', 'ArrowRight', 'Enter');
+  // Back a page, on to the lesson's text and its picture again: the same
+  // prediction asked.
+  await keys(s, 'PageUp', 'PageDown', 'Space');
+  const again = await s.frame.evaluate(() => window.kinetra.view);
+  if (!again.includes('Predict, then watch')) fail(`no prediction page on the revisit: ${again}`);
+  await keys(s, 'ArrowRight', 'Enter');  // B, right this time
+  const revisit = await dataModel(s);
+  expectEqual(interactions(revisit).map((i) => i.id), ['predictionChapter1Lesson2'], 'a prediction made again: interactions');
+  expectEqual(suspendData(get(revisit, 'cmi.suspend_data'), 'a prediction').predicted, ['1.2'], 'a prediction: kept');
   await leave(s);
-  const after = await dataModel(s);
-  const whatIf = (name) => get(after, `cmi.interactions.1.${name}`);
-  expectEqual({ id: whatIf('id'), type: whatIf('type'), weighting: String(whatIf('weighting')),
-                response: whatIf('student_response'), result: whatIf('result') },
-              { id: 'whatif12', type: 'performance', weighting: '0', response: 'start sudden, braking sudden, µs 0.05',
-                result: 'neutral' },
-              'a replay with settings: interactions');
-  expectEqual(get(after, 'cmi.core.score.raw'), '', 'a replay with settings: score');
+  const stored = (await platform(s)).stored;
   await endSession(s);
-  console.log('scorm: a prediction and a replay with settings are interactions of weight 0; the score stays the problems\'');
+  // A later session of the attempt: the prediction again is not written.
+  const t = await startSession(browser, url, 'eve', { runtime: 'strict', previous: stored });
+  await keys(t, 'Space', 'ArrowDown', 'Enter', 'Space', 'PageDown', 'Space', 'Enter');
+  expectEqual(interactions(await dataModel(t)).map((i) => i.id), ['predictionChapter1Lesson2'],
+              'a prediction in a later session: interactions');
+  await leave(t);
+  await endSession(t);
+  console.log('scorm: a prediction is an interaction of weight 0 named predictionChapter1Lesson2, written once ' +
+              'an attempt; the score stays the problems\'');
+}
+
+// An attempt that the earlier package left "failed" with a score of 18.75
+// (the platform's rule applied to the score of 3 right first of 5 answered):
+// resumed by this package, the unfinished record is "incomplete" again with
+// its score so far; one more first answer, and it stays so.
+async function oldFailedSession(browser, url, runtime) {
+  const answers = { 1: { answer: letter(kRight[1]), right: true, solved: true },
+                    2: { answer: letter(kRight[2]), right: true, solved: true },
+                    3: { answer: letter(kWrong[3]), right: false, solved: false },
+                    4: { answer: letter(kWrong[4]), right: false, solved: false },
+                    5: { answer: letter(kRight[5]), right: true, solved: true } };
+  const s = await startSession(browser, url, 'ivy', {
+    runtime, previous: { 'cmi.suspend_data': seeded(answers), 'cmi.core.lesson_status': 'failed',
+                         'cmi.core.score.raw': '18.75', 'cmi.core.exit': 'suspend' },
+  });
+  const what = `${runtime}, an old failed record`;
+  const resumed = await dataModel(s);
+  expectEqual([get(resumed, 'cmi.core.lesson_status'), get(resumed, 'cmi.core.score.raw')], ['incomplete', '18.75'],
+              `${what}: on resuming, status and score`);
+  await toProblems(s);
+  await keys(s, 'ArrowLeft', 'ArrowLeft', 'ArrowRight', 'ArrowRight');
+  await leave(s);
+  const model = await dataModel(s);
+  expectEqual([get(model, 'cmi.core.lesson_status'), get(model, 'cmi.core.score.raw')], ['incomplete', '18.75'],
+              `${what}: after the session, status and score`);
+  checkObjectives(model, [[1, kRight[1], 'correct'], [2, kRight[2], 'correct'], [3, kWrong[3], 'wrong'],
+                          [4, kWrong[4], 'wrong'], [5, kRight[5], 'correct']], what, [3, 4]);
+  await endSession(s);
+  console.log(`scorm: ${what}: failed with 18.75 and 5 of 16 answered: set back to incomplete, score so far 18.75`);
+}
+
+// A tab closed without Quit on a platform whose commit the browser refuses
+// while the page goes away (LMSCommit and LMSFinish fail with 101 from the
+// moment it is closed): what the platform kept at the last commit before is
+// all there is. A lesson page seen is kept at once; half a minute of
+// activity commits the time on task; a minute without any does not; the
+// page hidden commits once more. On the test's own clock.
+async function closedTabSession(browser, url) {
+  const s = await startSession(browser, url, 'jo', { runtime: 'strict', refuseAtClose: true, clock: true });
+  const what = 'strict, a closed tab';
+  const stored = async () => (await platform(s)).stored;
+  const seconds = (time) => {
+    const [h, m, sec] = time.split(':').map(Number);
+    return h * 3600 + m * 60 + sec;
+  };
+  await keys(s, 'Space', 'ArrowDown', 'Enter', 'Space');  // chapter 1, its first lesson's text
+  if (!(await stored())['cmi.suspend_data'].includes('1.1t')) fail(`${what}: the lesson page seen was not committed at once`);
+  const commits = (await platform(s)).commits;
+  await s.page.clock.fastForward(20000);  // reading, no key: nothing to commit
+  expectEqual((await platform(s)).commits, commits, `${what}: commits after 20 s without a key`);
+  await s.page.keyboard.press('Shift');  // a key, 20 s in
+  await s.page.clock.fastForward(15000);  // 35 s since the last commit, with activity
+  const afterActivity = await platform(s);
+  if (afterActivity.commits !== commits + 1) fail(`${what}: ${afterActivity.commits - commits} commits after 35 s with a key`);
+  const timed = seconds(afterActivity.stored['cmi.core.session_time']);
+  if (!(timed >= 35)) fail(`${what}: session_time ${afterActivity.stored['cmi.core.session_time']} after 35 s`);
+  await keys(s, 'PageDown');  // lesson 2's text: committed at once
+  const afterPage = await platform(s);
+  if (!afterPage.stored['cmi.suspend_data'].includes('1.2t')) fail(`${what}: lesson 2's text was not committed at once`);
+  await s.page.clock.fastForward(90000);  // idle
+  expectEqual((await platform(s)).commits, afterPage.commits, `${what}: commits while idle`);
+  await s.frame.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const hidden = await platform(s);
+  if (hidden.commits !== afterPage.commits + 1) fail(`${what}: hidden: ${hidden.commits - afterPage.commits} commits`);
+  const atHide = seconds(hidden.stored['cmi.core.session_time']);
+  if (!(atHide >= 125)) fail(`${what}: session_time ${hidden.stored['cmi.core.session_time']} when hidden`);
+  await s.page.evaluate(() => window.leave());
+  await s.page.waitForFunction(() => window.platform.refusedAtClose > 0, null, { timeout: kTimeoutMs });
+  const kept = await stored();
+  expectEqual([kept['cmi.core.session_time'], JSON.parse(kept['cmi.suspend_data']).pages],
+              [hidden.stored['cmi.core.session_time'], ['1.1t', '1.2t']], `${what}: kept after the close`);
+  const refused = s.warnings.filter((w) => / failed: error 101/.test(w));
+  if (!refused.length) fail(`${what}: the refused commit at the close went unsaid`);
+  await endSession(s);
+  console.log(`scorm: ${what}: the lesson seen kept at once, ${timed} s committed after activity, none while idle, ` +
+              `${atHide} s when hidden; the close's own commit refused (101), the time kept`);
+}
+
+// The platform serves the package's files but no folder URL: the offline
+// copy installs all the same, and nothing the page or its service worker
+// asks for is missing.
+async function noFolderUrls(browser, url, server) {
+  const s = await startSession(browser, url, 'kim', { runtime: 'strict' });
+  const ready = await s.frame.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then((registration) => registration.active ? 'active' : 'no worker'),
+    new Promise((resolve) => setTimeout(() => resolve('not ready after 15 s'), 15000)),
+  ]));
+  expectEqual(ready, 'active', 'no folder URLs: the service worker');
+  const missing = server.notFound.filter((path) => path.startsWith('/package/'));
+  expectEqual(missing, [], 'no folder URLs: requests answered 404');
+  await leave(s);
+  await endSession(s);
+  console.log('scorm: a platform without folder URLs: the offline copy installed, no request answered 404');
 }
 
 // A platform that refuses interactions and scores, with a suspend_data that is
@@ -736,6 +895,29 @@ async function noPlatform(browser, url) {
   console.log('scorm: without a platform: the plain tutorial, Start again at the end, nothing on the console');
 }
 
+// What if: after the car and box's prediction, the picture played again with
+// µs 0.05 between box and roof is an interaction of weight 0 too, whose id
+// says what it is and whose response names the values; the score stays the
+// problems'.
+async function whatIfSession(browser, url) {
+  const s = await startSession(browser, url, 'liv', { runtime: 'strict' });
+  await keys(s, 'Space', 'ArrowDown', 'Enter', 'Space', 'PageDown', 'Space');  // lesson 2's prediction page
+  await press(s, 'Enter');  // A
+  await keys(s, 's', 'ArrowDown', 'ArrowDown', 'ArrowRight', 'Enter');
+  await leave(s);
+  const after = await dataModel(s);
+  const whatIf = (name) => get(after, `cmi.interactions.1.${name}`);
+  expectEqual({ id: whatIf('id'), type: whatIf('type'), weighting: String(whatIf('weighting')),
+                response: whatIf('student_response'), result: whatIf('result') },
+              { id: 'whatIfChapter1Lesson2', type: 'performance', weighting: '0',
+                response: 'start sudden, braking sudden, µs 0.05', result: 'neutral' },
+              'a replay with settings: interactions');
+  expectEqual(get(after, 'cmi.core.score.raw'), '0', 'a replay with settings: score');
+  await endSession(s);
+  console.log('scorm: a replay with settings is an interaction of weight 0 named whatIfChapter1Lesson2; ' +
+              'the score stays the problems\'');
+}
+
 async function main() {
   const browserPath = findChromium();
   if (!browserPath) fail('no chromium on PATH');
@@ -748,7 +930,7 @@ async function main() {
   copyFileSync(join(here, 'node_modules/scorm-again/dist/scorm12.js'), join(site, 'scorm12.js'));
   copyFileSync(join(here, 'node_modules/simplify-scorm/src/scormAPI.js'), join(site, 'simplify-scorm.js'));
 
-  const server = await serve(site);
+  const server = await serve(site, 0, { folderIndex: false });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launchChromium(browserPath);
   try {
@@ -761,10 +943,14 @@ async function main() {
       await failedSession(browser, url, runtime);
       await partialForCredit(browser, url, runtime);
       await lessonsSession(browser, url, runtime);
+      await oldFailedSession(browser, url, runtime);
     }
+    await closedTabSession(browser, url);
+    await noFolderUrls(browser, url, server);
     await reloadAfterQuit(browser, url);
     await staleErrorSession(browser, url);
     await predictionSession(browser, url);
+    await whatIfSession(browser, url);
     await faultySession(browser, url);
     await noRunTime(browser, url);
   } finally {
