@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""Makes po/kinetra.pot, the template of every message the program shows.
+
+    tools/extract_messages.py [--check] [ROOT]
+
+The messages come from the readable sources:
+  - the lessons' text pages: the arrays of lines a lesson gives
+    DrawLessonTextPage (and the pages that lay their lines out themselves,
+    marked with a `// Text page:` comment above their array);
+  - the code's own messages: Message("context", "text"_cp) and
+    MessageUtf8("context", u8"text"), with the `// Translators:` comment lines
+    just above the call;
+  - the introduction (data/intr1.tex to intr3.tex), the problems and their
+    feedback (problems/content/), the predictions (chapter/content/).
+
+A block of lines laid out by hand becomes one message by the rule the program
+follows when it looks the block up (device/text_layout.h, JoinLaidLines): the
+lines joined with a blank, runs of blanks made one, the leading indent dropped,
+and a line kept on its own ("\\n") when it is indented, or when the line before
+it ended a sentence or clause (. : ; ? ! or a closing bracket) or was indented
+itself, and ended short of the block's width by more than this line's first
+word (a formula or a list item on its own line).
+
+With --check, writes nothing and exits 1 when the committed POT is not what
+the sources make now.
+"""
+
+import glob
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The screen's room, in cells, as the program gives it to a translated text.
+TEXT_PAGE_MAX = (74, 20)  # a lesson's text page: its box may grow to this
+INTRO_ROOM = (68, 19)
+QUESTION_ROOM = (59, 7)
+ANSWER_ROOM = (50, 1)
+EXPLANATION_ROOM = (64, 9)
+FEEDBACK_ROOM = (66, 4)
+PREDICTION_QUESTION_ROOM = (59, 5)
+RESULT_ROOM_PIXELS = (620, 2)  # the result line: pixels wide, rows of 8x8 text
+
+
+# ---------------------------------------------------------------- the rule
+
+def cells(s):
+    return len(s)
+
+
+def collapsed(s):
+    return " ".join(w for w in s.split(" ") if w)
+
+
+def indent_of(s):
+    return len(s) - len(s.lstrip(" "))
+
+
+def laid_width(lines):
+    return max((cells(l.rstrip(" ")) for l in lines), default=0)
+
+
+def laid_justified(lines):
+    return any("  " in l.strip(" ") for l in lines)
+
+
+def join_laid_lines(lines, width):
+    message = ""
+    before = ""
+    for line in lines:
+        text = collapsed(line)
+        if not text:
+            continue
+        if message:
+            first_word = text.split(" ")[0]
+            ended = before.rstrip(" ")
+            ended_short = cells(ended) + 1 + cells(first_word) <= width and (
+                ended[-1] in ".:;?!)" or indent_of(before) > 0)
+            message += "\n" if indent_of(line) > 0 or ended_short else " "
+        message += text
+        before = line
+    return message
+
+
+def split_paragraphs(lines):
+    width = laid_width(lines)
+    paragraphs = []  # (first, count, message)
+    after_blank = True
+    for i, line in enumerate(lines):
+        if not line.strip(" "):
+            after_blank = True
+            continue
+        if after_blank or indent_of(line) > 0:
+            paragraphs.append([i, 0])
+        paragraphs[-1][1] += 1
+        after_blank = False
+    return [(f, n, join_laid_lines(lines[f:f + n], width)) for f, n in paragraphs]
+
+
+# ---------------------------------------------------------------- the catalogue
+
+class Pot:
+    def __init__(self):
+        self.entries = {}  # (context, id) -> [comments, references]
+        self.order = []
+
+    def add(self, context, msgid, comment, reference):
+        if not msgid:
+            return
+        key = (context, msgid)
+        if key not in self.entries:
+            self.entries[key] = [[], []]
+            self.order.append(key)
+        comments, references = self.entries[key]
+        if comment and comment not in comments:
+            comments.append(comment)
+        if reference and reference not in references:
+            references.append(reference)
+
+    def text(self):
+        out = [
+            "# The messages of Kinetra, a tutorial on classical mechanics.",
+            "# Made by tools/extract_messages.py from the program's sources; do not edit.",
+            "# This file is distributed under the same license as Kinetra (MIT).",
+            "#",
+            "#, fuzzy",
+            'msgid ""',
+            'msgstr ""',
+            '"Project-Id-Version: Kinetra\\n"',
+            '"Report-Msgid-Bugs-To: \\n"',
+            '"Language: \\n"',
+            '"MIME-Version: 1.0\\n"',
+            '"Content-Type: text/plain; charset=UTF-8\\n"',
+            '"Content-Transfer-Encoding: 8bit\\n"',
+            "",
+        ]
+        for key in self.order:
+            context, msgid = key
+            comments, references = self.entries[key]
+            for c in comments:
+                for line in c.split("\n"):
+                    out.append("#. " + line)
+            if references:
+                out.append("#: " + " ".join(references))
+            if re.search(r"%[sd]", msgid):
+                out.append("#, c-format")
+            out.append("msgctxt " + quote(context))
+            out.append("msgid " + quote(msgid))
+            out.append('msgstr ""')
+            out.append("")
+        return "\n".join(out)
+
+
+def quote(s):
+    s = s.replace("\\", "\\\\").replace('"', '\\"')
+    if "\n" not in s:
+        return '"' + s + '"'
+    parts = s.split("\n")
+    lines = ['""'] + ['"' + p + '\\n"' for p in parts[:-1]] + (['"' + parts[-1] + '"'] if parts[-1] else [])
+    return "\n".join(lines)
+
+
+def room(width, rows, unit="columns"):
+    return f"{rows} rows of {width} {unit}" if rows > 1 else f"one row of {width} {unit}"
+
+
+# ---------------------------------------------------------------- the sources
+
+CP_LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"_cp')
+
+
+def unescape(s):
+    return re.sub(r"\\(.)", lambda m: {"n": "\n"}.get(m.group(1), m.group(1)), s)
+
+
+def rel(path):
+    return os.path.relpath(path, ROOT)
+
+
+def read_lines(path, encoding="utf-8"):
+    with open(path, encoding=encoding, newline="") as f:
+        return [l.rstrip("\r\n") for l in f.read().split("\n")]
+
+
+def lesson_arrays(source):
+    """name -> list of lines, for every array of _cp literals."""
+    arrays = {}
+    for m in re.finditer(r"(k\w+)\s*=\s*\{\{?((?:\s*\"(?:[^\"\\]|\\.)*\"_cp\s*,?)+)\s*\}?\}", source):
+        arrays[m.group(1)] = [unescape(s) for s in CP_LITERAL.findall(m.group(2))]
+    return arrays
+
+
+def constant(source, name):
+    m = re.search(r"\b" + name + r'\s*=\s*"((?:[^"\\]|\\.)*)"_cp', source)
+    return unescape(m.group(1)) if m else None
+
+
+def text_page(pot, context, lines, reference, what):
+    paragraphs = split_paragraphs(lines)
+    width = laid_width(lines)
+    justified = laid_justified(lines)
+    for number, (first, count, message) in enumerate(paragraphs, 1):
+        comment = (
+            f"{what}, paragraph {number} of {len(paragraphs)}. The program lays the page's"
+            f" paragraphs out in its box, {'justified, ' if justified else ''}{width} columns"
+            f" wide as in English, widening the box up to {TEXT_PAGE_MAX[0]} columns and"
+            f" {TEXT_PAGE_MAX[1]} rows for all of them when they need it."
+        )
+        if "\n" in message:
+            comment += " A line break keeps a formula or a list item on its own row."
+        pot.add(context, message, comment, reference)
+
+
+def code_messages(pot):
+    for path in sorted(glob.glob(os.path.join(ROOT, "*", "*.cpp")) +
+                       glob.glob(os.path.join(ROOT, "*", "*", "*.cpp")) +
+                       glob.glob(os.path.join(ROOT, "*", "*.h"))):
+        r = rel(path)
+        if r.startswith(("build", "tests/", "bench/", "fuzz/", "tools/")) or "_test." in r:
+            continue
+        with open(path, encoding="utf-8") as f:
+            source = f.read()
+        lines = source.split("\n")
+        arrays = lesson_arrays(source)
+        # The lessons' text pages.
+        for m in re.finditer(r"DrawLessonTextPage\(\s*(\w+|\"(?:[^\"\\]|\\.)*\"_cp)\s*,"
+                             r"\s*\{[^}]*\}\s*,\s*(\w+)", source):
+            title = m.group(1)
+            title = unescape(title[1:-4]) if title.startswith('"') else constant(source, title)
+            if title is None or m.group(2) not in arrays:
+                raise SystemExit(f"{r}: a text page whose title or lines cannot be read")
+            text_page(pot, f"{title}/text page", arrays[m.group(2)], r,
+                      f"The text page of the lesson \"{title}\"")
+        # Text pages that lay their lines out themselves.
+        for number, line in enumerate(lines):
+            m = re.match(r"\s*// Text page: (.*)$", line)
+            if not m:
+                continue
+            name = re.search(r"(k\w+)\s*=", lines[number + 1] + lines[number + 2])
+            title = m.group(1).strip()
+            text_page(pot, f"{title}/text page", arrays[name.group(1)], r,
+                      f"The text page of the lesson \"{title}\"")
+        # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
+        for m in re.finditer(r'\bMessage(?:Utf8)?\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
+                             r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
+                             source):
+            context = unescape(m.group(1))
+            text = "".join(unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(2)))
+            at = source.count("\n", 0, m.start())
+            comment = []
+            k = at - 1
+            while k >= 0 and re.match(r"\s*//", lines[k]):
+                c = re.match(r"\s*// ?(.*)$", lines[k]).group(1)
+                comment.insert(0, c)
+                k -= 1
+            start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
+            note = " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+            pot.add(context, text, note, r)
+
+
+def introduction(pot):
+    author = None
+    with open(os.path.join(ROOT, "intro", "introduction.cpp"), encoding="utf-8") as f:
+        author = constant(f.read(), "kAuthorLine")
+    pages = {}
+    for n, count in ((1, 16), (2, 16), (3, 15)):
+        lines = read_lines(os.path.join(ROOT, "data", f"intr{n}.tex"), "cp437")[:count]
+        lines += [""] * (count - len(lines))
+        pages[n] = lines
+    # The author's paragraph runs from page 2's last line on to page 3; it is
+    # one message, shown whole on page 3 in a translation.
+    pages[2] = pages[2][:15]
+    first3 = split_paragraphs(pages[3])[0]
+    author_lines = [author] + pages[3][first3[0]:first3[0] + first3[1]]
+    pages[3] = pages[3][first3[0] + first3[1]:]
+    for n in (1, 2, 3):
+        if n == 3:
+            width = max(laid_width(author_lines), laid_width(pages[3]))
+            pot.add("introduction/about the author", join_laid_lines(author_lines, width),
+                    "The introduction, page 3: the first paragraph, the author's self-introduction."
+                    f" Room: {room(*INTRO_ROOM)} for the page's paragraphs.", "intro/introduction.cpp")
+        paragraphs = split_paragraphs(pages[n])
+        for number, (first, count, message) in enumerate(paragraphs, 1):
+            pot.add(f"introduction/page {n}", message,
+                    f"The introduction, page {n} of 3, paragraph {number} of {len(paragraphs)}."
+                    f" Room: {room(*INTRO_ROOM)} for all the page's paragraphs"
+                    f"{' (after the author paragraph)' if n == 3 else ''}.",
+                    f"data/intr{n}.tex")
+
+
+def problem_texts(pot):
+    for n in range(1, 17):
+        letter = chr(64 + n)
+        path = os.path.join(ROOT, "problems", "content", f"text2{letter}.txt")
+        lines = read_lines(path)
+        q, e, k = (int(x) for x in lines[0].split()[:3])
+        question = lines[1:1 + q]
+        answers = lines[1 + q:5 + q]
+        explanation = lines[5 + q:5 + q + e]
+        ref = rel(path)
+        pot.add(f"problem {n}/question", join_laid_lines(question, laid_width(question)),
+                f"Problem {n}: the question, in its box on the problem page."
+                f" Room: {room(*QUESTION_ROOM)}.", ref)
+        for i, answer in enumerate(answers):
+            mark = " (the right answer)" if i + 1 == k else ""
+            pot.add(f"problem {n}/answer {'ABCD'[i]}", collapsed(answer),
+                    f"Problem {n}: answer {'ABCD'[i]}{mark}, after its letter in the answers' box."
+                    f" Room: {room(*ANSWER_ROOM)}.", ref)
+        pot.add(f"problem {n}/explanation", join_laid_lines(explanation, laid_width(explanation)),
+                f"Problem {n}: the worked explanation, in its box under the question."
+                f" Room: {room(*EXPLANATION_ROOM)}.", ref)
+        feedback_texts(pot, n, answers)
+
+
+def feedback_texts(pot, n, answers):
+    letter = chr(64 + n)
+    path = os.path.join(ROOT, "problems", "content", f"fb2{letter}.txt")
+    if not os.path.exists(path):
+        return
+    lines = read_lines(path)
+    tags = (lines[0].split() + ["-"] * 4)[:4]
+    at = 1
+    for a, tag in enumerate(tags):
+        if tag == "-":
+            continue
+        pair = lines[at:at + 2]
+        at += 2
+        pot.add(f"problem {n}/feedback on answer {'ABCD'[a]}", join_laid_lines(pair, laid_width(pair)),
+                f"Problem {n}: what the student who chose the wrong answer {'ABCD'[a]}"
+                f" (\"{collapsed(answers[a])}\") is told: the mistake it shows ({tag}) and the law."
+                f" Room: {room(*FEEDBACK_ROOM)} under the judgement.", rel(path))
+
+
+def prediction_texts(pot):
+    for path in sorted(glob.glob(os.path.join(ROOT, "chapter", "content", "predict*.txt"))):
+        name = os.path.basename(path)[len("predict"):-len(".txt")]
+        chapter, lesson = int(name[0]), int(name[1])
+        lines = read_lines(path)
+        q, e, k = (int(x) for x in lines[0].split()[:3])
+        question = lines[1:1 + q]
+        answers = lines[1 + q:5 + q]
+        result = lines[5 + q]
+        where = f"Chapter {chapter}, lesson {lesson}"
+        context = f"prediction {chapter}.{lesson}"
+        ref = rel(path)
+        pot.add(f"{context}/question", join_laid_lines(question, laid_width(question)),
+                f"{where}: the prediction asked before the picture moves."
+                f" Room: {room(*PREDICTION_QUESTION_ROOM)}.", ref)
+        for i, answer in enumerate(answers):
+            mark = " (what the picture shows)" if i + 1 == k else ""
+            pot.add(f"{context}/answer {'ABCD'[i]}", collapsed(answer),
+                    f"{where}: prediction answer {'ABCD'[i]}{mark}. Room: {room(*ANSWER_ROOM)}.", ref)
+        for verdict, english in (("right", "Right: "), ("wrong", "Not so: ")):
+            pot.add(f"{context}/result line, prediction {verdict}", english + collapsed(result),
+                    f"{where}: the line on the finished picture after a {verdict} prediction:"
+                    f" what happened, and why. Room: {room(*RESULT_ROOM_PIXELS, 'pixels')}"
+                    f" of 8-pixel characters, centred.", ref)
+
+
+def make():
+    pot = Pot()
+    code_messages(pot)
+    introduction(pot)
+    problem_texts(pot)
+    prediction_texts(pot)
+    return pot.text()
+
+
+def main():
+    global ROOT
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    if args:
+        ROOT = os.path.abspath(args[0])
+    made = make()
+    target = os.path.join(ROOT, "po", "kinetra.pot")
+    if "--check" in sys.argv[1:]:
+        try:
+            with open(target, encoding="utf-8") as f:
+                committed = f.read()
+        except FileNotFoundError:
+            committed = ""
+        if committed != made:
+            print("po/kinetra.pot is not what the sources make now: run tools/extract_messages.py",
+                  file=sys.stderr)
+            return 1
+        return 0
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(made)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
