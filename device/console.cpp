@@ -158,9 +158,24 @@ void Write(CpStr text) {
   for (std::size_t i = 0; i < text.size(); ++i) PutByte(text[i]);
 }
 
+void Write(Utf8Str text) {
+  for (const char32_t c : text) {
+    // Control characters act as they do in CP437 text.
+    const int code = utf8::Cp437CodeOf(c);
+    PutByte(code < 0 ? ' ' : static_cast<std::uint8_t>(code));
+  }
+}
+
+bool TextScreenDraws(char32_t c) { return c >= 0x20 && utf8::Cp437CodeOf(c) >= 0; }
+
 void Write(long number) { Write(CpString::FromInt(number)); }
 
 void WriteLn(CpStr text) {
+  Write(text);
+  NewLine();
+}
+
+void WriteLn(Utf8Str text) {
   Write(text);
   NewLine();
 }

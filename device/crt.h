@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "device/cp437.h"
+#include "device/utf8_text.h"
 
 // ---- text window and output -------------------------------------------------
 
@@ -28,9 +29,17 @@ void TextBackground(int colour);
 // Writes at the cursor in the current attribute, wrapping at the window's right
 // edge and scrolling the window up past its last row.
 void Write(CpStr text);
+// The same for UTF-8 text: a character with a CP437 code fills the cell that
+// code fills, so a CP437 string and its UTF-8 form leave the same cells.
+void Write(Utf8Str text);
 void Write(long number);
 // Writes the text (if any), then moves to column 1 of the next row (scrolling).
 void WriteLn(CpStr text = {});
+void WriteLn(Utf8Str text);
+// Whether the text screen has a glyph for the character (every CP437
+// character and those of the languages the program speaks); Write shows one
+// it lacks as a blank cell, so a text is checked before it is shown.
+bool TextScreenDraws(char32_t c);
 
 // Reads one line: echoed at the cursor, Backspace edits, Enter ends it; at most
 // 255 characters are kept. The line end is echoed as WriteLn does.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "device/cp437.h"
+#include "device/utf8_text.h"
 
 // Palette indices.
 enum : int {
@@ -86,8 +87,8 @@ int GetMaxColor();
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
 void GetViewSettings(ViewPortType& view);
-void ClearDevice();    // whole screen to colour 0, position (0, 0); the viewport stays
-void ClearViewPort();  // viewport to colour 0, position (0, 0)
+void ClearDevice();           // whole screen to colour 0, position (0, 0); the viewport stays
+void ClearViewPort();         // viewport to colour 0, position (0, 0)
 void SetBkColor(int colour);  // palette entry 0 shows that colour
 int GetBkColor();
 void SetColor(int colour);
@@ -158,3 +159,15 @@ void OutTextXY(int x, int y, CpStr text);  // the current position stays
 void OutText(CpStr text);                  // advances the current position
 int TextHeight(CpStr text);
 int TextWidth(CpStr text);
+// The same for UTF-8 text: a character with a CP437 code draws that code's
+// glyph, so a CP437 string and its UTF-8 form draw the same pixels.
+void OutTextXY(int x, int y, Utf8Str text);
+void OutText(Utf8Str text);
+int TextHeight(Utf8Str text);
+int TextWidth(Utf8Str text);
+// Whether the font (DefaultFont or a stroked font, as the last InitGraph
+// loaded it) has a glyph for the character. A character a font lacks draws
+// nothing and takes no room, so a text is checked before it is drawn. A
+// stroked font whose file was missing answers as DefaultFont, which text in
+// it falls back to.
+bool FontDraws(int font, char32_t c);

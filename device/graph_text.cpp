@@ -409,6 +409,31 @@ void OutText(CpStr text) {
   if (s.hJustify == LeftText) s.curX += TextWidth(text);
 }
 
+namespace {
+// The text's characters that have CP437 codes, as those codes.
+CpString AsCp437(Utf8Str text) {
+  CpString out;
+  for (const char32_t c : text)
+    if (const int code = utf8::Cp437CodeOf(c); code >= 0)
+      out.Append(static_cast<std::uint8_t>(code));
+  return out;
+}
+}  // namespace
+
+void OutTextXY(int x, int y, Utf8Str text) { OutTextXY(x, y, AsCp437(text)); }
+void OutText(Utf8Str text) { OutText(AsCp437(text)); }
+int TextHeight(Utf8Str text) { return TextHeight(AsCp437(text)); }
+int TextWidth(Utf8Str text) { return TextWidth(AsCp437(text)); }
+
+bool FontDraws(int font, char32_t c) {
+  const int code = c < 0x20 ? -1 : utf8::Cp437CodeOf(c);
+  if (code < 0) return false;
+  const bool stroked = font > DefaultFont && font <= GothicFont && device::gfx::fonts[font].loaded;
+  if (!stroked) return true;
+  const device::gfx::GlyphEntry& g = device::gfx::fonts[font].glyphs[code];
+  return g.count > 0 || (c == ' ' && g.advance > 0);
+}
+
 int TextHeight(CpStr) {
   if (const device::gfx::StrokedFont* font = device::gfx::CurrentStrokedFont())
     return device::gfx::StrokedHeight(*font,
