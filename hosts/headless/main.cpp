@@ -2,7 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
-//                    [--predict] [--high-contrast]
+//                    [--predict] [--high-contrast] [--lang CODE]
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,6 +33,7 @@
 #include "hosts/headless/key_script.h"
 #include "kinetra_version.h"
 #include "program/program.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR]\n"
     "                        [--log FILE] [--realtime] [--frames-dir DIR] [--predict]\n"
-    "                        [--high-contrast]\n"
+    "                        [--high-contrast] [--lang CODE]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -60,6 +62,7 @@ constexpr const char* kHelp =
     "  --realtime         wait out the delays instead of using the virtual clock\n"
     "  --predict          ask a prediction before each lesson's moving picture\n"
     "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
+    "  --lang CODE        speak the language CODE (es, en, ...) whatever the locale\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -199,8 +202,10 @@ int main(int argc, char** argv) {
       {"--data", true},      {"--keys", true},     {"--key-script", true},
       {"--snap-dir", true},  {"--log", true},      {"--frames-dir", true},
       {"--realtime", false}, {"--predict", false}, {"--high-contrast", false},
-      {"--help", false},     {"-h", false},        {"--version", false}};
+      {"--lang", true},      {"--help", false},    {"-h", false},
+      {"--version", false}};
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
+  std::optional<std::string> language;
   for (const device::GivenOption& option : line.options) {
     const std::string_view name = option.name;
     if (name == "--data") {
@@ -223,6 +228,8 @@ int main(int argc, char** argv) {
       predict = true;
     } else if (name == "--high-contrast") {
       device::UseHighContrastColours(true);
+    } else if (name == "--lang") {
+      language = option.value;
     } else if (name == "--help" || name == "-h") {
       std::cout << kHelp;
       return 0;
@@ -299,6 +306,8 @@ int main(int argc, char** argv) {
   }
   if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
 
+  const std::string notice = StartInLanguage(language ? &*language : nullptr);
+  if (!notice.empty()) std::cerr << "kinetra-headless: " << notice << '\n';
   SetPredictionsOn(predict);
   device::headless::HeadlessHost host(std::move(config));
   device::CatchEndSignals("kinetra-headless");

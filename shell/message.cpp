@@ -1,0 +1,99 @@
+#include "shell/message.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "device/crt.h"
+#include "device/describe.h"
+#include "device/graph.h"
+#include "device/messages.h"
+#include "device/text_layout.h"
+
+Utf8String ShownText::Utf8() const {
+  return translated ? *translated : Utf8String::FromCp437(english);
+}
+
+int ShownText::Cells() const {
+  return translated ? device::TextCells(translated->bytes()) : static_cast<int>(english.size());
+}
+
+std::optional<Utf8String> TranslatedMessage(std::string_view context, std::string_view id) {
+  const std::string* text = device::FindTranslation(context, id);
+  if (!text) return std::nullopt;
+  return Utf8String::Validate(*text);
+}
+
+ShownText Message(std::string_view context, CpStr english) {
+  ShownText shown{CpString(english), std::nullopt};
+  if (!device::CurrentLanguage().empty())
+    shown.translated = TranslatedMessage(context, cp437::ToUtf8(english.bytes()));
+  return shown;
+}
+
+Utf8String MessageUtf8(std::string_view context, std::u8string_view english) {
+  const std::string_view id(reinterpret_cast<const char*>(english.data()), english.size());
+  if (std::optional<Utf8String> text = TranslatedMessage(context, id)) return *text;
+  return Utf8String::Validate(std::string(id)).value_or(Utf8String());
+}
+
+std::vector<std::string> Utf8Lines(std::span<const CpStr> lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (CpStr line : lines) out.push_back(cp437::ToUtf8(line.bytes()));
+  return out;
+}
+
+void Write(const ShownText& text) {
+  if (text.translated) {
+    Write(Utf8Str(*text.translated));
+  } else {
+    Write(CpStr(text.english));
+  }
+}
+
+void WriteLn(const ShownText& text) {
+  if (text.translated) {
+    WriteLn(Utf8Str(*text.translated));
+  } else {
+    WriteLn(CpStr(text.english));
+  }
+}
+
+void OutTextXY(int x, int y, const ShownText& text) {
+  if (text.translated) {
+    OutTextXY(x, y, Utf8Str(*text.translated));
+  } else {
+    OutTextXY(x, y, CpStr(text.english));
+  }
+}
+
+int TextWidth(const ShownText& text) {
+  return text.translated ? TextWidth(Utf8Str(*text.translated)) : TextWidth(CpStr(text.english));
+}
+
+void Announce(const ShownText& text) {
+  if (text.translated) {
+    Announce(Utf8Str(*text.translated));
+  } else {
+    Announce(CpStr(text.english));
+  }
+}
+
+void Announce(Utf8Str text) {
+  Announce(std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
+}
+
+std::string DecimalSeparator() {
+  // Translators: the decimal separator the language writes numbers with.
+  const std::optional<Utf8String> sep = TranslatedMessage("number/decimal separator", ".");
+  return sep ? sep->bytes() : std::string(".");
+}
+
+Utf8String FormatDecimal(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string text = buffer;
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos) text.replace(dot, 1, DecimalSeparator());
+  return Utf8String::Validate(text).value_or(Utf8String());
+}

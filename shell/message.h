@@ -1,0 +1,53 @@
+// The program's texts through the message catalogue (device/messages.h).
+//
+// A text written in the code is a message: Message("context", "English"_cp)
+// gives what the screen shows, the English exactly as laid out by hand when
+// the language in force is English or has no translation of it, its
+// translation otherwise. tools/extract_messages.py finds every such call (and
+// the `// Translators:` comment lines just above it) for po/kinetra.pot.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/cp437.h"
+#include "device/utf8_text.h"
+
+// A text as the screen shows it.
+struct ShownText {
+  CpString english;                      // as the program lays it out by hand
+  std::optional<Utf8String> translated;  // the language's, when it has one
+
+  bool IsTranslated() const { return translated.has_value(); }
+  // The text as UTF-8, translated or English.
+  Utf8String Utf8() const;
+  // Its width in cells (one a character).
+  int Cells() const;
+};
+
+// The text shown for `english` in `context`.
+ShownText Message(std::string_view context, CpStr english);
+// The same for an English text kept in UTF-8 (announcements, descriptions).
+Utf8String MessageUtf8(std::string_view context, std::u8string_view english);
+// The translation of a message id (UTF-8, as the POT holds it), if any.
+std::optional<Utf8String> TranslatedMessage(std::string_view context, std::string_view id);
+
+// Hand-laid English lines as UTF-8 strings, one a line (for the layout).
+std::vector<std::string> Utf8Lines(std::span<const CpStr> lines);
+
+// The text screen's and the graphics page's calls, for a shown text.
+void Write(const ShownText& text);
+void WriteLn(const ShownText& text);
+void OutTextXY(int x, int y, const ShownText& text);
+int TextWidth(const ShownText& text);
+void Announce(const ShownText& text);
+void Announce(Utf8Str text);
+
+// The language's decimal separator, "." in English ("," in Spanish): numbers
+// the program writes itself follow it.
+std::string DecimalSeparator();
+// A number written with `decimals` digits after the language's separator.
+Utf8String FormatDecimal(double value, int decimals);
