@@ -1,6 +1,10 @@
 // The prediction page before a lesson's picture and the result line after it.
 #include "chapter/prediction.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -8,6 +12,7 @@
 #include "device/textfile.h"
 #include "shell/answer_selector.h"
 #include "shell/data_path.h"
+#include "shell/message.h"
 #include "shell/problem_file.h"
 #include "shell/text_page.h"
 
@@ -19,13 +24,27 @@ bool predictionsOn = false;
 struct Asked {
   bool asked = false;
   bool right = false;
-  CpString result;  // what happened, and why
+  CpString result;      // what happened, and why
+  std::string context;  // "prediction 1.2"
   ResultLinePlace place{0, -1};
 };
+
+// The room of a translated question: the box's five rows of 59 columns.
+constexpr int kQuestionWidth = 59;
+constexpr int kQuestionRows = 5;
+// A translated result line may take a second row, 10 pixels below the first,
+// each at most 620 pixels wide.
+constexpr int kResultWidth = 620;
+constexpr int kResultRowStep = 10;
 Asked asked;
 
 // The question box and the answers box, as on a problem page.
-void ShowPredictionPage(TextFile& file, int q) {
+void ShowPredictionPage(TextFile& file, int lines, const std::string& context) {
+  std::vector<CpString> english;
+  for (int line = 0; line < lines; ++line) english.push_back(ReadProblemLine(file));
+  const ShownBlock question =
+      MessageBlock(context + "/question", std::move(english), kQuestionWidth, kQuestionRows);
+  const int q = question.RowCount();
   SetTextColors(Yellow, Blue);
   Window(1, 1, 80, 25);
   ClrScr();
@@ -33,12 +52,21 @@ void ShowPredictionPage(TextFile& file, int q) {
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(31, 3);
-  Write(" Predict, then watch "_cp);
+  // Translators: the prediction page's heading, on the question box's top
+  // edge, at most 58 columns.
+  const ShownText heading = Message("prediction page/heading", " Predict, then watch "_cp);
+  if (heading.IsTranslated()) GotoXY(std::max(11, 40 - heading.Cells() / 2), 3);
+  Write(heading);
   SetTextColors(Yellow, Blue);
   Window(11, 4, 80, 25);
   GotoXY(1, q <= 3 ? 2 : 1);
-  for (int line = 0; line < q; ++line) WriteLn(ReadProblemLine(file));
-  ShowAnswerBox(file, " What will the picture show? "_cp, 25);
+  for (int row = 0; row < q; ++row) {
+    question.WriteRow(row);
+    WriteLn();
+  }
+  // Translators: the title on the answers' box's top edge, at most 58 columns.
+  ShowAnswerBox(file, Message("prediction page/answers title", " What will the picture show? "_cp),
+                25, context);
 }
 
 }  // namespace
@@ -74,7 +102,9 @@ void AskPrediction(int chapter, int lesson) {
   const int e = ReadTextNumber(file);
   const int k = ReadTextNumber(file);
   SkipTextLine(file);
-  ShowPredictionPage(file, q);
+  const std::string context =
+      "prediction " + std::to_string(chapter) + "." + std::to_string(lesson);
+  ShowPredictionPage(file, q, context);
   const int answer = SelectAnswer();
   CpString result;
   for (int line = 0; line < e; ++line) {
@@ -86,6 +116,7 @@ void AskPrediction(int chapter, int lesson) {
   asked.asked = true;
   asked.right = answer == k;
   asked.result = result;
+  asked.context = context;
   asked.place = PredictionResultPlace(chapter, lesson);
 }
 
@@ -96,8 +127,20 @@ void ShowPredictionResult() {
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(CenterText, TopText);
   SetColor(White);
-  OutTextXY(asked.place.x, asked.place.y, line);
-  Announce(asked.right ? u8"prediction right" : u8"prediction wrong");
+  // The line is one message with its verdict; a translation is word-wrapped
+  // into at most two rows.
+  const std::string place =
+      asked.context + "/result line, prediction " + (asked.right ? "right" : "wrong");
+  const ShownBlock shown = MessageBlock(place, {line}, kResultWidth / 8, 2);
+  if (shown.isTranslated) {
+    for (int row = 0; row < shown.RowCount(); ++row)
+      OutTextXY(asked.place.x, asked.place.y + row * kResultRowStep,
+                Utf8Str(shown.translated[static_cast<std::size_t>(row)]));
+  } else {
+    OutTextXY(asked.place.x, asked.place.y, line);
+  }
+  Announce(asked.right ? MessageUtf8("prediction/announcement, right", u8"prediction right")
+                       : MessageUtf8("prediction/announcement, wrong", u8"prediction wrong"));
 }
 
 void ForgetPrediction() { asked = Asked{}; }

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -8,14 +12,34 @@
 #include "problems/problems.h"
 #include "shell/data_path.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 #include "shell/problem_file.h"
 #include "shell/text_page.h"
 
 namespace {
 
+// The room of a translated question and explanation (English fits its own).
+constexpr int kQuestionWidth = 59;
+constexpr int kQuestionRows = 9;  // the box reaches row 13, above the answers
+constexpr int kExplanationWidth = 63;
+constexpr int kExplanationRows = 10;  // the box reaches row 23, above the keys
+
+std::string ProblemContext(std::int16_t n, std::string_view place) {
+  return "problem " + std::to_string(n) + "/" + std::string(place);
+}
+
+std::vector<CpString> ReadProblemLines(TextFile& file, int count) {
+  std::vector<CpString> lines;
+  for (int line = 0; line < count; ++line) lines.push_back(ReadProblemLine(file));
+  return lines;
+}
+
 // The question box grows below its five rows for a longer question; a
 // three-line question is set one row lower, in the middle of the box.
-void ShowQuestion(TextFile& file, std::int16_t n, int q) {
+void ShowQuestion(TextFile& file, std::int16_t n, int lines) {
+  const ShownBlock question = MessageBlock(
+      ProblemContext(n, "question"), ReadProblemLines(file, lines), kQuestionWidth, kQuestionRows);
+  const int q = question.RowCount();
   const int extra = q >= 6 ? q - 5 : 0;
   const int firstRow = q == 3 ? 2 : 1;
   SetTextColors(Yellow, Blue);
@@ -25,26 +49,47 @@ void ShowQuestion(TextFile& file, std::int16_t n, int q) {
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(35, 3);
-  Write("Problem  "_cp);
+  // Translators: the problem page's heading before the problem's number, on
+  // the question box's top edge from column 35.
+  const ShownText heading = Message("problem page/heading", "Problem  "_cp);
+  if (heading.IsTranslated()) GotoXY(std::max(11, 39 - heading.Cells() / 2), 3);
+  Write(heading);
   Write(n);
   SetTextColors(Yellow, Blue);
   Window(11, 4, 80, 25);
   GotoXY(1, firstRow);
-  for (int line = 0; line < q; ++line) WriteLn(ReadProblemLine(file));
+  for (int row = 0; row < q; ++row) {
+    question.WriteRow(row);
+    WriteLn();
+  }
 }
 
 // The four answers, their text from column 20 of rows 16 to 19.
-void ShowAnswers(TextFile& file) { ShowAnswerBox(file, "The possible answers are: "_cp, 27); }
+void ShowAnswers(TextFile& file, std::int16_t n) {
+  // Translators: the title on the answers' box's top edge, at most 58 columns.
+  ShowAnswerBox(file, Message("problem page/answers title", "The possible answers are: "_cp), 27,
+                "problem " + std::to_string(n));
+}
 
 // After a correct answer: Enter for the explanation, Home for the menu, any
 // other key for the next problem.
 void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
-  WriteLn("CONGRATULATIONS, your answer is correct"_cp);
-  Announce(u8"correct");
+  // Translators: the judgement of a right answer, at most 74 columns.
+  WriteLn(Message("problem page/right answer", "CONGRATULATIONS, your answer is correct"_cp));
+  Announce(MessageUtf8("problem page/announcement, right answer", u8"correct"));
   SetTextColors(Yellow, Red);
   Window(2, 24, 80, 25);
-  Write("Enter key for explanation, Home key for main menu,"_cp);
-  WriteLn(" Other keys for next problem"_cp);
+  // Translators: the keys after a right answer, on the last row but one, at
+  // most 78 columns.
+  const ShownText keys = Message("problem page/keys after a right answer",
+                                 "Enter key for explanation, Home key for main menu,"
+                                 " Other keys for next problem"_cp);
+  if (keys.IsTranslated()) {
+    WriteLn(keys);
+  } else {
+    Write("Enter key for explanation, Home key for main menu,"_cp);
+    WriteLn(" Other keys for next problem"_cp);
+  }
   const KeyEvent key = ReadKeyEvent({.home = true, .enter = true, .any = true});
   if (key.nav == navHome) {
     n = kHomeProblem;
@@ -57,8 +102,12 @@ void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
 
 // The explanation box below the question, e rows inside, then the key that
 // decides the next problem.
-void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
+void ShowExplanation(TextFile& file, std::int16_t& n, int lines) {
   ReportProgress(ExplanationShown{n});
+  const ShownBlock explanation =
+      MessageBlock(ProblemContext(n, "explanation"), ReadProblemLines(file, lines),
+                   kExplanationWidth, kExplanationRows);
+  const int e = explanation.RowCount();
   Window(1, 13, 80, 25);
   SetTextColors(Yellow, Blue);
   ClrScr();
@@ -66,14 +115,29 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(27, 12);
-  WriteLn("   The Explanation Is:   "_cp);
+  // Translators: the title on the explanation box's top edge, at most 60 columns.
+  const ShownText title = Message("problem page/explanation title", "   The Explanation Is:   "_cp);
+  if (title.IsTranslated()) GotoXY(std::max(9, 40 - title.Cells() / 2), 12);
+  WriteLn(title);
   SetTextColors(Yellow, Blue);
   Window(9, 13, 80, 25);
-  for (int line = 0; line < e; ++line) WriteLn(ReadProblemLine(file));
+  for (int row = 0; row < e; ++row) {
+    explanation.WriteRow(row);
+    WriteLn();
+  }
   SetTextColors(Yellow, Red);
   Window(1, 24, 80, 25);
-  Write("PgUp key for last problem, Home key for main menu,"_cp);
-  WriteLn("  Other keys for next problem"_cp);
+  // Translators: the keys under an explanation, on the last row but one, at
+  // most 79 columns.
+  const ShownText keys = Message("problem page/keys after the explanation",
+                                 "PgUp key for last problem, Home key for main menu,"
+                                 "  Other keys for next problem"_cp);
+  if (keys.IsTranslated()) {
+    WriteLn(keys);
+  } else {
+    Write("PgUp key for last problem, Home key for main menu,"_cp);
+    WriteLn("  Other keys for next problem"_cp);
+  }
   const KeyEvent key = ReadKeyEvent({.pgUp = true, .home = true, .any = true});
   if (key.nav == navHome) {
     n = kHomeProblem;
@@ -87,8 +151,23 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int e) {
 // The feedback on a wrong answer, in white on the blue of the page, in the
 // free rows under the judgement; a line longer than the rows' width is cut
 // there. It is read out after the judgement.
-void ShowAnswerFeedback(const AnswerFeedback& feedback) {
+void ShowAnswerFeedback(std::int16_t n, int answer, const AnswerFeedback& feedback) {
   SetTextColors(White, Blue);
+  const ShownBlock translated = MessageBlock(
+      ProblemContext(n, std::string("feedback on answer ") + static_cast<char>('A' + answer - 1)),
+      {feedback.lines[0], feedback.lines[1]}, static_cast<int>(kFeedbackWidth),
+      kTranslatedFeedbackLines);
+  if (translated.isTranslated) {
+    // A translation takes up to four rows, word-wrapped, never cut.
+    Window(kFeedbackColumn, kFeedbackRow, 80, kFeedbackRow + kTranslatedFeedbackLines - 1);
+    for (int row = 0; row < translated.RowCount() && row < kTranslatedFeedbackLines; ++row) {
+      GotoXY(1, row + 1);
+      translated.WriteRow(row);
+    }
+    Announce(Utf8Str(translated.Spoken()));
+    SetTextColors(Yellow, Blue);
+    return;
+  }
   Window(kFeedbackColumn, kFeedbackRow, 80, kFeedbackRow + kFeedbackLines - 1);
   CpString spoken;
   for (int line = 0; line < kFeedbackLines; ++line) {
@@ -113,7 +192,7 @@ void ShowProblem(std::int16_t& n) {
   SkipTextLine(file);
 
   ShowQuestion(file, n, q);
-  ShowAnswers(file);
+  ShowAnswers(file, n);
   ReportProgress(ProblemShown{n});
   const int answer = SelectAnswer();
   const std::optional<AnswerFeedback> feedback =
@@ -123,7 +202,8 @@ void ShowProblem(std::int16_t& n) {
   Window(6, 14, 80, 25);
   SetTextColors(Yellow, Blue);
   ClrScr();
-  Write("Your answer is: "_cp);
+  // Translators: before the letter of the answer chosen, at most 70 columns.
+  Write(Message("problem page/your answer", "Your answer is: "_cp));
   CpString letter;
   letter.Append(static_cast<std::uint8_t>('A' + answer - 1));
   WriteLn(letter);
@@ -132,9 +212,10 @@ void ShowProblem(std::int16_t& n) {
   if (answer == k) {
     AfterCorrectAnswer(n, showExplanation);
   } else {
-    WriteLn("Sorry, your answer is incorrect."_cp);
-    Announce(u8"incorrect");
-    if (feedback) ShowAnswerFeedback(*feedback);
+    // Translators: the judgement of a wrong answer, at most 74 columns.
+    WriteLn(Message("problem page/wrong answer", "Sorry, your answer is incorrect."_cp));
+    Announce(MessageUtf8("problem page/announcement, wrong answer", u8"incorrect"));
+    if (feedback) ShowAnswerFeedback(n, answer, *feedback);
     ProblemButtonBar(n, showExplanation);
   }
   if (showExplanation) ShowExplanation(file, n, e);

@@ -97,3 +97,48 @@ Utf8String FormatDecimal(double value, int decimals) {
   if (dot != std::string::npos) text.replace(dot, 1, DecimalSeparator());
   return Utf8String::Validate(text).value_or(Utf8String());
 }
+
+int ShownBlock::RowCount() const {
+  return static_cast<int>(isTranslated ? translated.size() : english.size());
+}
+
+void ShownBlock::WriteRow(int i) const {
+  if (i < 0 || i >= RowCount()) return;
+  if (isTranslated) {
+    Write(Utf8Str(translated[static_cast<std::size_t>(i)]));
+  } else {
+    Write(CpStr(english[static_cast<std::size_t>(i)]));
+  }
+}
+
+Utf8String ShownBlock::Spoken() const {
+  Utf8String spoken;
+  for (int i = 0; i < RowCount(); ++i) {
+    const Utf8String row = isTranslated
+                               ? translated[static_cast<std::size_t>(i)]
+                               : Utf8String::FromCp437(english[static_cast<std::size_t>(i)]);
+    if (row.empty()) continue;
+    if (!spoken.empty()) spoken.Append(' ');
+    spoken += row;
+  }
+  return spoken;
+}
+
+ShownBlock MessageBlock(std::string_view context, std::vector<CpString> english, int width,
+                        int maxRows, bool justify) {
+  ShownBlock block;
+  block.english = std::move(english);
+  if (device::CurrentLanguage().empty()) return block;
+  std::vector<std::string> lines;
+  for (const CpString& line : block.english) lines.push_back(cp437::ToUtf8(line.bytes()));
+  const std::string id = device::JoinLaidLines(lines, device::LaidWidth(lines));
+  const std::optional<Utf8String> text = TranslatedMessage(context, id);
+  if (!text) return block;
+  const std::vector<std::string> rows = device::WrapText(text->bytes(), {width, 0, justify});
+  if (static_cast<int>(rows.size()) > maxRows || device::WidestRow(rows) > width)
+    device::NoteOverflow(context);
+  block.isTranslated = true;
+  for (const std::string& row : rows)
+    block.translated.push_back(Utf8String::Validate(row).value_or(Utf8String()));
+  return block;
+}

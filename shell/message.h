@@ -51,3 +51,22 @@ void Announce(Utf8Str text);
 std::string DecimalSeparator();
 // A number written with `decimals` digits after the language's separator.
 Utf8String FormatDecimal(double value, int decimals);
+
+// A block of English lines laid out by hand (a question, an explanation, a
+// feedback pair) as the screen shows it: the English lines as they are, or the
+// translation of the block (JoinLaidLines's message) word-wrapped into the
+// room; a translation that needs more than `maxRows` rows or a word wider
+// than the room is noted as an overflow (device::NoteOverflow).
+struct ShownBlock {
+  std::vector<CpString> english;
+  std::vector<Utf8String> translated;  // the rows, when translated
+  bool isTranslated = false;
+
+  int RowCount() const;
+  // Writes row i (0 up) at the cursor, without a line end.
+  void WriteRow(int i) const;
+  // The whole block as one text for an announcement.
+  Utf8String Spoken() const;
+};
+ShownBlock MessageBlock(std::string_view context, std::vector<CpString> english, int width,
+                        int maxRows, bool justify = false);

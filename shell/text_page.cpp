@@ -1,8 +1,11 @@
 #include "shell/text_page.h"
 
+#include <algorithm>
+
 #include "device/crt.h"
 #include "device/graph.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 
 void SetTextColors(int fg, int bg) {
   TextColor(fg);
@@ -50,7 +53,9 @@ void DrawTextBox(int x1, int y1, int x2, int y2) {
 void DrawPageFooter() {
   Window(12, 24, 80, 25);
   SetTextColors(Green, DarkGray);
-  WriteLn(kPageFooterText);
+  const ShownText footer = Message("text page/footer", kPageFooterText);
+  if (footer.IsTranslated()) Window(std::max(3, 41 - footer.Cells() / 2), 24, 80, 25);
+  WriteLn(footer);
 }
 
 void WaitPageKey(std::int16_t& page) {

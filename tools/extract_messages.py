@@ -232,6 +232,14 @@ def code_messages(pot):
                 raise SystemExit(f"{r}: a text page whose title or lines cannot be read")
             text_page(pot, f"{title}/text page", arrays[m.group(2)], r,
                       f"The text page of the lesson \"{title}\"")
+            pot.add(f"{title}/title", title,
+                    "A lesson's title, on the text page's top edge, centred: at most 70 columns.", r)
+        for m in re.finditer(r"EndTextPage\(\s*tpeAnyKeyPrompt\s*,\s*(\w+|\"(?:[^\"\\]|\\.)*\"_cp)", source):
+            prompt = m.group(1)
+            prompt = unescape(prompt[1:-4]) if prompt.startswith('"') else constant(source, prompt)
+            pot.add("text page/key prompt", prompt,
+                    "A lesson's text page: the prompt for any key, on the bottom edge from column 24:"
+                    " at most 55 columns.", r)
         # Text pages that lay their lines out themselves.
         for number, line in enumerate(lines):
             m = re.match(r"\s*// Text page: (.*)$", line)
@@ -242,7 +250,7 @@ def code_messages(pot):
             text_page(pot, f"{title}/text page", arrays[name.group(1)], r,
                       f"The text page of the lesson \"{title}\"")
         # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
-        for m in re.finditer(r'\bMessage(?:Utf8)?\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
+        for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
                              r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
                              source):
             context = unescape(m.group(1))
@@ -257,6 +265,35 @@ def code_messages(pot):
             start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
             note = " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
             pot.add(context, text, note, r)
+
+
+def footer(pot):
+    path = os.path.join(ROOT, "shell", "text_page.h")
+    with open(path, encoding="utf-8") as f:
+        text = constant(f.read(), "kPageFooterText")
+    pot.add("text page/footer", text,
+            "The footer of the text pages, on the outer box's bottom edge, centred:"
+            " at most 74 columns.", rel(path))
+
+
+def main_menu(pot):
+    path = os.path.join(ROOT, "program", "menu.cpp")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    hint_start = constant(source, "kHintStart")
+    items = re.findall(r'\{"((?:[^"\\]|\\.)*)"_cp,\s*"((?:[^"\\]|\\.)*)"_cp,\s*\d+,\s*u8"((?:[^"\\]|\\.)*)",'
+                       r'\s*u8"((?:[^"\\]|\\.)*)"\}', source)
+    r = rel(path)
+    for n, (text, hint, name, announced) in enumerate(items, 1):
+        pot.add(f"main menu/item {n}", unescape(text),
+                "A main menu item, on its bar: at most 50 columns.", r)
+        pot.add(f"main menu/hint for item {n}", hint_start + unescape(hint),
+                "The main menu's hint while this item is highlighted, on row 24, centred:"
+                " at most 78 columns.", r)
+        pot.add(f"main menu/name of item {n}", unescape(name),
+                "The item's name, for a screen reader and a touch screen's choice.", r)
+        pot.add(f"main menu/announcement of item {n}", unescape(announced),
+                "What a screen reader says when the item is highlighted.", r)
 
 
 def introduction(pot):
@@ -361,6 +398,8 @@ def prediction_texts(pot):
 def make():
     pot = Pot()
     code_messages(pot)
+    main_menu(pot)
+    footer(pot)
     introduction(pot)
     problem_texts(pot)
     prediction_texts(pot)
