@@ -5,9 +5,11 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "device/textfile.h"
 #include "problems/choosers.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -29,9 +31,24 @@ constexpr CpStr kButtonLabels[kButtonCount] = {
     "To Menu"_cp,   "Last Problem"_cp, "Go To Problem #"_cp,
 };
 
+ShownText ButtonLabel(int button) {
+  return Message("problem page/button " + std::to_string(button), kButtonLabels[button - 1]);
+}
+
+// The English columns; translated labels stand one after another from column
+// 2, two blanks apart.
+int ButtonColumn(int button) {
+  if (!ButtonLabel(1).IsTranslated()) return kButtonColumns[button - 1];
+  int column = 2;
+  for (int b = 1; b < button; ++b) column += ButtonLabel(b).Cells() + 2;
+  if (button == kButtonCount && column + ButtonLabel(button).Cells() > 80)
+    device::NoteOverflow("problem page/button");
+  return column;
+}
+
 void WriteButton(int button) {
-  Window(kButtonColumns[button - 1], kButtonRow, 80, kButtonRow);
-  Write(kButtonLabels[button - 1]);
+  Window(ButtonColumn(button), kButtonRow, 80, kButtonRow);
+  Write(ButtonLabel(button));
 }
 
 // The buttons as choices to tap, button `selection` selected.
@@ -40,10 +57,9 @@ device::ChoiceOffer ButtonChoices(int selection) {
   offer.axis = device::ChoiceAxis::LeftRight;
   offer.selected = selection - 1;
   for (int button = 1; button <= kButtonCount; ++button) {
-    const CpStr label = kButtonLabels[button - 1];
-    offer.choices.push_back(
-        {cp437::ToUtf8(label.bytes()), device::TextCellBox(kButtonColumns[button - 1], kButtonRow,
-                                                           static_cast<int>(label.size()))});
+    const ShownText label = ButtonLabel(button);
+    offer.choices.push_back({label.Utf8().bytes(),
+                             device::TextCellBox(ButtonColumn(button), kButtonRow, label.Cells())});
   }
   return offer;
 }
@@ -60,7 +76,9 @@ void ShowNumberPrompt() {
   ClrScr();
   SetTextColors(Yellow, Red);
   Window(17, 24, 80, 24);
-  Write(kNumberPrompt);
+  // Translators: the prompt for a problem's number, over the keys' hint
+  // (columns 17 to 64: 48 columns), the number typed after it.
+  Write(Message("problem page/number prompt", kNumberPrompt));
 }
 
 }  // namespace
@@ -86,7 +104,9 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
   showExplanation = false;
   Window(17, 24, 80, 25);
   SetTextColors(Yellow, Red);
-  WriteLn("Use <- or -> key to select, then press [Return]."_cp);
+  // Translators: the buttons' keys, on row 24 from column 17: at most 62 columns.
+  WriteLn(
+      Message("problem page/buttons' keys", "Use <- or -> key to select, then press [Return]."_cp));
   int selection = btnTryAgain;
   for (;;) {
     SetTextColors(Yellow, LightCyan);

@@ -276,6 +276,20 @@ def footer(pot):
             " at most 74 columns.", rel(path))
 
 
+def button_bar(pot):
+    path = os.path.join(ROOT, "problems", "button_bar.cpp")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    labels = re.search(r"kButtonLabels\[kButtonCount\] = \{(.*?)\};", source, re.S).group(1)
+    for n, label in enumerate(CP_LITERAL.findall(labels), 1):
+        pot.add(f"problem page/button {n}", unescape(label),
+                "A button of the bar on the last row after a wrong answer; the six stand in a row,"
+                " two blanks apart: at most 78 columns for all six.", rel(path))
+    pot.add("problem page/number prompt", constant(source, "kNumberPrompt"),
+            "The prompt for a problem's number, over the keys' hint (columns 17 to 64: 48 columns),"
+            " the number typed after it.", rel(path))
+
+
 def main_menu(pot):
     path = os.path.join(ROOT, "program", "menu.cpp")
     with open(path, encoding="utf-8") as f:
@@ -400,6 +414,7 @@ def make():
     code_messages(pot)
     main_menu(pot)
     footer(pot)
+    button_bar(pot)
     introduction(pot)
     problem_texts(pot)
     prediction_texts(pot)
