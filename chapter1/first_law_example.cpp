@@ -37,9 +37,7 @@ constexpr std::array kTextLines = {
     "accelerates, an unsecured box on top of it falls"_cp,
     "backwards, and when a moving car stops suddenly, the box"_cp,
     "moves forwards."_cp,
-};
-
-constexpr std::array kClosingLines = {
+    ""_cp,
     "  An environment  in which Newton's  first law holds true"_cp,
     "is called an inertial coordinate system."_cp,
 };
@@ -207,11 +205,7 @@ void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
   under.Release();
 }
 
-void ShowTextPage() {
-  DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines);
-  WriteLn();
-  for (CpStr line : kClosingLines) WriteLn(line);
-}
+void ShowTextPage() { DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines); }
 
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();

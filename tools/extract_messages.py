@@ -16,7 +16,8 @@ The messages come from the readable sources:
 A block of lines laid out by hand becomes one message by the rule the program
 follows when it looks the block up (device/text_layout.h, JoinLaidLines): the
 lines joined with a blank, runs of blanks made one, the leading indent dropped,
-and a line kept on its own ("\\n") when it is indented, or when the line before
+and a line kept on its own ("\\n") when it is indented further than the line
+before it, or when the line before
 it ended a sentence or clause (. : ; ? ! or a closing bracket) or was indented
 itself, and ended short of the block's width by more than this line's first
 word (a formula or a list item on its own line).
@@ -77,7 +78,7 @@ def join_laid_lines(lines, width):
             ended = before.rstrip(" ")
             ended_short = cells(ended) + 1 + cells(first_word) <= width and (
                 ended[-1] in ".:;?!)" or indent_of(before) > 0)
-            message += "\n" if indent_of(line) > 0 or ended_short else " "
+            message += "\n" if indent_of(line) > indent_of(before) or ended_short else " "
         message += text
         before = line
     return message
@@ -91,7 +92,7 @@ def split_paragraphs(lines):
         if not line.strip(" "):
             after_blank = True
             continue
-        if after_blank or indent_of(line) > 0:
+        if after_blank or indent_of(line) > indent_of(lines[i - 1]):
             paragraphs.append([i, 0])
         paragraphs[-1][1] += 1
         after_blank = False
@@ -249,6 +250,8 @@ def code_messages(pot):
             title = m.group(1).strip()
             text_page(pot, f"{title}/text page", arrays[name.group(1)], r,
                       f"The text page of the lesson \"{title}\"")
+            pot.add(f"{title}/title", title,
+                    "A lesson's title, on the text page's top edge, centred: at most 70 columns.", r)
         # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
         for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
                              r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
@@ -327,8 +330,8 @@ def introduction(pot):
     pages[3] = pages[3][first3[0] + first3[1]:]
     for n in (1, 2, 3):
         if n == 3:
-            width = max(laid_width(author_lines), laid_width(pages[3]))
-            pot.add("introduction/about the author", join_laid_lines(author_lines, width),
+            pot.add("introduction/about the author",
+                    join_laid_lines(author_lines, laid_width(author_lines)),
                     "The introduction, page 3: the first paragraph, the author's self-introduction."
                     f" Room: {room(*INTRO_ROOM)} for the page's paragraphs.", "intro/introduction.cpp")
         paragraphs = split_paragraphs(pages[n])
