@@ -14,10 +14,12 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -218,19 +220,22 @@ void ShowGraphicsPage(std::int16_t& page) {
   PlayCarStart(40, 420, carImage, boxImage);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(300, 140, "    A car accelerates; an unsecured box on top of"_cp);
-  OutTextXY(300, 180, "the car will fall backwards.                     "_cp);
+  DrawCaptionBlock("car and box/caption of the start",
+                   {{300, 140, "    A car accelerates; an unsecured box on top of"_cp},
+                    {300, 180, "the car will fall backwards.                     "_cp}});
 
   PlayCarStop(40, 200, carImage, boxImage);
-  OutTextXY(295, 350, "    When a moving car stops suddenly, the box"_cp);
-  OutTextXY(280, 390, "will move forwards.                      "_cp);
-  DescribePicture(
+  DrawCaptionBlock("car and box/caption of the stop",
+                   {{295, 350, "    When a moving car stops suddenly, the box"_cp},
+                    {280, 390, "will move forwards.                      "_cp}});
+  DescribePicture(MessageUtf8(
+      "An Example of First Law of Motion/picture description",
       u8"A car drives off to the right from under the box on its roof; the box stays where it "
       u8"was and, once the roof has left it, falls straight down, faster and faster, to the road "
       u8"behind the car. Below, car and box travel together until the car stops dead; the box "
       u8"keeps the speed it had, leaves the roof moving forward and falls in front of the car "
       u8"along a parabola, as fast forward as before and faster and faster downward, to the "
-      u8"road.");
+      u8"road."));
 
   const NavKey key = AwaitPageTurn();
   carImage.Release();

@@ -15,6 +15,7 @@
 #include "drawkit/rounding.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -113,12 +114,22 @@ void MomentOfInertiaLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  DrawCaptions(kInertiaCaptions);
-  DescribePicture(
+  DrawCaptionBlock("moments of inertia/rod about its center",
+                   std::span(kInertiaCaptions).subspan(0, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(2, 1));
+  DrawCaptionBlock("moments of inertia/rod about one end",
+                   std::span(kInertiaCaptions).subspan(3, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(5, 1));
+  DrawCaptionBlock("moments of inertia/disk", std::span(kInertiaCaptions).subspan(6, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(8, 1));
+  DrawCaptionBlock("moments of inertia/ring", std::span(kInertiaCaptions).subspan(9, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(11, 1));
+  DescribePicture(MessageUtf8(
+      "Moments of Inertia for Some Objects/picture description",
       u8"In four quarters, a thin rod about one end, a thin rod about its center, a thin "
       u8"disk and a thin ring each make one full turn, clockwise as seen from above, about "
       u8"a vertical axis perpendicular to them. Each is labeled with its moment of inertia: "
-      u8"1/3 mL², 1/12 mL², 1/2 mR² and mR².");
+      u8"1/3 mL², 1/12 mL², 1/2 mR² and mR²."));
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

@@ -17,6 +17,7 @@
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 // The boat and its drawer; the lesson's tests use them too.
@@ -224,14 +225,15 @@ void TorqueLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  DrawCaptions(kTorqueCaptions);
-  DescribePicture(
+  DrawCaptionBlock("boat/caption", kTorqueCaptions);
+  DescribePicture(MessageUtf8(
+      "Torque and Rotation/picture description",
       u8"A boat seen from above sails to the right, turns to port with its rudder "
       u8"deflected until it heads 60 degrees left of its first course, then straightens "
       u8"the rudder and sails off toward the top. It is shown again in mid-turn with the "
       u8"force F on the rudder, the force's line of action and the lever arm L from the "
       u8"boat's pivot to that line: the torque F times L turns the boat counterclockwise, seen "
-      u8"from above.");
+      u8"from above."));
 
   const NavKey key = AwaitPageTurn();
   // The buffers go back before graphics mode is left.

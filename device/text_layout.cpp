@@ -166,3 +166,29 @@ int WidestRow(std::span<const std::string> rows) {
 }
 
 }  // namespace device
+
+namespace device {
+
+std::vector<std::string> WrapMeasured(std::string_view text, int width,
+                                      const std::function<int(std::string_view)>& measure) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string row;
+    for (std::string_view word : Words(text.substr(start, end - start))) {
+      std::string longer = row.empty() ? std::string(word) : row + " " + std::string(word);
+      if (!row.empty() && measure(longer) > width) {
+        rows.push_back(row);
+        row = std::string(word);
+      } else {
+        row = std::move(longer);
+      }
+    }
+    rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+}  // namespace device

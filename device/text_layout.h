@@ -3,6 +3,7 @@
 // the room a screen gives it. Texts are UTF-8; a character takes one cell.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,4 +55,11 @@ std::vector<std::string> WrapText(std::string_view text, const TextRoom& room);
 // The widest of the rows, in cells.
 int WidestRow(std::span<const std::string> rows);
 
+}  // namespace device
+
+namespace device {
+// The text word-wrapped into rows no wider than `width` as `measure` finds
+// them (pixels of a font); "\n" starts a new row; nothing is cut.
+std::vector<std::string> WrapMeasured(std::string_view text, int width,
+                                      const std::function<int(std::string_view)>& measure);
 }  // namespace device

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chapter/prediction.h"
@@ -111,6 +113,67 @@ std::set<std::string> WordsOutsideBrackets(const device::Screen& screen) {
   return words;
 }
 
+// The text of a log line's "text" field (the view of a wait), JSON unescaped.
+std::string ViewText(const std::string& line) {
+  const std::string key = "\"text\":\"";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return "";
+  std::string text;
+  for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] != '\\' || i + 1 >= line.size()) {
+      text += line[i];
+      continue;
+    }
+    const char e = line[++i];
+    if (e == 'n') {
+      text += '\n';
+    } else if (e == 'u' && i + 4 < line.size()) {
+      cp437::AppendUtf8(text,
+                        static_cast<char32_t>(std::stoul(line.substr(i + 1, 4), nullptr, 16)));
+      i += 4;
+    } else {
+      text += e;
+    }
+  }
+  return text;
+}
+
+// The wait a view line is of.
+int ViewWait(const std::string& line) {
+  const std::size_t at = line.find("\"wait\":");
+  return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 7);
+}
+
+// Words of three or more letters with a vowel the pseudo-locale would have
+// accented: English that never went through the catalogue. The tutorial's
+// name and the notation of formulas are no messages.
+std::set<std::string> UnaccentedWords(const std::string& text) {
+  static const std::set<std::string> kNotMessages = {"Kinetra", "arctan"};
+  std::set<std::string> words;
+  std::string word;
+  bool plainVowel = false;
+  int letters = 0;
+  auto end = [&] {
+    if (letters >= 3 && plainVowel && !kNotMessages.contains(word)) words.insert(word);
+    word.clear();
+    letters = 0;
+    plainVowel = false;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = cp437::NextCharacter(text, i);
+    if (IsLetter(c)) {
+      cp437::AppendUtf8(word, c);
+      ++letters;
+      plainVowel =
+          plainVowel || std::u32string_view(U"aeiouAEIOU").find(c) != std::u32string_view::npos;
+    } else {
+      end();
+    }
+  }
+  end();
+  return words;
+}
+
 struct Tour {
   std::string language;
   Predicting predicting;
@@ -154,6 +217,23 @@ TEST_P(LanguageTour, EveryBlockFitsAndThePseudoLocaleLeavesNoTextOutsideItsBrack
     ADD_FAILURE() << "wait " << w + 1 << " shows outside the catalogue:" << escaped << "\n" << text;
   }
   EXPECT_GT(textScreens, 100);
+  // The graphics pages: their drawn texts and their descriptions, as the
+  // log's views give them.
+  int pictures = 0;
+  for (const std::string& line : run.log) {
+    if (line.find("\"ev\":\"view\"") == std::string::npos) continue;
+    const int wait = ViewWait(line);
+    if (wait < 1 || wait > static_cast<int>(run.waits.size()) ||
+        run.waits[static_cast<std::size_t>(wait - 1)].mode != device::DisplayMode::Graphics)
+      continue;
+    ++pictures;
+    std::string escaped;
+    for (const std::string& word : UnaccentedWords(ViewText(line))) escaped += " " + word;
+    EXPECT_TRUE(escaped.empty()) << "wait " << wait << " draws outside the catalogue:" << escaped
+                                 << "\n"
+                                 << ViewText(line);
+  }
+  EXPECT_GT(pictures, 10);
 }
 
 std::vector<Tour> Tours() {

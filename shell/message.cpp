@@ -80,6 +80,11 @@ void Announce(const ShownText& text) {
   }
 }
 
+void DescribePicture(Utf8Str text) {
+  DescribePicture(
+      std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
+}
+
 void Announce(Utf8Str text) {
   Announce(std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
 }
@@ -145,6 +150,7 @@ ShownBlock MessageBlock(std::string_view context, std::vector<CpString> english,
       device::WidestRow(rows) > width)
     device::NoteOverflow(context);
   block.isTranslated = true;
+  block.message = *text;
   for (const std::string& row : rows)
     block.translated.push_back(Utf8String::Validate(row).value_or(Utf8String()));
   return block;

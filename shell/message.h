@@ -45,6 +45,7 @@ void OutTextXY(int x, int y, const ShownText& text);
 int TextWidth(const ShownText& text);
 void Announce(const ShownText& text);
 void Announce(Utf8Str text);
+void DescribePicture(Utf8Str text);
 
 // The language's decimal separator, "." in English ("," in Spanish): numbers
 // the program writes itself follow it.
@@ -61,7 +62,8 @@ struct ShownBlock {
   std::vector<CpString> english;
   std::vector<Utf8String> translated;  // the rows, when translated
   bool isTranslated = false;
-  int width = 0;  // the width the translation was laid out in
+  int width = 0;       // the width the translation was laid out in
+  Utf8String message;  // the translation whole
 
   int RowCount() const;
   // Writes row i (0 up) at the cursor, without a line end.

@@ -252,9 +252,44 @@ def code_messages(pot):
                       f"The text page of the lesson \"{title}\"")
             pot.add(f"{title}/title", title,
                     "A lesson's title, on the text page's top edge, centred: at most 70 columns.", r)
+        # The pictures' titles.
+        for m in re.finditer(r"OpenLessonPage\((\w+|\"(?:[^\"\\]|\\.)*\"_cp)\)", source):
+            t = m.group(1)
+            t = unescape(t[1:-4]) if t.startswith('"') else constant(source, t)
+            pot.add("picture/title", t, "A lesson picture's title, centred over it in the 16-pixel"
+                    " text: at most 636 pixels, 39 characters.", r)
+        # Caption blocks: DrawCaptionBlock("context", {{x, y, "line"_cp}, ...}) or an
+        # array of captions (all of it, or a subspan(first, count) of it).
+        for m in re.finditer(r'DrawCaptionBlock\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
+                             r'(\{\{.*?\}\}|\{k\w+(?:,\s*k\w+)*\}|std::span\((\w+)\)\.subspan\((\d+),\s*(\d+)\)|\w+)', source, re.S):
+            context, what = unescape(m.group(1)), m.group(2)
+            if m.group(3):
+                body = caption_array(source, m.group(3), r)
+                first, count = int(m.group(4)), int(m.group(5))
+                caps = body[first:first + count]
+            elif what.startswith("{{"):
+                caps = caption_lines(what)
+            elif what.startswith("{"):
+                caps = []
+                for name in re.findall(r"k\w+", what):
+                    one = re.search(r"\b" + name + r"\s*=\s*(\{[^;]*?\});", source, re.S)
+                    caps += caption_lines(one.group(1))
+            else:
+                caps = caption_array(source, what, r)
+            caps = [t for _, t in sorted(enumerate(caps), key=lambda e: (caption_y(e[1][0]), e[0]))]
+            texts = [t for _, t in caps]
+            at = source.count("\n", 0, m.start())
+            note = translators_note(lines_of(source), at)
+            comment = ("A caption on a lesson picture, in the picture's font, as it reads from the top;"
+                       f" {len(texts)} line{'s' if len(texts) > 1 else ''} in English. The program"
+                       " wraps it to the English width (wider where the picture leaves room) and"
+                       " gives it one more line at most.")
+            if note:
+                comment += " " + note
+            pot.add(context, " ".join(t for t in (collapsed(x) for x in texts) if t), comment, r)
         # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
         for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
-                             r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
+                             r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*(?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
                              source):
             context = unescape(m.group(1))
             text = "".join(unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(2)))
@@ -267,7 +302,17 @@ def code_messages(pot):
                 k -= 1
             start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
             note = " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+            if not note and context.endswith("/picture description"):
+                note = ("What a screen reader says of a lesson's finished picture (and the headless"
+                        " runner's log): what it shows and how it moved; no limit of room.")
             pot.add(context, text, note, r)
+        # Message("context", kConstant) of a constant in the file.
+        for m in re.finditer(r'\bMessage\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*(k\w+)\)', source):
+            text = constant(source, m.group(2))
+            if text is None:
+                continue
+            note = translators_note(lines, source.count("\n", 0, m.start()))
+            pot.add(unescape(m.group(1)), text, note, r)
 
 
 def footer(pot):
@@ -311,6 +356,62 @@ def main_menu(pot):
                 "The item's name, for a screen reader and a touch screen's choice.", r)
         pot.add(f"main menu/announcement of item {n}", unescape(announced),
                 "What a screen reader says when the item is highlighted.", r)
+
+
+CAPTION = re.compile(r'\{\s*([^,{}]+?),\s*([^,{}]+?),\s*"((?:[^"\\]|\\.)*)"_cp\s*\}')
+
+
+def caption_lines(text):
+    return [((x.strip(), y.strip()), unescape(t)) for x, y, t in CAPTION.findall(text)]
+
+
+def caption_array(source, name, where):
+    m = re.search(r"\b" + name + r"\s*=\s*\{\{(.*?)\}\};", source, re.S)
+    if m:
+        return caption_lines(m.group(1))
+    m = re.search(r"\b" + name + r"\s*=\s*(\{[^;]*?\});", source, re.S)
+    if not m:
+        raise SystemExit(f"{where}: the captions {name} cannot be read")
+    return caption_lines(m.group(1))
+
+
+def caption_y(place):
+    try:
+        return int(place[1])
+    except ValueError:
+        return 0
+
+
+def lines_of(source):
+    return source.split("\n")
+
+
+def translators_note(lines, at):
+    comment = []
+    k = at - 1
+    while k >= 0 and re.match(r"\s*//", lines[k]):
+        comment.insert(0, re.match(r"\s*// ?(.*)$", lines[k]).group(1))
+        k -= 1
+    start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
+    return " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+
+
+def chapter_title_pages(pot):
+    for n in (1, 2):
+        path = os.path.join(ROOT, f"chapter{n}", f"chapter{n}.cpp")
+        with open(path, encoding="utf-8") as f:
+            texts = [unescape(t) for t in CP_LITERAL.findall(f.read())]
+        heading, intro, prompt = texts[0], texts[1:5], texts[5]
+        context = f"chapter {n} title page/"
+        r = rel(path)
+        pot.add(context + "heading", heading,
+                "A chapter's title page: its heading in large gothic letters from x = 40:"
+                " at most 596 pixels.", r)
+        pot.add(context + "introduction", " ".join(collapsed(t) for t in intro if collapsed(t)),
+                "A chapter's title page: what the chapter teaches, in triplex from x = 80, four"
+                " lines 40 pixels apart in English: at most five lines of 556 pixels.", r)
+        pot.add(context + "prompt", prompt,
+                "A chapter's title page: the prompt at its foot, from x = 160: at most 476 pixels.", r)
 
 
 def introduction(pot):
@@ -416,6 +517,7 @@ def make():
     pot = Pot()
     code_messages(pot)
     main_menu(pot)
+    chapter_title_pages(pot)
     footer(pot)
     button_bar(pot)
     introduction(pot)
