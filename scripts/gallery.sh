@@ -151,6 +151,20 @@ shot problem-wrong text "Sorry, your answer is incorrect." "A problem answered w
 shot problem-explanation text "The Explanation Is:" "The explanation of a problem" \
   "$problems Space Right Enter Enter"
 
+# What if: a finished picture's settings, S to open them (Right steps the
+# chosen one), Enter to play again with them, V its vectors and values, G its
+# graph.
+friction="$ch1 Space PgDn Space PgDn PgDn PgDn PgDn PgDn PgDn"
+shot settings-open graphics "Friction" "Chapter 1, lesson 5: its settings open, the angle raised to 44°" \
+  "$friction S Right Right Right Right"
+shot settings-values graphics "Friction" "Chapter 1, lesson 5 played at 44°: the forces, speed and acceleration with their values (V)" \
+  "$friction S Right Right Right Right Enter V"
+shot settings-graph graphics "First Law" "Chapter 1, lesson 2 with µs 0.30 and a start of 6 m/s²: both speeds against time (G)" \
+  "$ch1 Space PgDn Space S Left Left Left Left Left Down Down Right Right Right Right Right Right Enter G"
+coaster="$ch2 Space Space PgDn Space PgDn Space"
+shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 let go from 1.6 loop radii: it leaves the track; the track's push against time (G)" \
+  "$coaster S $(printf 'Left %.0s' $(seq 1 30))Enter G"
+
 # Predict, then watch: P on the main menu switches the predictions on; chapter
 # 1, lesson 2 asks its question before the picture, whose result line stands
 # on the finished picture (B is the right answer).
