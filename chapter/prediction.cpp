@@ -1,6 +1,7 @@
 // The prediction page before a lesson's picture and the result line after it.
 #include "chapter/prediction.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "device/textfile.h"
 #include "shell/answer_selector.h"
 #include "shell/data_path.h"
+#include "shell/message.h"
 #include "shell/problem_file.h"
 #include "shell/text_page.h"
 
@@ -22,35 +24,60 @@ bool predictionsOn = false;
 struct Asked {
   bool asked = false;
   bool right = false;
-  CpString result;  // what happened, and why
+  CpString result;      // what happened, and why
+  std::string context;  // "prediction 1.2"
   ResultLinePlace place{0, -1};
 };
+
+// The room of a translated question: the box's five rows of 59 columns, and
+// two more rows (the box reaching row 11, above the answers) and up to 76
+// columns when it needs them.
+constexpr int kQuestionWidth = 59;
+constexpr int kQuestionRows = 7;
+constexpr int kWidestQuestion = 76;
+// A translated result line may take a second row, 10 pixels below the first,
+// each at most 620 pixels wide.
+constexpr int kResultWidth = 620;
+constexpr int kResultRowStep = 10;
 Asked asked;
 
-constexpr CpStr kPredictionTitle = " Predict, then watch "_cp;
-constexpr CpStr kPredictionAnswersTitle = " What will the picture show? "_cp;
-
-// The question box and the answers box, as on a problem page; what a reader
-// hears as it opens.
-CpString ShowPredictionPage(TextFile& file, int q, AnswerTexts& answers) {
+// The question box and the answers box, as on a problem page.
+// The question box and the answers box, as on a problem page; returns what a
+// reader hears as it opens, and the answers' texts.
+Utf8String ShowPredictionPage(TextFile& file, int lines, const std::string& context,
+                              AnswerTexts& answers) {
+  std::vector<CpString> english;
+  for (int line = 0; line < lines; ++line) english.push_back(ReadProblemLine(file));
+  const ShownBlock question = MessageBlock(context + "/question", std::move(english),
+                                           kQuestionWidth, kQuestionRows, false, kWidestQuestion);
+  const int q = question.RowCount();
+  // A translation may take two more rows, and be wider (its box centred).
+  const int extra = q > 5 ? q - 5 : 0;
+  const int left = question.width > kQuestionWidth ? (80 - question.width) / 2 : 10;
   SetTextColors(Yellow, Blue);
   Window(1, 1, 80, 25);
   ClrScr();
-  DrawTextBox(10, 3, 71, 9);
+  DrawTextBox(left, 3, left + 2 + std::max(question.width, kQuestionWidth), 9 + extra);
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(31, 3);
-  Write(kPredictionTitle);
+  // Translators: the prediction page's heading, on the question box's top
+  // edge, at most 58 columns.
+  const ShownText heading = Message("prediction page/heading", " Predict, then watch "_cp);
+  if (heading.IsTranslated()) GotoXY(std::max(11, 40 - heading.Cells() / 2), 3);
+  Write(heading);
   SetTextColors(Yellow, Blue);
-  Window(11, 4, 80, 25);
+  Window(left + 1, 4, 80, 25);
   GotoXY(1, q <= 3 ? 2 : 1);
-  std::vector<CpString> lines;
-  for (int line = 0; line < q; ++line) {
-    lines.push_back(ReadProblemLine(file));
-    WriteLn(lines.back());
+  for (int row = 0; row < q; ++row) {
+    question.WriteRow(row);
+    WriteLn();
   }
-  answers = ShowAnswerBox(file, kPredictionAnswersTitle, 25);
-  return AnswerPageReading(kPredictionTitle, lines, kPredictionAnswersTitle, answers);
+  // Translators: the title on the answers' box's top edge, at most 58 columns.
+  const ShownText boxTitle =
+      Message("prediction page/answers title", " What will the picture show? "_cp);
+  answers = ShowAnswerBox(file, boxTitle, 25, context);
+  return AnswerPageReading(heading.Utf8(), question.Spoken(), boxTitle.Utf8(), answers);
 }
 
 }  // namespace
@@ -86,8 +113,12 @@ void AskPrediction(int chapter, int lesson) {
   const int e = ReadTextNumber(file);
   const int k = ReadTextNumber(file);
   SkipTextLine(file);
+  const std::string context =
+      "prediction " + std::to_string(chapter) + "." + std::to_string(lesson);
   AnswerTexts answers;
-  ReadScreen(ShowPredictionPage(file, q, answers));
+  const Utf8String reading = ShowPredictionPage(file, q, context, answers);
+  ReadScreen(std::u8string_view(reinterpret_cast<const char8_t*>(reading.bytes().data()),
+                                reading.bytes().size()));
   const int answer = SelectAnswer(answers);
   CpString result;
   for (int line = 0; line < e; ++line) {
@@ -99,6 +130,7 @@ void AskPrediction(int chapter, int lesson) {
   asked.asked = true;
   asked.right = answer == k;
   asked.result = result;
+  asked.context = context;
   asked.place = PredictionResultPlace(chapter, lesson);
 }
 
@@ -109,10 +141,27 @@ void ShowPredictionResult() {
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(CenterText, TopText);
   SetColor(White);
-  OutTextXY(asked.place.x, asked.place.y, line);
-  const std::string said = cp437::ToUtf8(line.bytes());
-  Announce(asked.right ? u8"prediction right" : u8"prediction wrong",
-           std::u8string_view(reinterpret_cast<const char8_t*>(said.data()), said.size()));
+  // The line is one message with its verdict; a translation is word-wrapped
+  // into at most two rows.
+  const std::string place =
+      asked.context + "/result line, prediction " + (asked.right ? "right" : "wrong");
+  const ShownBlock shown = MessageBlock(place, {line}, kResultWidth / 8, 2);
+  if (shown.isTranslated) {
+    for (int row = 0; row < shown.RowCount(); ++row)
+      OutTextXY(asked.place.x, asked.place.y + row * kResultRowStep,
+                Utf8Str(shown.translated[static_cast<std::size_t>(row)]));
+  } else {
+    OutTextXY(asked.place.x, asked.place.y, line);
+  }
+  // The brief verdict, and for a reader the result line as the screen shows it.
+  const Utf8String verdict =
+      asked.right ? MessageUtf8("prediction/announcement, right", u8"prediction right")
+                  : MessageUtf8("prediction/announcement, wrong", u8"prediction wrong");
+  const Utf8String said = shown.isTranslated ? shown.message : Utf8String::FromCp437(line);
+  Announce(std::u8string_view(reinterpret_cast<const char8_t*>(verdict.bytes().data()),
+                              verdict.bytes().size()),
+           std::u8string_view(reinterpret_cast<const char8_t*>(said.bytes().data()),
+                              said.bytes().size()));
 }
 
 void ForgetPrediction() { asked = Asked{}; }

@@ -57,14 +57,21 @@ std::vector<Found> CatalogueCharacters(std::vector<std::string>& files) {
     EXPECT_TRUE(text) << entry.path() << " is not UTF-8";
     if (!text) continue;
     std::string line;
+    // An entry for screen readers only (a picture's description, an
+    // announcement) is never drawn: its context says so.
+    bool spoken = false;
     for (auto it = text->begin(); it != text->end(); ++it) {
       const char32_t c = *it;
       if (c == '\n') {
+        if (line.empty()) spoken = false;
+        if (line.rfind("msgctxt ", 0) == 0)
+          spoken = line.find("description\"") != std::string::npos ||
+                   line.find("announcement") != std::string::npos;
         line.clear();
         continue;
       }
       // Comments (the translators' and the references) are never shown.
-      if (c >= 0x80 && (line.empty() || line[0] != '#') && seen.insert(c).second)
+      if (c >= 0x80 && !spoken && (line.empty() || line[0] != '#') && seen.insert(c).second)
         found.push_back({c, entry.path().filename().string()});
       line.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     }

@@ -66,6 +66,8 @@ inline constexpr int kFeedbackColumn = 6;
 inline constexpr int kFeedbackRow = 17;
 inline constexpr int kFeedbackLines = 2;
 inline constexpr std::size_t kFeedbackWidth = 66;  // columns 6 to 71
+// A translated feedback pair is word-wrapped into up to four rows (17 to 20).
+inline constexpr int kTranslatedFeedbackLines = 4;
 
 struct AnswerFeedback {
   std::string tag;  // one of kFeedbackTags, or empty when the file names none of them

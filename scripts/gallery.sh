@@ -20,13 +20,14 @@ bash "$root/scripts/ensure-packages.sh" imagemagick
 if [ ! -f "$build/CMakeCache.txt" ]; then
   bash "$root/scripts/build.sh"
 fi
-cmake --build "$build" -j"$(nproc)" --target kinetra-headless >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kinetra-headless kinetra_catalogues >/dev/null
 runner=$build/hosts/headless/kinetra-headless
 
 work=$(mktemp -d /tmp/kinetra-gallery.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 mkdir -p "$out"
+lang=""
 index=$work/index.md
 data=$root/data
 
@@ -53,7 +54,7 @@ run() {
 # text screen: the page itself, or for a picture the text page or menu before it.
 shot() {
   local name=$1 mode=$2 text=$3 caption=$4 keys=$5
-  run "$name" "$keys"
+  run "$name" "$keys" ${lang:+--lang "$lang"}
   local dir=$work/$name
   grep -q "\"ev\":\"wait\",\"n\":$last,\"mode\":\"$mode\"" "$dir.log" ||
     fail "$name: wait $last is not a $mode screen (keys: $keys)"
@@ -173,6 +174,27 @@ predict="$title P Down Enter Space PgDn Space"
 shot prediction-page text "Predict, then watch" "Chapter 1, lesson 2: the prediction" "$predict"
 shot prediction-result graphics "Predict, then watch" "Chapter 1, lesson 2: the prediction's result line" \
   "$predict Right Enter"
+
+# In Spanish, beside the English: the menu, a lesson's text page and picture,
+# a problem answered wrong with its feedback (po/es.po).
+{
+  echo
+  echo "## In Spanish"
+  echo
+  echo "The same screens with \`--lang es\` (the Spanish catalogue, \`po/es.po\`)."
+  echo
+  echo "| Screen | Picture |"
+  echo "|---|---|"
+} >>"$index"
+lang=es
+shot es-main-menu text "MENÚ  PRINCIPAL" "Main menu, in Spanish" "$title"
+shot es-chapter1-lesson3-text text "Masa y peso" "Chapter 1, lesson 3: text, in Spanish" \
+  "$ch1 Space PgDn Space PgDn"
+shot es-chapter1-lesson3-picture graphics "Masa y peso" "Chapter 1, lesson 3: picture, in Spanish" \
+  "$ch1 Space PgDn Space PgDn PgDn"
+shot es-problem-wrong text "Su respuesta es" "A problem answered wrong, in Spanish" \
+  "$problems Space Enter"
+lang=""
 
 # Started in a directory without the driver file, the title screen asks for
 # the data directory.

@@ -1,16 +1,29 @@
 #include "shell/answer_selector.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "device/choice_offer.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 #include "shell/problem_file.h"
 #include "shell/text_page.h"
 
 namespace {
 
 constexpr int kAnswerCount = 4;
+// An answer's room: columns 20 to 69; a translation's up to column 77 and
+// two rows.
+constexpr int kAnswerWidth = 50;
+constexpr int kWidestAnswer = 58;
+constexpr int kAnswerRows = 2;
+constexpr int kHighestAnswerBox = 12;
+int answerBoxTop = 14;
 constexpr int kLabelRow = 24;
 constexpr int kLabelColumns[kAnswerCount] = {24, 34, 44, 54};
 constexpr CpStr kLabels[kAnswerCount] = {" A "_cp, " B "_cp, " C "_cp, " D "_cp};
@@ -21,36 +34,38 @@ void WriteLabel(int answer) {
   Write(kLabels[answer - 1]);
 }
 
-// Blanks around the text dropped, runs of blanks that lined it up made one.
-CpString Tidy(CpStr text) {
-  CpString tidy;
-  bool blank = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t c = text[i];
-    if (c == ' ') {
-      blank = !tidy.empty();
-      continue;
-    }
-    if (blank) tidy.Append(' ');
-    blank = false;
-    tidy.Append(c);
+// "Answer B": what the screen reader says of an answer chosen, and the name of
+// its letter to tap.
+Utf8String AnswerName(int answer) {
+  // Translators: what a screen reader says for the answer chosen.
+  switch (answer) {
+    case 1:
+      return MessageUtf8("answer selector/answer's name", u8"Answer A");
+    case 2:
+      return MessageUtf8("answer selector/answer's name", u8"Answer B");
+    case 3:
+      return MessageUtf8("answer selector/answer's name", u8"Answer C");
+    default:
+      return MessageUtf8("answer selector/answer's name", u8"Answer D");
   }
-  return tidy;
+}
+
+std::u8string_view U8(Utf8Str text) {
+  return {reinterpret_cast<const char8_t*>(text.bytes().data()), text.bytes().size()};
 }
 
 // "Answer B", and for a reader "Answer B: 3 m/s²".
 void AnnounceAnswer(int answer, const AnswerTexts& answers) {
-  std::u8string text = u8"Answer ";
-  text += static_cast<char8_t>(u8'A' + answer - 1);
-  const CpString said = Tidy(answers[answer - 1]);
+  const Utf8String name = AnswerName(answer);
+  const Utf8String said = TidyForReading(answers[static_cast<std::size_t>(answer - 1)]);
   if (said.empty()) {
-    Announce(text);
+    Announce(Utf8Str(name));
     return;
   }
-  const std::string utf8 = cp437::ToUtf8(said.bytes());
-  std::u8string full = text + u8": ";
-  full.append(utf8.begin(), utf8.end());
-  Announce(text, full);
+  Utf8String full = name;
+  full += Utf8String::FromCp437(": "_cp);
+  full += said;
+  Announce(U8(name), U8(full));
 }
 
 // The answer letters as choices to tap, answer `selection` selected.
@@ -59,7 +74,7 @@ device::ChoiceOffer AnswerChoices(int selection) {
   offer.axis = device::ChoiceAxis::LeftRight;
   offer.selected = selection - 1;
   for (int answer = 1; answer <= kAnswerCount; ++answer)
-    offer.choices.push_back({std::string("Answer ") + static_cast<char>('A' + answer - 1),
+    offer.choices.push_back({AnswerName(answer).bytes(),
                              device::TextCellBox(kLabelColumns[answer - 1], kLabelRow,
                                                  static_cast<int>(kLabels[answer - 1].size()))});
   return offer;
@@ -70,7 +85,15 @@ device::ChoiceOffer AnswerChoices(int selection) {
 int SelectAnswer(const AnswerTexts& answers) {
   Window(10, 22, 80, 22);
   SetTextColors(Yellow, Red);
-  Write("Use <- or -> key to select your answer, then press [Return]."_cp);
+  // Translators: the chooser's keys, on row 22 from column 10: 70 columns, and
+  // a second row when it needs one.
+  const ShownText keys = Message("answer selector/keys",
+                                 "Use <- or -> key to select your answer, then press [Return]."_cp);
+  if (keys.IsTranslated()) {
+    WriteWrapped("answer selector/keys", *keys.translated, 10, 22, 70, 2);
+  } else {
+    Write(keys);
+  }
   int selection = 1;
   for (;;) {
     SetTextColors(Magenta, DarkGray);
@@ -89,46 +112,86 @@ int SelectAnswer(const AnswerTexts& answers) {
   }
 }
 
-AnswerTexts ShowAnswerBox(TextFile& file, CpStr title, int titleColumn) {
+AnswerTexts ShowAnswerBox(TextFile& file, const ShownText& title, int titleColumn,
+                          const std::string& context) {
   constexpr CpStr kAnswerPrefixes[4] = {"A:      "_cp, "B:      "_cp, "C:      "_cp, "D:      "_cp};
-  DrawTextBox(10, 14, 71, 20);
+  std::vector<ShownBlock> answers;
+  int rows = 0;
+  for (int answer = 0; answer < kAnswerCount; ++answer) {
+    const std::string place = context + "/answer " + static_cast<char>('A' + answer);
+    answers.push_back(MessageBlock(place, {ReadProblemLine(file)}, kAnswerWidth, 1, false,
+                                   kWidestAnswer, kAnswerRows));
+    if (answers.back().RowCount() > kAnswerRows) device::NoteOverflow(place);
+    rows += answers.back().RowCount();
+  }
+  // English: rows 16 to 19 of the box on rows 14 to 20. A translation's
+  // answers may be wider and take two rows each; the box then starts higher
+  // (never above row 12), its first row no longer blank.
+  const bool blankFirst = rows <= kAnswerCount;
+  const int inside = rows + (blankFirst ? 1 : 0);
+  answerBoxTop = std::max(kHighestAnswerBox, std::min(14, 20 - inside - 1));
+  const int bottom = std::max(20, answerBoxTop + inside + 1);
+  if (bottom > 21) device::NoteOverflow(context + "/answers");
+  int widest = kAnswerWidth;
+  for (const ShownBlock& a : answers) widest = std::max(widest, a.width);
+  DrawTextBox(10, answerBoxTop, widest > kAnswerWidth ? 80 : 71, bottom);
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
-  GotoXY(titleColumn, 14);
+  GotoXY(title.IsTranslated() ? std::max(11, 40 - title.Cells() / 2) : titleColumn, answerBoxTop);
   Write(title);
   SetTextColors(Yellow, Blue);
-  Window(12, 15, 80, 25);
-  GotoXY(1, 2);
-  AnswerTexts answers;
-  for (int i = 0; i < 4; ++i) {
-    Write(kAnswerPrefixes[i]);
-    answers[i] = ReadProblemLine(file);
-    WriteLn(answers[i]);
+  Window(12, answerBoxTop + 1, 80, 25);
+  GotoXY(1, blankFirst ? 2 : 1);
+  for (int answer = 0; answer < kAnswerCount; ++answer) {
+    const ShownBlock& text = answers[static_cast<std::size_t>(answer)];
+    Write(kAnswerPrefixes[answer]);
+    for (int row = 0; row < text.RowCount(); ++row) {
+      if (row > 0) Write("        "_cp);
+      text.WriteRow(row);
+      WriteLn();
+    }
+    if (text.RowCount() == 0) WriteLn();
   }
-  return answers;
+  AnswerTexts texts;
+  for (std::size_t answer = 0; answer < texts.size(); ++answer)
+    texts[answer] = answers[answer].Spoken();
+  return texts;
 }
 
-CpString AnswerPageReading(CpStr heading, std::span<const CpString> question, CpStr boxTitle,
-                           const AnswerTexts& answers) {
-  CpString joined;
-  for (const CpString& line : question) {
-    joined += line;
-    joined.Append(' ');
+Utf8String TidyForReading(Utf8Str text) {
+  std::string tidy;
+  bool blank = false;
+  for (const char c : text.bytes()) {
+    if (c == ' ') {
+      blank = !tidy.empty();
+      continue;
+    }
+    if (blank) tidy += ' ';
+    blank = false;
+    tidy += c;
   }
-  CpString reading = Tidy(heading);
-  reading += ". "_cp;
-  reading += Tidy(joined);
+  // Blanks only were taken out of valid UTF-8: still valid.
+  return *Utf8String::Validate(std::move(tidy));
+}
+
+Utf8String AnswerPageReading(Utf8Str heading, Utf8Str question, Utf8Str boxTitle,
+                             const AnswerTexts& answers) {
+  Utf8String reading = TidyForReading(heading);
+  reading += Utf8String::FromCp437(". "_cp);
+  reading += TidyForReading(question);
   reading.Append(' ');
-  reading += Tidy(boxTitle);
-  for (int i = 0; i < 4; ++i) {
+  reading += TidyForReading(boxTitle);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
     reading.Append(' ');
-    reading.Append(static_cast<std::uint8_t>('A' + i));
-    reading += ": "_cp;
-    const CpString answer = Tidy(answers[i]);
+    reading.Append(static_cast<char32_t>('A' + i));
+    reading += Utf8String::FromCp437(": "_cp);
+    const Utf8String answer = TidyForReading(answers[i]);
     reading += answer;
     // An answer that ends a sentence of its own keeps its stop.
-    const std::uint8_t last = answer.empty() ? ' ' : answer.bytes().back();
+    const char last = answer.bytes().empty() ? ' ' : answer.bytes().back();
     if (last != '.' && last != '?' && last != '!') reading.Append(i == 3 ? '.' : ';');
   }
   return reading;
 }
+
+int AnswerBoxTop() { return answerBoxTop; }

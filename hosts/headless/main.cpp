@@ -2,7 +2,7 @@
 //
 //   kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
 //                    [--snap-dir DIR] [--log FILE] [--realtime] [--frames-dir DIR]
-//                    [--predict] [--high-contrast] [--log-reading]
+//                    [--predict] [--high-contrast] [--log-reading] [--lang CODE]
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,6 +36,7 @@
 #include "hosts/headless/key_script.h"
 #include "kinetra_version.h"
 #include "program/program.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ constexpr const char* kHelp =
     "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
     "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
     "                        [--realtime] [--predict] [--high-contrast]\n"
-    "                        [--log-reading]\n"
+    "                        [--log-reading] [--lang CODE]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -66,6 +68,7 @@ constexpr const char* kHelp =
     "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
     "  --log-reading      log also what a reader hears in full: \"read\" lines and\n"
     "                     the \"full\" form of announcements\n"
+    "  --lang CODE        speak the language CODE (es, en, ...) whatever the locale\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -205,13 +208,22 @@ int Main(int argc, const char* const* argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
   bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false,
        logReading = false;
-  static constexpr device::KnownOption kOptions[] = {
-      {"--data", true},         {"--keys", true},     {"--key-script", true},
-      {"--snap-dir", true},     {"--log", true},      {"--frames-dir", true},
-      {"--realtime", false},    {"--predict", false}, {"--high-contrast", false},
-      {"--log-reading", false}, {"--help", false},    {"-h", false},
-      {"--version", false}};
+  static constexpr device::KnownOption kOptions[] = {{"--data", true},
+                                                     {"--keys", true},
+                                                     {"--key-script", true},
+                                                     {"--snap-dir", true},
+                                                     {"--log", true},
+                                                     {"--frames-dir", true},
+                                                     {"--realtime", false},
+                                                     {"--predict", false},
+                                                     {"--high-contrast", false},
+                                                     {"--log-reading", false},
+                                                     {"--lang", true},
+                                                     {"--help", false},
+                                                     {"-h", false},
+                                                     {"--version", false}};
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
+  std::optional<std::string> language;
   for (const device::GivenOption& option : line.options) {
     const std::string_view name = option.name;
     if (name == "--data") {
@@ -236,6 +248,8 @@ int Main(int argc, const char* const* argv) {
       device::UseHighContrastColours(true);
     } else if (name == "--log-reading") {
       logReading = true;
+    } else if (name == "--lang") {
+      language = option.value;
     } else if (name == "--help" || name == "-h") {
       std::cout << kHelp;
       return 0;
@@ -318,6 +332,8 @@ int Main(int argc, const char* const* argv) {
   }
   if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
 
+  const std::string notice = StartInLanguage(language ? &*language : nullptr);
+  if (!notice.empty()) std::cerr << "kinetra-headless: " << notice << '\n';
   SetPredictionsOn(predict);
   device::headless::HeadlessHost host(std::move(config));
   device::CatchEndSignals("kinetra-headless");

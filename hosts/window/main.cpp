@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,6 +28,7 @@
 #include "hosts/window/window_host.h"
 #include "kinetra_version.h"
 #include "program/program.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ constexpr int kUsageError = 2;
 constexpr const char* kHelp =
     "Usage: kinetra [--fullscreen] [--data DIR]\n"
     "               [--renderer software|accelerated|auto] [--high-contrast]\n"
-    "               [--predict]\n"
+    "               [--predict] [--lang CODE]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
@@ -60,6 +62,9 @@ constexpr const char* kHelp =
     "                text meets a contrast of 4.5:1 with its background\n"
     "  --predict     ask a prediction before each lesson's moving picture (P on the\n"
     "                main menu switches it on and off)\n"
+    "  --lang CODE   speak the language CODE (es, en, ...) whatever the locale\n"
+    "                (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); L on the main menu\n"
+    "                changes it\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -80,7 +85,8 @@ constexpr const char* kHelp =
 struct Options {
   bool fullscreen = false;
   bool predict = false;
-  std::string dataDir;  // empty: the start directory
+  std::optional<std::string> language;  // --lang's code; none: the locale's
+  std::string dataDir;                  // empty: the start directory
   window::RendererOption renderer = window::RendererOption::Automatic;
 };
 
@@ -88,10 +94,9 @@ struct Options {
 // --version, or a bad option or stray argument with its message on stderr).
 int ReadOptions(int argc, const char* const* argv, Options& options) {
   static constexpr device::KnownOption kOptions[] = {
-      {"--data", true},        {"--renderer", true},
-      {"--fullscreen", false}, {"--high-contrast", false},
-      {"--predict", false},    {"--help", false},
-      {"-h", false},           {"--version", false}};
+      {"--data", true},           {"--renderer", true}, {"--fullscreen", false},
+      {"--high-contrast", false}, {"--predict", false}, {"--lang", true},
+      {"--help", false},          {"-h", false},        {"--version", false}};
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
   for (const device::GivenOption& option : line.options) {
     if (option.name == "--help" || option.name == "-h") {
@@ -102,6 +107,8 @@ int ReadOptions(int argc, const char* const* argv, Options& options) {
       return 0;
     } else if (option.name == "--predict") {
       options.predict = true;
+    } else if (option.name == "--lang") {
+      options.language = option.value;
     } else if (option.name == "--fullscreen") {
       options.fullscreen = true;
     } else if (option.name == "--high-contrast") {
@@ -175,6 +182,8 @@ int Main(int argc, const char* const* argv) {
     }
   }
   if (!data.notice.empty()) std::fprintf(stderr, "kinetra: %s\n", data.notice.c_str());
+  const std::string notice = StartInLanguage(options.language ? &*options.language : nullptr);
+  if (!notice.empty()) std::fprintf(stderr, "kinetra: %s\n", notice.c_str());
   device::CatchEndSignals("kinetra");
   int code;
   {
