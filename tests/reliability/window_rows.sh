@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window host under a missing display, a closed window, no sound, signals
-# to end, and a display that stops answering or goes away.
+# to end, a display that stops answering or goes away, and many quits in a row.
 #
 #   window_rows.sh no-display|closed-mid-animation|no-audio|error-screen|signals|
-#                  frozen-display|display-lost KINETRA DATA [CLOSE_WINDOW]
+#                  frozen-display|display-lost|quits KINETRA DATA [CLOSE_WINDOW]
 #
 # All but the first run the program under Xvfb (no window manager); exit code
 # 77 (skipped) when Xvfb or xdotool is not installed. display-lost fails on
@@ -263,6 +263,65 @@ case $row in
         fail "X server killed $after s into start-up: a line not the program's own: $lines"
       echo "X server killed $after s into start-up: exit code 1, \"$lines\""
     done
+    ;;
+  quits)
+    # The end of the program races nothing: 200 times in a row, started and
+    # ended at once (a key, which the title's animation ignores, and the
+    # window's close message, each while the program draws and the video
+    # thread is awake), then twice through the menu's Quit once the animation
+    # is over. Every end is exit code 0 with no X error (a wake-up sent to a
+    # window already destroyed is BadWindow, and Xlib ends the program with 1).
+    command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+    [ -n "$close_window" ] || { echo "no close-message helper (no X11 headers): skipped"; exit 77; }
+    start_xvfb
+    export SDL_AUDIODRIVER=dummy
+    errors=0 failed=0
+    count_end() {  # how
+      local x
+      x=$(grep -c 'X Error' "$work/stderr")
+      errors=$((errors + x))
+      if [ "$code" -ne 0 ] || [ "$x" -ne 0 ]; then
+        failed=$((failed + 1))
+        echo "quit $1: exit code $code, $x X errors:" >&2
+        sed 's/^/  stderr: /' "$work/stderr" >&2
+      fi
+    }
+    for i in $(seq 1 200); do
+      start_program
+      # Keys go on arriving while the program ends, as the Quit key's release
+      # does: each wakes the video thread as it closes the window.
+      xdotool key --window "$window" --delay 1 space space space space space space space \
+        space space space space space space space space space space space space space \
+        2>/dev/null &
+      keys=$!
+      "$close_window" Kinetra || fail "could not send the close message"
+      wait_end "$(now_ms)" 5000
+      wait "$keys" 2>/dev/null
+      count_end "$i (closed)"
+      # The server may outlive the window by a moment: the next run's window
+      # is found by its name.
+      for _ in $(seq 1 100); do
+        [ -z "$(xdotool search --name '^Kinetra$' 2>/dev/null)" ] && break
+        sleep 0.02
+      done
+    done
+    for i in 1 2; do
+      # Each on a server of its own: on a server where the program ran
+      # before, the menu's first Up after the title is sometimes lost.
+      xvfb_stop
+      start_xvfb
+      start_program
+      sleep 14  # the title screen's animation; keys pressed during it do not act
+      xdotool key --window "$window" space 2>/dev/null
+      sleep 2  # the menu drawn (a key pressed before it is discarded)
+      xdotool key --window "$window" Up 2>/dev/null
+      sleep 1
+      xdotool key --window "$window" Return 2>/dev/null
+      wait_end "$(now_ms)" 5000
+      count_end "$i (the menu's Quit)"
+    done
+    echo "202 quits: $failed ended otherwise than with exit code 0, $errors X errors"
+    [ "$failed" -eq 0 ] && [ "$errors" -eq 0 ] || exit 1
     ;;
   *) echo "unknown row $row" >&2; exit 2 ;;
 esac
