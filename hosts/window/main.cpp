@@ -70,7 +70,8 @@ constexpr const char* kHelp =
     "  1    no display, the display was lost, or graphics mode could not be entered\n"
     "  2    a bad option, or a missing data file (Runtime error 2)\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
+    KINETRA_HELP_REPORTS;
 
 struct Options {
   bool fullscreen = false;
