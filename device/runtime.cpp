@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 #include "device/crt.h"
 #include "device/host/host.h"
@@ -145,7 +148,14 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
 }
 
 std::string GetDir() {
+#ifdef __EMSCRIPTEN__
+  // The browser's directory is a plain POSIX path; std::filesystem's error
+  // reporting would be 10 KB of the wasm for it.
+  char dir[4096];
+  return ::getcwd(dir, sizeof dir) ? std::string(dir) : std::string();
+#else
   std::error_code error;
   const std::filesystem::path dir = std::filesystem::current_path(error);
   return error ? std::string() : dir.string();
+#endif
 }

@@ -1,6 +1,7 @@
 // The browser program: the tutorial in a web page. The data directory is
 // packaged with the program at /data, where the program starts.
-#include <filesystem>
+#include <unistd.h>
+
 #include <memory>
 
 #include "chapter/prediction.h"
@@ -9,8 +10,8 @@
 #include "program/program.h"
 
 int main() {
-  std::error_code error;
-  std::filesystem::current_path("/data", error);
+  // (chdir, not std::filesystem: its error reporting alone is 10 KB of wasm.)
+  if (::chdir("/data") != 0) return 1;
   // On the heap: the host keeps two whole frames, more than a wasm stack holds.
   const auto host = std::make_unique<web::WebHost>();
   device::InstallHost(host.get());
