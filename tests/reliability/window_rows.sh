@@ -25,6 +25,15 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&2; exit 1; }
 now_ms() { date +%s%3N; }
+# Presses a key in the program's window. xdotool sends the press and then the
+# release; a program that ends on the press may have destroyed its window
+# before the release is sent, which leaves the key held down in the server
+# (and the next program's window, on gaining focus, is told it is down): the
+# key is released once more, to the server itself.
+press_key() {
+  xdotool key --window "$window" "$1" 2>/dev/null
+  xdotool keyup "$1" 2>/dev/null
+}
 
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
@@ -138,7 +147,7 @@ case $row in
       grep -qxF "$1" "$work/stderr" || fail "$1: not on stderr"
       t0=$(now_ms)
       if [ "$3" = key ]; then
-        xdotool key --window "$window" space 2>/dev/null
+        press_key space
       else
         "$close_window" Kinetra || fail "could not send the close message"
       fi
@@ -155,9 +164,9 @@ case $row in
     rm "$data/intr1.tex"
     start_program
     sleep 13  # the title screen's animation; keys pressed during it do not act
-    xdotool key --window "$window" space 2>/dev/null
+    press_key space
     sleep 1
-    xdotool key --window "$window" Return 2>/dev/null
+    press_key Return
     expect_held "Runtime error 2" 2 key
     ;;
   signals)
@@ -297,6 +306,7 @@ case $row in
       "$close_window" Kinetra || fail "could not send the close message"
       wait_end "$(now_ms)" 5000
       wait "$keys" 2>/dev/null
+      xdotool keyup space 2>/dev/null  # see press_key
       count_end "$i (closed)"
       # The server may outlive the window by a moment: the next run's window
       # is found by its name.
@@ -306,17 +316,13 @@ case $row in
       done
     done
     for i in 1 2; do
-      # Each on a server of its own: on a server where the program ran
-      # before, the menu's first Up after the title is sometimes lost.
-      xvfb_stop
-      start_xvfb
       start_program
       sleep 14  # the title screen's animation; keys pressed during it do not act
-      xdotool key --window "$window" space 2>/dev/null
+      press_key space
       sleep 2  # the menu drawn (a key pressed before it is discarded)
-      xdotool key --window "$window" Up 2>/dev/null
+      press_key Up
       sleep 1
-      xdotool key --window "$window" Return 2>/dev/null
+      press_key Return
       wait_end "$(now_ms)" 5000
       count_end "$i (the menu's Quit)"
     done
