@@ -223,15 +223,18 @@ TEST(RigidBodyLesson, OnlyPageKeysLeaveTheTextPageAndKeysTypedInFlightAreDiscard
 // not.
 TEST(RigidBodySettings, TheCentreOfMassFliesTheSameParabolaWhateverTheSpin) {
   const struct {
-    const char* keys;  // from the finished picture: 1 m/s a step from 32.1, then 5° from 52°
+    // From the finished picture: 1 m/s a step from 32.1 (the first to 32, 31
+    // or 33), then 5° from 52° (the first to 50° or 55°).
+    const char* keys;
     double speed, angle;
     bool spins;
   } cases[] = {
-      {"S Left Left Left Left Left Left Left Left Left Left Down Left Enter", 22, 45, true},
-      {"S Left Left Left Left Left Left Left Left Left Left Down Left Down Right Enter", 22, 45,
-       false},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Down Left Left Enter", 22, 45,
+       true},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Down Left Left Down Right Enter",
+       22, 45, false},
       {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
-       "Left Down Right Right Right Enter",
+       "Left Left Down Right Right Right Enter",
        14, 65, true},
   };
   constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;  // the pause, the flight, the landing
