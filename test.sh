@@ -3,8 +3,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 build=${KINETRA_BUILD_DIR:-$root/build}
-# python3 reads ctest's report below; the other scripts install what they run.
-bash "$root/scripts/ensure-packages.sh" python3
+# Everything the steps below use, so that a newcomer's first run is CI's run
+# and no row is skipped for want of a package: python3 reads ctest's report;
+# Xvfb, xauth, xdotool and xprop (x11-utils) drive the window rows; clang's
+# sanitizer runtime builds the ThreadSanitizer row; Chromium plays the browser
+# build. The later scripts install their own tools as well.
+bash "$root/scripts/ensure-packages.sh" python3 chromium xvfb xauth xdotool x11-utils \
+  libx11-dev clang libclang-rt-14-dev
 bash "$root/scripts/build.sh"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --output-junit ctest-junit.xml || status=$?

@@ -1,10 +1,13 @@
 // Chapter 1, page 6: action and reaction. The text page states Newton's third
 // law; the graphics page shows a diver on a board who crouches, straightens and
 // leaps off to the right, flying along a parabola (her speed to the right kept,
-// her speed downward growing) while she turns head first, to a rising tone. Each pose is erased
-// with a saved patch of plain background that follows her. She is then shown again at take-off with
-// the force she exerts on the board (the action) and the board's reaction on her.
+// her speed downward growing) while she turns head first at a steady rate, as
+// a body turning in free flight does, to a rising tone. Each pose is erased
+// with a saved patch of plain background that follows her. She is then shown
+// again at take-off with the force she exerts on the board (the action) and
+// the board's reaction on her, which points the way she takes off.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "chapter/lesson.h"
@@ -51,8 +54,21 @@ constexpr int kWaterDrop = 220;
 int LeapHeight(int i) { return LaunchTo(0, -kWaterDrop, kLeapSteps - 1, kUpwardSpeed).PixelAt(i); }
 // Horizontal travel of step i, in pixels.
 int LeapTravel(int i) { return Launch{kTakeOffX, kSidewaysSpeed, 0}.PixelAt(i); }
-// Turn of step i in degrees; she stops turning after step 11.
-int LeapTurn(int i) { return i <= 11 ? 15 * i : 165; }
+// Turn of step i in degrees: nothing but gravity acts on her in the air, so
+// she keeps the angular velocity she took off with, 12 degrees a step, and
+// reaches the water head first, upside down (turned 180 degrees), at the
+// last step.
+constexpr double kTurnPerStep = 180.0 / (kLeapSteps - 1);
+double LeapTurn(int i) { return kTurnPerStep * i; }
+
+// The two forces at take-off, equal and opposite, each 50 pixels long: the
+// board's reaction on her points the way she takes off, along her velocity
+// then (16 to the right, 18 up a step: 48 degrees above the horizontal), her
+// push on the board the opposite way, down into it.
+constexpr double kForceLength = 50;
+const double kTakeOffAngle = std::atan2(kUpwardSpeed, kSidewaysSpeed);
+int ForceDx() { return static_cast<int>(std::lround(kForceLength * std::cos(kTakeOffAngle))); }
+int ForceDy() { return static_cast<int>(std::lround(kForceLength * std::sin(kTakeOffAngle))); }
 
 void ShowTextPage() {
   DrawLessonTextPage("Action-Reaction Forces"_cp, {29, 11, 9, 67, 17, 12, 10}, kTextLines);
@@ -103,18 +119,19 @@ void ShowGraphicsPage(std::int16_t& page) {
   DrawLeapingFigure({100, 321}, 1, 30.0);
   NoSound();
 
-  // Her push on the board, from her feet down into it, and the board's
-  // reaction on her, up along her legs; it stands just right of them, on the
-  // background, where it shows. Each is named beside it.
+  // Her push on the board, from her feet down and back into it, and the
+  // board's reaction on her, up and forward the way she takes off; it starts
+  // just right of her feet, on the background, where it shows. Each is named
+  // beside it.
   SetColor(Yellow);
-  DrawWideArrow(85, 211, 80, 261);
+  DrawWideArrow(85, 211, 85 - ForceDx(), 211 + ForceDy());
   SetColor(LightCyan);
-  DrawWideArrow(97, 211, 102, 161);
+  DrawWideArrow(97, 211, 97 + ForceDx(), 211 - ForceDy());
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(Yellow);
-  OutTextXY(110, 250, "action"_cp);
+  OutTextXY(90, 250, "action"_cp);
   SetColor(LightCyan);
-  OutTextXY(140, 165, "reaction"_cp);
+  OutTextXY(146, 200, "reaction"_cp);
 
   // One sentence over five lines, each centred on its x.
   SetTextStyle(SansSerifFont, HorizDir, 2);
@@ -127,8 +144,10 @@ void ShowGraphicsPage(std::int16_t& page) {
   DescribePicture(
       u8"A diver on a board crouches, straightens and leaps off to the right, flying along a "
       u8"parabola: she keeps her speed to the right, rises ever slower, then falls ever faster, "
-      u8"turning head first. She is then shown at take-off with two arrows at her feet: her push "
-      u8"down on the board, the action, and the board's equal push up on her, the reaction.");
+      u8"turning steadily until she enters the water head first. She is then shown at take-off "
+      u8"with two arrows at her feet: her push down and back on the board, the action, and the "
+      u8"board's equal and opposite push on her, up and forward the way she leaves it, the "
+      u8"reaction.");
 
   const NavKey key = AwaitPageTurn();
   patch.Release();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,29 +55,30 @@ bool InBox(Box b, int x, int y) {
 
 // The leap's sixteen poses: pivot (y up) and angle. She flies as a thrown
 // body: 16 pixels a step to the right, 18 a step upward at take-off under a
-// constant gravity, 220 pixels below the board at the last step; she turns 15
-// degrees a step to -135 (step 11).
+// constant gravity, 220 pixels below the board at the last step; she turns 12
+// degrees a step all the way, from upright (30) to upside down (-150) at the
+// water: in free flight nothing changes her angular velocity.
 struct LeapPose {
   std::int16_t x, y;
   double angle;
 };
 constexpr std::array<LeapPose, 16> kLeap = {{
     {100, 325, 30},
-    {116, 341, 15},
-    {132, 352, 0},
-    {148, 359, -15},
-    {164, 362, -30},
-    {180, 361, -45},
-    {196, 355, -60},
-    {212, 344, -75},
-    {228, 330, -90},
-    {244, 311, -105},
-    {260, 287, -120},
-    {276, 259, -135},
-    {292, 227, -135},
-    {308, 191, -135},
-    {324, 150, -135},
-    {340, 105, -135},
+    {116, 341, 18},
+    {132, 352, 6},
+    {148, 359, -6},
+    {164, 362, -18},
+    {180, 361, -30},
+    {196, 355, -42},
+    {212, 344, -54},
+    {228, 330, -66},
+    {244, 311, -78},
+    {260, 287, -90},
+    {276, 259, -102},
+    {292, 227, -114},
+    {308, 191, -126},
+    {324, 150, -138},
+    {340, 105, -150},
 }};
 
 // The poses follow the kinematics of a throw: the same step to the right
@@ -95,6 +97,19 @@ TEST(ActionReaction, LeapIsAParabola) {
   EXPECT_EQ(kLeap.front().x, 100);
   EXPECT_EQ(kLeap.back().x, 340);
   EXPECT_EQ(kLeap.back().y, 105);
+  // She keeps turning at one rate, the same every step, from take-off to the
+  // water, where she is upside down.
+  for (std::size_t i = 1; i < kLeap.size(); ++i)
+    EXPECT_EQ(kLeap[i].angle - kLeap[i - 1].angle, -12) << "step " << i;
+  EXPECT_EQ(kLeap.front().angle - kLeap.back().angle, 180);
+}
+
+// The direction she takes off in, in degrees above the horizontal: her
+// velocity at step 0 from the first three poses (a second-order difference).
+double TakeOffDegrees() {
+  const double vx = kLeap[1].x - kLeap[0].x;
+  const double vy = (4.0 * kLeap[1].y - kLeap[2].y - 3.0 * kLeap[0].y) / 2;
+  return std::atan2(vy, vx) * 180 / std::acos(-1.0);
 }
 
 TEST(ActionReaction, TextPageStatesTheThirdLaw) {
@@ -154,7 +169,7 @@ TEST(ActionReaction, FinalPictureIsTheTakeOffWithBothForces) {
 
   // Apart from the arrows with their names and the captions, the page is the
   // board and the take-off pose alone: no trace of the leap.
-  const Box arrows{70, 155, 175, 280};
+  const Box arrows{40, 165, 190, 265};
   const Box captions{180, 60, 600, 230};
   const Screen takeOff = BoardWith([] { DrawLeapingFigure({100, 321}, 1, 30.0); });
   std::string where;
@@ -166,38 +181,59 @@ TEST(ActionReaction, FinalPictureIsTheTakeOffWithBothForces) {
   EXPECT_GT(CountIn(last, {40, 100, 140, 215}, {DarkGray}), 20) << "her hair";
   EXPECT_GT(CountIn(last, {40, 100, 140, 215}, {Brown}), 100) << "her leotard";
 
-  // Her push on the board, yellow, from her feet down through the board; the
-  // board's reaction on her, light cyan, up beside her legs from the board's
-  // top. Each is two pixels wide: along the shaft, clear of the board and the
-  // head, a row holds two pixels of its colour.
-  const Box shafts{70, 155, 103, 280};
-  const Box down = lesson_run::ExtentIn(last, {70, 241, 100, 280}, {Yellow});
-  EXPECT_EQ(down.y2, 261);
-  const Box up = lesson_run::ExtentIn(last, shafts, {LightCyan});
-  EXPECT_EQ(up.y1, 161);
-  EXPECT_EQ(up.y2, 211);
-  EXPECT_EQ(Px(last, 80, 261), Yellow);
-  EXPECT_EQ(Px(last, 79, 261), Yellow);
-  EXPECT_EQ(Px(last, 102, 161), LightCyan);
-  EXPECT_EQ(Px(last, 101, 161), LightCyan);
-  for (int y = 241; y <= 250; ++y) EXPECT_EQ(CountIn(last, {70, y, 100, y}, {Yellow}), 2) << y;
-  for (int y = 172; y <= 211; ++y)
-    EXPECT_EQ(CountIn(last, {shafts.x1, y, shafts.x2, y}, {LightCyan}), 2) << y;
+  // Her push on the board, yellow, from her feet down and back into the
+  // board; the board's reaction on her, light cyan, from the board's top
+  // beside her feet up and forward. Each shaft runs from its tail (the
+  // board's top) to its tip: the reaction's tip is its highest pixel, the
+  // push's its lowest (the barbs lie behind the tips).
+  const Box pushArea{40, kBoard.y1, 86, 249};  // above the name "action"
+  const Box reactionArea{90, 165, 135, kBoard.y1};
+  const Box push = lesson_run::ExtentIn(last, pushArea, {Yellow});
+  const Box up = lesson_run::ExtentIn(last, reactionArea, {LightCyan});
+  EXPECT_EQ(push.y1, kBoard.y1);
+  EXPECT_EQ(up.y2, kBoard.y1);
+  // Tail and tip of each: the rightmost pixel of the top row and the
+  // leftmost of the bottom row, or the other way round.
+  auto rowEnd = [&](const Box& area, int y, int colour, bool right) {
+    const Box row = lesson_run::ExtentIn(last, {area.x1, y, area.x2, y}, {colour});
+    return right ? row.x2 : row.x1;
+  };
+  const double pushDx =
+      rowEnd(pushArea, push.y1, Yellow, true) - rowEnd(pushArea, push.y2, Yellow, false);
+  const double pushDy = push.y2 - push.y1;
+  const double upDx =
+      rowEnd(reactionArea, up.y1, LightCyan, true) - rowEnd(reactionArea, up.y2, LightCyan, false);
+  const double upDy = up.y2 - up.y1;
+  const double degrees = 180 / std::acos(-1.0);
+  // The reaction along her take-off direction (48 degrees above the
+  // horizontal, forward), the push the opposite way (48 degrees below it,
+  // back), both as long.
+  EXPECT_NEAR(std::atan2(upDy, upDx) * degrees, TakeOffDegrees(), 2.0);
+  EXPECT_NEAR(std::atan2(upDy, upDx) * degrees, 48.4, 2.0);
+  EXPECT_NEAR(std::atan2(pushDy, pushDx) * degrees, 48.4, 2.0);
+  EXPECT_NEAR(std::hypot(upDx, upDy), std::hypot(pushDx, pushDy), 2.0);
+  EXPECT_NEAR(std::hypot(upDx, upDy), 50, 3.0);
+  // Each is two pixels wide: along the shaft every row holds two or more
+  // pixels of its colour.
+  for (int y = kBoard.y1 + 1; y < push.y2 - 8; ++y)
+    EXPECT_GE(CountIn(last, {pushArea.x1, y, pushArea.x2, y}, {Yellow}), 2) << y;
+  for (int y = up.y1 + 8; y < kBoard.y1; ++y)
+    EXPECT_GE(CountIn(last, {reactionArea.x1, y, reactionArea.x2, y}, {LightCyan}), 2) << y;
   // The reaction shows whole: above the board every pixel of it lies where
   // the take-off pose left the background, none over her legs.
   int overHer = 0, shown = 0;
   for (int y = up.y1; y < kBoard.y1; ++y)
-    for (int x = shafts.x1; x <= shafts.x2; ++x)
+    for (int x = reactionArea.x1; x <= reactionArea.x2; ++x)
       if (Px(last, x, y) == LightCyan) {
         ++shown;
         overHer += Px(takeOff, x, y) != Black;
       }
-  EXPECT_GT(shown, 100);
+  EXPECT_GT(shown, 80);
   EXPECT_EQ(overHer, 0);
-  // Each arrow is named beside it in its colour: "action" right of the push
-  // below the board, "reaction" right of the reaction's tip.
-  EXPECT_GT(CountIn(last, {86, 250, 134, 257}, {Yellow}), 40) << "action";
-  EXPECT_GT(CountIn(last, {108, 165, 172, 172}, {LightCyan}), 60) << "reaction";
+  // Each arrow is named beside it in its colour: "action" right of the
+  // push's tip below the board, "reaction" right of the reaction's shaft.
+  EXPECT_GT(CountIn(last, {66, 250, 114, 257}, {Yellow}), 40) << "action";
+  EXPECT_GT(CountIn(last, {114, 200, 178, 207}, {LightCyan}), 60) << "reaction";
 
   // Five yellow caption lines, one sentence whose lines start flush: each is
   // centred on its x with its blanks.

@@ -27,21 +27,28 @@ constexpr CpStr kTitle = "An Example of First Law of Motion"_cp;
 constexpr std::array kTextLines = {
     "  When you travel in a car, you can find Newton's first"_cp,
     "law at work, seen from the road. When the car accelerates,"_cp,
-    "you feel as if you are falling back, or you feel your seat"_cp,
+    "you fall back relative to the car, or feel your seat"_cp,
     "exert a force on you. This is because the car has"_cp,
     "accelerated while you tend to remain at rest. When the car"_cp,
     "stops suddenly, you feel that you are still moving"_cp,
-    "forward, because you tend to remain in motion until a"_cp,
+    "forward, because you tend to remain in motion until a net"_cp,
     "force acts on you (the dashboard on your forehead!)."_cp,
-    "  The next page shows a graphical example: when a car"_cp,
-    "accelerates, an unsecured box on top of it falls"_cp,
-    "backwards, and when a moving car stops suddenly, the box"_cp,
-    "moves forwards."_cp,
+    "  The next page shows it from the road. When a car"_cp,
+    "accelerates, an unsecured box on its roof stays where it"_cp,
+    "was (it falls back only relative to the car); when a"_cp,
+    "moving car stops suddenly, the box moves on forwards."_cp,
 };
 
 constexpr std::array kClosingLines = {
     "  An environment  in which Newton's  first law holds true"_cp,
     "is called an inertial coordinate system."_cp,
+};
+
+// The drive-off's caption, as the road sees it: two lines centred on x 300,
+// their blanks making them start flush.
+constexpr std::array kStartCaption = {
+    "    A car accelerates; an unsecured box on its roof"_cp,
+    "stays where it was as the car moves off under it.  "_cp,
 };
 
 constexpr CpStr kPrompt = "push any key for the next page"_cp;
@@ -224,14 +231,15 @@ void ShowGraphicsPage(std::int16_t& page) {
   PlayCarStart(40, 420, carImage, boxImage);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(300, 140, "    A car accelerates; an unsecured box on top of"_cp);
-  OutTextXY(300, 180, "the car will fall backwards.                     "_cp);
+  OutTextXY(300, 140, kStartCaption[0]);
+  OutTextXY(300, 180, kStartCaption[1]);
 
   PlayCarStop(40, 200, carImage, boxImage);
   OutTextXY(295, 350, "    When a moving car stops suddenly, the box"_cp);
   OutTextXY(280, 390, "will move forwards.                      "_cp);
   DescribePicture(
-      u8"A car drives off to the right from under the box on its roof; the box stays where it "
+      u8"Seen from the road, a car drives off to the right from under the box on its roof; the box "
+      u8"stays where it "
       u8"was and, once the roof has left it, falls straight down, faster and faster, to the road "
       u8"behind the car. Below, car and box travel together until the car stops dead; the box "
       u8"keeps the speed it had, leaves the roof moving forward and falls in front of the car "

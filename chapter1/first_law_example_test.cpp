@@ -11,6 +11,7 @@
 #include "device/cp437.h"
 #include "device/graph.h"
 #include "device/host/screen.h"
+#include "shell/graphics_page.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -45,6 +46,12 @@ TEST(FirstLawExample, TextPageShowsTitleTextAndPrompt) {
   // No line runs into the inner box's right edge.
   for (int row = 6; row <= 20; ++row)
     EXPECT_EQ(Cells(text, 70, row, 1), std::string("║"_cp.bytes())) << row;
+  ExpectCells(text, {{11, 8, "you fall back relative to the car, or feel your seat"_cp},
+                     {11, 12, "forward, because you tend to remain in motion until a net"_cp},
+                     {11, 14, "  The next page shows it from the road. When a car"_cp},
+                     {11, 15, "accelerates, an unsecured box on its roof stays where it"_cp},
+                     {11, 16, "was (it falls back only relative to the car); when a"_cp},
+                     {11, 17, "moving car stops suddenly, the box moves on forwards."_cp}});
   // Rows 7 to 17 hold the rest of the twelve lines, row 18 stays empty.
   for (int row = 7; row <= 17; ++row)
     EXPECT_NE(Cells(text, 11, row, 58), std::string(58, ' ')) << row;
@@ -107,7 +114,7 @@ TEST(FirstLawExample, CarAndBoxMoveWithoutTrailOrOverlap) {
   // The four caption lines, in yellow, between and below the cars.
   for (int top : {140, 180, 350, 390})
     EXPECT_GT(CountIn(last, {0, top, kViewW - 1, top + 15}, {Yellow}), 50) << "caption at " << top;
-  EXPECT_EQ(Count(last, {Yellow}), CountIn(last, {0, 140, kViewW - 1, 420}, {Yellow}));
+  EXPECT_EQ(Count(last, {Yellow}), CountIn(last, {0, 139, kViewW - 1, 420}, {Yellow}));
 
   // The PgUp typed during the animation was dropped; PgDn turned the page.
   EXPECT_EQ(page, 3);
@@ -176,6 +183,76 @@ TEST(FirstLawExample, BoxesFallUnderGravityKeepingTheirSpeedSideways) {
   for (int i = 2; i <= 46; ++i)
     EXPECT_EQ(secondBox(i).x1 - secondBox(i - 1).x1, 10) << "step " << i;
   for (int i = 47; i <= 63; ++i) EXPECT_EQ(secondBox(i).x1, 565) << "step " << i;
+}
+
+// The viewport points the glyphs of `text` make at (x, y) in a font and size,
+// on a lesson page in its own justification.
+struct Point {
+  int x, y;
+};
+std::vector<Point> GlyphPoints(CpStr text, int font, int size, int x, int y) {
+  std::vector<Point> points;
+  RunHeadless([&] {
+    OpenGraphics();
+    OpenLessonPage(""_cp);
+    SetColor(White);
+    SetTextStyle(font, HorizDir, size);
+    OutTextXY(x, y, text);
+    const Screen& s = device::TheScreen();
+    for (int vy = 0; vy < kViewH; ++vy)
+      for (int vx = 0; vx < kViewW; ++vx)
+        if (Px(s, vx, vy) == White) points.push_back({vx, vy});
+    CloseGraph();
+  });
+  return points;
+}
+
+// Seen from the road the first box never moves backward: the text page and
+// the caption say what the road sees (the box stays where it was, the car
+// moves off under it), and falling back, the passenger's or the box's, is
+// said to be relative to the car, where it is said at all.
+TEST(FirstLawExample, TextsSayWhatTheRoadSees) {
+  std::vector<int> boxLeft;
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("Space PgDn", page, [&](const Screen& s) {
+    boxLeft.push_back(ExtentIn(s, {0, 0, kViewW - 1, 130}, {LightGreen}).x1);
+  });
+  ASSERT_EQ(run.waits.size(), 2u) << run.errors;
+  for (std::size_t f = 0; f < 51; ++f) EXPECT_EQ(boxLeft[f], 100) << "frame " << f;
+
+  const Screen& text = run.waits[0];
+  std::string words;
+  for (int row = 6; row <= 20; ++row) words += Cells(text, 11, row, 58) + " ";
+  EXPECT_NE(words.find("stays where it"), std::string::npos) << words;
+  for (const char* fall : {"falls back", "fall back", "falling back", "thrown back"}) {
+    for (std::size_t at = words.find(fall); at != std::string::npos;
+         at = words.find(fall, at + 1)) {
+      const bool relative = words.find("relative to the car", at) < at + 40;
+      EXPECT_TRUE(relative) << "\"" << fall << "\" said of the road: " << words;
+    }
+  }
+
+  // The drive-off's caption, in yellow, as the road sees it; the old one,
+  // which had the box fall backwards, is not there.
+  const Screen& last = run.waits[1];
+  struct Line {
+    CpStr text;
+    int y;
+    bool shown;
+  };
+  for (const Line& l : {Line{"    A car accelerates; an unsecured box on its roof"_cp, 140, true},
+                        Line{"stays where it was as the car moves off under it.  "_cp, 180, true},
+                        Line{"the car will fall backwards.                     "_cp, 180, false}}) {
+    const std::vector<Point> glyphs = GlyphPoints(l.text, SansSerifFont, 1, 300, l.y);
+    ASSERT_GT(glyphs.size(), 100u);
+    int missing = 0;
+    for (const Point& p : glyphs) missing += Px(last, p.x, p.y) != Yellow;
+    if (l.shown) {
+      EXPECT_EQ(missing, 0) << l.text.bytes();
+    } else {
+      EXPECT_GT(missing, 0) << l.text.bytes();
+    }
+  }
 }
 
 TEST(FirstLawExample, TonesAndDelays) {

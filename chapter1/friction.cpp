@@ -20,8 +20,8 @@ namespace {
 constexpr std::array kTextLines = {
     "    On a sliding object the kinetic friction force is"_cp,
     "fk = µk·N, N being the normal force. On an object at"_cp,
-    "rest, static friction takes whatever value up to µs·N"_cp,
-    "keeps it at rest: µs·N is only its maximum, so a block"_cp,
+    "rest, static friction takes whatever value keeps it at"_cp,
+    "rest, up to µs·N: µs·N is only its maximum, so a block"_cp,
     "at rest on a slope tells us only that µs ≥ tan α."_cp,
     ""_cp,
     "    When a block is on an inclined plane, the friction"_cp,
@@ -54,6 +54,11 @@ void ShowTextPage() {
   DrawLessonTextPage("Friction Problem"_cp, {32, 11, 8, 67, 18, 12, 9}, kTextLines);
 }
 
+// The planes' angles, to the nearest degree: the left one rises 150 over 250
+// (31.0°), the right one 183 over 250 (36.2°).
+constexpr int kAlphaDegrees = 31;
+constexpr int kBetaDegrees = 36;
+
 // The two planes, their angle marks and the block at rest on the left one.
 void DrawScene() {
   SetColor(Green);
@@ -61,8 +66,8 @@ void DrawScene() {
   Line(50, 250, 300, 100);
   Line(350, 250, 600, 250);
   Line(350, 250, 600, 67);
-  Arc(50, 250, 0, 32, 40);
-  Arc(350, 250, 0, 34, 40);
+  Arc(50, 250, 0, kAlphaDegrees, 40);
+  Arc(350, 250, 0, kBetaDegrees, 40);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   MoveTo(100, 220);
   OutText("α"_cp);
@@ -99,11 +104,16 @@ void PlaySlide(ImageBuffer& background) {
 }
 
 // A force's name: the letter in the default font and its subscript in the
-// small one, at the letter's foot.
+// small one, at the letter's foot. The small font's s at this size closes into
+// an 8, so an s is the default font's, two rows lower, as in the conditions.
 void DrawForceName(int x, int y, CpStr letter, CpStr subscript) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(x, y, letter);
   if (subscript.bytes().empty()) return;
+  if (subscript.bytes() == "s") {
+    OutTextXY(x + 7, y + 2, subscript);
+    return;
+  }
   SetTextStyle(SmallFont, HorizDir, 4);
   OutTextXY(x + 7, y + 1, subscript);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chapter/lesson.h"
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
 #include "device/graph.h"
@@ -77,8 +78,8 @@ TEST(Friction, TextPageShowsTitleAndLines) {
                 {66, 18, "╝"_cp},
                 {12, 9, "    On a sliding object the kinetic friction force is"_cp},
                 {12, 10, "fk = µk·N, N being the normal force. On an object at"_cp},
-                {12, 11, "rest, static friction takes whatever value up to µs·N"_cp},
-                {12, 12, "keeps it at rest: µs·N is only its maximum, so a block"_cp},
+                {12, 11, "rest, static friction takes whatever value keeps it at"_cp},
+                {12, 12, "rest, up to µs·N: µs·N is only its maximum, so a block"_cp},
                 {12, 13, "at rest on a slope tells us only that µs ≥ tan α."_cp},
                 {12, 14, "                                                      "_cp},
                 {12, 15, "    When a block is on an inclined plane, the friction"_cp},
@@ -247,7 +248,8 @@ TEST(Friction, DiagramsAndConditionsInTheirFontsAndColours) {
            Label{"y"_cp, SmallFont, 4, 221, 182, LightRed, true},
            Label{"N"_cp, DefaultFont, 1, 150, 114, White, true},
            Label{"f"_cp, DefaultFont, 1, 200, 132, LightGreen, true},
-           Label{"s"_cp, SmallFont, 4, 207, 133, LightGreen, true},
+           Label{"s"_cp, DefaultFont, 1, 207, 134, LightGreen, true},
+           Label{"s"_cp, SmallFont, 4, 207, 133, LightGreen, false},
            Label{"W"_cp, DefaultFont, 1, 468, 184, Red, true},
            Label{"W"_cp, DefaultFont, 1, 446, 159, LightRed, true},
            Label{"x"_cp, SmallFont, 4, 453, 160, LightRed, true},
@@ -369,7 +371,9 @@ TEST(Friction, SubscriptsFollowTheirLettersAndForceNamesStandClear) {
        }) {
     std::vector<Point> ink = GlyphPoints(n.letter, DefaultFont, 1, n.x, n.y);
     if (!n.subscript.bytes().empty()) {
-      const std::vector<Point> sub = GlyphPoints(n.subscript, SmallFont, 4, n.x + 7, n.y + 1);
+      const bool s = n.subscript.bytes() == "s";
+      const std::vector<Point> sub = s ? GlyphPoints(n.subscript, DefaultFont, 1, n.x + 7, n.y + 2)
+                                       : GlyphPoints(n.subscript, SmallFont, 4, n.x + 7, n.y + 1);
       ink.insert(ink.end(), sub.begin(), sub.end());
     }
     const Box box = InkBox(ink);
@@ -379,6 +383,83 @@ TEST(Friction, SubscriptsFollowTheirLettersAndForceNamesStandClear) {
         << n.letter.bytes() << n.subscript.bytes() << " at " << n.x;
     EXPECT_EQ(CountIn(last, around, {n.colour, Black}), area)
         << n.letter.bytes() << n.subscript.bytes() << " at " << n.x;
+  }
+}
+
+// The subscript s of fs is legible: the small font's s at size 4 closes into
+// an 8 (its two bowls shut on both sides, as the 8 beside it shows), so the
+// s drawn is the default font's, whose bowls stay open.
+TEST(Friction, TheSubscriptSOfStaticFrictionReadsAsAnS) {
+  // The rows of a glyph's ink box with ink at both its left and its right
+  // edge: an 8 has them at its bowls' middles, an open s none.
+  auto closedRows = [](const std::vector<Point>& ink) {
+    const Box b = InkBox(ink);
+    int closed = 0;
+    for (int y = b.y1; y <= b.y2; ++y) {
+      bool left = false, right = false;
+      for (const Point& p : ink) {
+        left |= p.y == y && p.x == b.x1;
+        right |= p.y == y && p.x == b.x2;
+      }
+      closed += left && right;
+    }
+    return closed;
+  };
+  const std::vector<Point> small = GlyphPoints("s"_cp, SmallFont, 4, 207, 133);
+  const std::vector<Point> eight = GlyphPoints("8"_cp, SmallFont, 4, 207, 133);
+  const std::vector<Point> drawn = GlyphPoints("s"_cp, DefaultFont, 1, 207, 134);
+  EXPECT_GE(closedRows(small), closedRows(eight)) << "the small s looks like an 8";
+  EXPECT_EQ(closedRows(drawn), 0);
+
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_EQ(r.lesson.run.waits.size(), 2u);
+  const Screen& last = r.lesson.run.waits[1];
+  int missing = 0;
+  for (const Point& p : drawn) missing += Px(last, p.x, p.y) != LightGreen;
+  EXPECT_EQ(missing, 0);
+}
+
+// Each angle mark runs from the base to its plane: the arc, radius 40 round
+// the foot, ends at the angle the plane drawn rises at (measured on the
+// picture, from its foot to the highest green pixel of its upper end's
+// column), to the nearest degree: 31° (31.0°) and 36° (36.2°).
+TEST(Friction, AngleMarksEndOnTheirPlanes) {
+  SlideRun r = RunPage("PgDn PgDn");
+  ASSERT_EQ(r.lesson.run.waits.size(), 2u);
+  const Screen& last = r.lesson.run.waits[1];
+  struct Plane {
+    int footX, topX;
+  };
+  for (const Plane& p : {Plane{50, 300}, Plane{350, 600}}) {
+    constexpr int kBase = 250;
+    int top = 40;
+    while (top < kBase && Px(last, p.topX, top) != Green) ++top;
+    const double degrees = std::atan2(kBase - top, p.topX - p.footX) * 180.0 / 3.14159265358979;
+    const int mark = static_cast<int>(std::lround(degrees));
+    // The plane, the base and the arc of that angle, alone on the page.
+    HeadlessRun alone = RunHeadless(
+        [&] {
+          OpenGraphics();
+          OpenLessonPage(""_cp);
+          SetColor(Green);
+          Line(p.footX, kBase, p.footX + 250, kBase);
+          Line(p.footX, kBase, p.topX, top);
+          Arc(p.footX, kBase, 0, mark, 40);
+          AwaitPageTurn();
+          CloseGraph();
+        },
+        {"PgDn"});
+    ASSERT_EQ(alone.waits.size(), 1u) << alone.errors;
+    // Round the foot, between radius 35 and 45, the picture is that.
+    int differing = 0;
+    for (int y = kBase - 45; y <= kBase; ++y)
+      for (int x = p.footX; x <= p.footX + 45; ++x) {
+        const double r2 = (x - p.footX) * (x - p.footX) + (y - kBase) * (y - kBase);
+        if (r2 < 35 * 35 || r2 > 45 * 45) continue;
+        differing += (Px(last, x, y) == Green) != (Px(alone.waits[0], x, y) == Green);
+      }
+    EXPECT_EQ(differing, 0) << "the mark at the foot " << p.footX << ", plane at " << degrees
+                            << " degrees";
   }
 }
 

@@ -2,7 +2,7 @@
 // the gravitational acceleration at the Earth's surface; the graphics page
 // takes the Earth once round its elliptical orbit, with the Sun at a focus, as
 // Kepler's second law has it (equal areas in equal times: fast near the Sun,
-// slow far from it), while the Moon circles the Earth twelve times, then draws
+// slow far from it), while the Moon circles the Earth four times, then draws
 // both orbits and the labels.
 #include <array>
 #include <cmath>
@@ -34,7 +34,22 @@ constexpr std::array kTextLines = {
     "of the Earth.  The next page shows that gravitational"_cp,
     "forces keep the Earth in orbit around the Sun, and the"_cp,
     "Moon in orbit around the Earth."_cp,
+    ""_cp,
+    "    Kepler's second law: the line from the Sun to the"_cp,
+    "Earth sweeps out equal areas in equal times, since the"_cp,
+    "Sun's pull, aimed at the Sun, keeps the Earth's angular"_cp,
+    "momentum about it: the Earth moves fastest where it is"_cp,
+    "nearest the Sun, and slowest where it is farthest away."_cp,
 };
+
+// The Moon circles the Earth four times in the Earth's year, 20 pixels from
+// it, four degrees a step: 1.40 pixels a step, below the Earth's own speed
+// round the Sun even at its slowest, far from the Sun (1.75 pixels a step),
+// so that, seen from the Sun, the Moon never moves backward. (The real Moon
+// circles the Earth some twelve times a year, at a thirtieth of the Earth's
+// speed; an orbit drawn large enough to see cannot also be that fast.)
+constexpr int kMoonRadius = 20;
+constexpr int kMoonDegrees = 4;
 
 // Whole degrees to radians.
 constexpr double kDegree = 0.0174532778;
@@ -82,7 +97,7 @@ void SaveImage(int x1, int y1, int x2, int y2, ImageBuffer& image) {
 }
 
 // Each step the line from the Sun to the Earth sweeps one 360th of the orbit's
-// area; the Moon turns twelve degrees a step. The Earth image carries 40
+// area; the Moon turns kMoonDegrees a step. The Earth image carries 40
 // pixels of background round the Earth, so each copy wipes the last Earth and
 // Moon; the Moon is copied on top of it.
 void PlayOrbit(const ImageBuffer& earthImage, const ImageBuffer& moonImage) {
@@ -90,8 +105,8 @@ void PlayOrbit(const ImageBuffer& earthImage, const ImageBuffer& moonImage) {
     const double t = OrbitAngle(i * kDegree);
     const int ex = RoundHalfAway(kOrbitA * std::cos(t)) + kOrbitX;
     const int ey = RoundHalfAway(kOrbitB * std::sin(t)) + kOrbitY;
-    const int mx = ex + RoundHalfAway(20 * std::cos(12 * i * kDegree));
-    const int my = ey + RoundHalfAway(20 * std::sin(12 * i * kDegree));
+    const int mx = ex + RoundHalfAway(kMoonRadius * std::cos(kMoonDegrees * i * kDegree));
+    const int my = ey + RoundHalfAway(kMoonRadius * std::sin(kMoonDegrees * i * kDegree));
     PutImage(ex - 40, ey - 40, earthImage, NormalPut);
     PutImage(mx - 3, my - 3, moonImage, NormalPut);
     Sound(100);
@@ -101,7 +116,7 @@ void PlayOrbit(const ImageBuffer& earthImage, const ImageBuffer& moonImage) {
 }
 
 void ShowTextPage() {
-  DrawLessonTextPage("Universal Gravitation"_cp, {29, 10, 6, 69, 20, 12, 7}, kTextLines);
+  DrawLessonTextPage("Universal Gravitation"_cp, {29, 10, 3, 69, 23, 12, 4}, kTextLines);
 }
 
 void ShowGraphicsPage(std::int16_t& page) {
@@ -140,7 +155,8 @@ void ShowGraphicsPage(std::int16_t& page) {
   DescribePicture(
       u8"The Earth goes once round the Sun on an ellipse with the Sun at one focus, slowly far "
       u8"from the Sun and fastest as it passes close to it, sweeping equal areas in equal times, "
-      u8"while the Moon circles the Earth twelve times. Then both orbits are drawn and the Sun, "
+      u8"while the Moon circles the Earth four times, never moving backward round the Sun. Then "
+      u8"both orbits are drawn and the Sun, "
       u8"the Earth and the Moon are named; a note says the ellipse is exaggerated, the Earth's "
       u8"real orbit being almost a circle.");
 

@@ -35,16 +35,41 @@ TEST(Gravitation, TextPageShowsTitleAndFormulas) {
   const Screen& text = run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
   ExpectCells(text, {{29, 1, "Universal Gravitation"_cp},
-                     {12, 7, "    The law of  universal  gravitation  is one of  the"_cp},
-                     {32, 11, "F = G*m*m'/r²"_cp},
-                     {34, 15, "g = G*m'/r²"_cp},
-                     {12, 19, "Moon in orbit around the Earth."_cp},
-                     {10, 6, "╔"_cp},
-                     {68, 20, "╝"_cp}});
+                     {12, 4, "    The law of  universal  gravitation  is one of  the"_cp},
+                     {32, 8, "F = G*m*m'/r²"_cp},
+                     {34, 12, "g = G*m'/r²"_cp},
+                     {12, 16, "Moon in orbit around the Earth."_cp},
+                     {10, 3, "╔"_cp},
+                     {68, 23, "╝"_cp}});
   // No line runs into the inner box's right edge.
-  for (int row = 7; row <= 19; ++row)
+  for (int row = 4; row <= 22; ++row)
     EXPECT_EQ(Cells(text, 68, row, 1), std::string("║"_cp.bytes())) << row;
-  EXPECT_EQ(text.Cell(43, 10).ch, 0xFD) << "the square is the CP437 glyph";
+  EXPECT_EQ(text.Cell(43, 7).ch, 0xFD) << "the square is the CP437 glyph";
+}
+
+// The page says what Kepler's second law states, and why, so that the
+// picture's prediction (where the Earth moves fastest) can be answered from
+// it: equal areas in equal times, the angular momentum kept, fastest nearest
+// the Sun; nowhere does it tie the speed to how hard the Sun pulls.
+TEST(Gravitation, TextPageStatesKeplersSecondLaw) {
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page);
+  ASSERT_GE(run.waits.size(), 1u);
+  std::string words;
+  for (int row = 4; row <= 22; ++row) {
+    std::string line = Cells(run.waits[0], 12, row, 56);
+    line.erase(line.find_last_not_of(' ') + 1);
+    words += line + " ";
+  }
+  for (const char* said : {"Kepler's second law", "equal areas in equal times", "angular momentum",
+                           "fastest where it is nearest the Sun"}) {
+    std::string flat;
+    for (char c : words) {
+      if (c != ' ' || flat.empty() || flat.back() != ' ') flat += c;
+    }
+    EXPECT_NE(flat.find(said), std::string::npos) << "\"" << said << "\" not in: " << flat;
+  }
+  EXPECT_EQ(words.find("pulls hardest"), std::string::npos) << words;
 }
 
 // The rounded mean position of the pixels of one colour.
@@ -121,8 +146,8 @@ TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
     EXPECT_TRUE(frames[i].sunIntact) << "step " << i;
   }
   // From the orbit's right end, farthest from the Sun, clockwise on the screen
-  // to its left end, nearest the Sun, at half time, and back; the Moon twelve
-  // degrees a step, so on the Earth's right whenever a multiple of 30 steps
+  // to its left end, nearest the Sun, at half time, and back; the Moon four
+  // degrees a step, so on the Earth's right whenever a multiple of 90 steps
   // have passed.
   struct Place {
     std::size_t step;
@@ -209,6 +234,49 @@ TEST(Gravitation, OrbitLeavesNoTrailAndNeverTouchesTheSun) {
 
   // The PgUp typed during the orbit was dropped; PgDn turned the page.
   EXPECT_EQ(page, 5);
+}
+
+// Seen from the Sun the Moon never moves backward: its speed about the Earth
+// stays below the Earth's own speed round the Sun where that is slowest, far
+// from the Sun, so its angle round the Sun grows (or, where the Moon passes
+// between the Earth and the Sun at the far end, stands nearly still) but
+// never shrinks by more than rounding to whole pixels allows.
+TEST(Gravitation, TheMoonNeverMovesBackwardRoundTheSun) {
+  std::vector<Spot> earth, moon;
+  std::int16_t page = 0;
+  HeadlessRun run = RunPage("PgDn PgDn", page, [&](const Screen& s) {
+    earth.push_back(Centre(s, Green));
+    moon.push_back(Centre(s, Yellow));
+  });
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(moon.size(), 361u);
+  // The Moon's speed about the Earth, the mean over the orbit, against the
+  // Earth's near the far end (20 steps either side of it).
+  double moonPath = 0, farPath = 0;
+  for (std::size_t i = 1; i < moon.size(); ++i) {
+    moonPath += std::hypot((moon[i].x - earth[i].x) - (moon[i - 1].x - earth[i - 1].x),
+                           (moon[i].y - earth[i].y) - (moon[i - 1].y - earth[i - 1].y));
+    if (i <= 20 || i > 340) farPath += Distance(earth[i], earth[i - 1]);
+  }
+  const double moonSpeed = moonPath / 360, farSpeed = farPath / 40;
+  EXPECT_LT(moonSpeed, 0.9 * farSpeed) << "pixels a step";
+  // The Moon's angle round the Sun, clockwise on the screen as the Earth goes.
+  auto angle = [](Spot p) { return std::atan2(p.y - kSun.y, p.x - kSun.x); };
+  for (std::size_t i = 1; i < moon.size(); ++i) {
+    double turn = angle(moon[i]) - angle(moon[i - 1]);
+    if (turn > std::acos(-1.0)) turn -= 2 * std::acos(-1.0);
+    if (turn < -std::acos(-1.0)) turn += 2 * std::acos(-1.0);
+    // In pixels along its path round the Sun.
+    const double along = turn * std::hypot(moon[i].x - kSun.x, moon[i].y - kSun.y);
+    EXPECT_GT(along, -1.0) << "step " << i;
+  }
+  // Over five steps at a time it always gains ground.
+  for (std::size_t i = 5; i < moon.size(); i += 5) {
+    double turn = angle(moon[i]) - angle(moon[i - 5]);
+    if (turn < -std::acos(-1.0)) turn += 2 * std::acos(-1.0);
+    if (turn > std::acos(-1.0)) turn -= 2 * std::acos(-1.0);
+    EXPECT_GT(turn, 0) << "steps " << i - 5 << " to " << i;
+  }
 }
 
 TEST(Gravitation, OneUnbrokenToneForTheWholeOrbit) {

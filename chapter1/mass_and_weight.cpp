@@ -2,7 +2,8 @@
 // inertia) from weight (W = m*g); the graphics page shows the same girl making
 // the same jump on the Earth and on the Moon: the same take-off speed against a
 // sixth of the Earth's gravity lifts her six times as high there, for six
-// times as long. Each pose is erased with a saved patch of plain background.
+// times as long. She takes off and lands with her feet on the ground. Each
+// pose is erased with a saved patch of plain background.
 #include <array>
 #include <cstdint>
 
@@ -21,70 +22,82 @@ namespace {
 constexpr CpStr kTitle = "Mass and Weight"_cp;
 
 constexpr std::array kTextLines = {
-    "    In Newton's  second  law of  motion,  F = m*a.  m"_cp,
-    "is the mass: the measure of the inertia of an object."_cp,
-    "The weight of an object is  W = m*g,  where g is the"_cp,
-    "gravitational acceleration; W is the force of the"_cp,
-    "gravitational attraction between the object and the"_cp,
-    "Earth. Mass and weight are very different values."_cp,
+    "    In Newton's  second  law of  motion,  F = m*a,  F"_cp,
+    "is the net force and m the mass: the measure of the"_cp,
+    "inertia of an object. The weight of an object is"_cp,
+    "W = m*g,  where g is the gravitational acceleration;"_cp,
+    "W is the force of the gravitational attraction"_cp,
+    "between the object and the Earth.  Mass and weight"_cp,
+    "are very different quantities."_cp,
     "    The next page gives a simple example. A person"_cp,
     "has the same mass on the surface of the Earth and on"_cp,
     "the surface of the moon, but she weighs less on the"_cp,
     "moon, because the moon's gravitational acceleration"_cp,
-    "is relatively small: with the same push she jumps"_cp,
-    "much higher there."_cp,
+    "is relatively small: with the same take-off speed she"_cp,
+    "jumps much higher there."_cp,
 };
+
+// The ground bars' top row; every pose stands with its lowest pixels (her
+// feet) on the row above it. The pivots below put them there.
+constexpr int kGroundTop = 323;
+constexpr std::int16_t kCrouchY = 184;
+constexpr std::int16_t kStandY = 198;
+constexpr std::int16_t kLeapY = 208;
 
 // The patch of plain background that erases a pose, saved from this rectangle;
 // its top left is put at (the stage's patch x, kPatchTop - h) for a pose h
-// pixels up. Its lowest row stays above the ground bars (row 323).
+// pixels up. Its lowest row, the feet's, stays above the ground bars.
 constexpr int kPatchLeft = 150;
 constexpr int kPatchTop = 150;
 constexpr int kPatchRight = 350;
-constexpr int kPatchBottom = 321;
+constexpr int kPatchBottom = kGroundTop - 1;
 
-// The jump: the same take-off speed on both, 40 pixels a step upward, against
-// the Earth's gravity of 40 pixels a step², which brings her back down after
-// two steps, 20 pixels up at the top; the Moon's gravity is a sixth of that,
-// so she rises 120 pixels and lands after twelve steps, then stays down for
-// the leap frames left.
-constexpr PixelsPerStep kTakeOffSpeed = 40;
-constexpr PixelsPerStep2 kEarthGravity = 40;
+// The jump: the same take-off speed on both, 3.2 pixels a step (20 ms)
+// upward, against the Earth's gravity of 0.256 pixels a step², which brings
+// her back to the ground after 25 steps (half a second, about what g gives
+// for a rise of 20 pixels, a fifth of her height), 20 pixels up at the top;
+// the Moon's gravity is a sixth of that, so with the same take-off speed she
+// rises six times as high, 120 pixels, and lands after six times as long,
+// 150 steps. A leap frame is drawn at every step from take-off (step 0) to
+// landing, both on the ground.
+constexpr PixelsPerStep kTakeOffSpeed = 3.2;
+constexpr PixelsPerStep2 kEarthGravity = 0.256;
 constexpr PixelsPerStep2 kMoonGravity = kEarthGravity / 6;
-constexpr int kEarthLeapFrames = 3;
-constexpr int kMoonLeapFrames = 15;
+constexpr int kEarthFlightSteps = 25;
+constexpr int kMoonFlightSteps = 6 * kEarthFlightSteps;
 
-// The height of leap frame `step`, in pixels: on the parabola until she is
-// back on the ground, and on the ground after that.
+// The height of leap frame `step` above the ground, in pixels: on the
+// parabola, which is back on the ground at landing.
 int JumpHeight(PixelsPerStep2 gravity, int step) {
   const int h = Launch{0, kTakeOffSpeed, -gravity}.PixelAt(step);
   return h > 0 ? h : 0;
 }
 
-// One girl's jump: crouch, push off, the leap, each held 20 ms with its tone and
-// erased with the patch; the landing is left to the caller.
-void PlayJump(std::int16_t figureX, int patchX, PixelsPerStep2 gravity, int frames,
+// One girl's jump: crouch, push off, the leap from take-off to landing, each
+// held 20 ms with its tone and erased with the patch; the standing pose after
+// the landing is left to the caller.
+void PlayJump(std::int16_t figureX, int patchX, PixelsPerStep2 gravity, int flightSteps,
               const ImageBuffer& patch) {
-  DrawCrouchingFigure({figureX, 188}, 1.0, 0.0);
+  DrawCrouchingFigure({figureX, kCrouchY}, 1.0, 0.0);
   Sound(150);
   Delay(20);
   PutImage(patchX, kPatchTop, patch, NormalPut);
 
-  DrawStandingFigure({figureX, 200}, 1, 0.0);
+  DrawStandingFigure({figureX, kStandY}, 1, 0.0);
   Sound(150);
   Delay(20);
   PutImage(patchX, kPatchTop, patch, NormalPut);
 
-  for (int step = 0; step < frames; ++step) {
+  for (int step = 0; step <= flightSteps; ++step) {
     const int h = JumpHeight(gravity, step);
-    DrawLeapingFigure({figureX, static_cast<std::int16_t>(220 + h)}, 1, 30.0);
+    DrawLeapingFigure({figureX, static_cast<std::int16_t>(kLeapY + h)}, 1, 30.0);
     Sound(200);
     Delay(20);
     PutImage(patchX, kPatchTop - h, patch, NormalPut);
   }
 }
 
-void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 19, 12, 7}, kTextLines); }
+void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 20, 12, 7}, kTextLines); }
 
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
@@ -102,19 +115,19 @@ void ShowGraphicsPage(std::int16_t& page) {
   SetColor(Green);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(175, 344, "The surface of the Earth"_cp);
-  PlayJump(200, 150, kEarthGravity, kEarthLeapFrames, patch);
-  DrawStandingFigure({200, 200}, 1, 0.0);
+  PlayJump(200, 150, kEarthGravity, kEarthFlightSteps, patch);
+  DrawStandingFigure({200, kStandY}, 1, 0.0);
   Sound(150);
   Delay(20);
 
-  // The Moon: the same push lifts her six times as high. The label takes the colour
-  // the figure left set.
+  // The Moon: the same take-off speed lifts her six times as high. The label
+  // takes the colour the figure left set.
   SetFillStyle(LineFill, Yellow);
   Bar(350, 323, 600, 343);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(475, 344, "The surface of the Moon"_cp);
-  PlayJump(500, 350, kMoonGravity, kMoonLeapFrames, patch);
-  DrawStandingFigure({500, 200}, 1, 0.0);
+  PlayJump(500, 350, kMoonGravity, kMoonFlightSteps, patch);
+  DrawStandingFigure({500, kStandY}, 1, 0.0);
   Sound(150);
   Delay(60);
 
@@ -126,8 +139,9 @@ void ShowGraphicsPage(std::int16_t& page) {
   OutTextXY(250, 100, "what she weighs on the surface of the Earth"_cp);
   DescribePicture(
       u8"The same girl makes the same jump twice: on the surface of the Earth, at the left, she "
-      u8"rises only a little, and on the surface of the Moon, at the right, with the same push "
-      u8"and a sixth of the gravity, she rises about six times as high and stays up six times "
+      u8"rises only a little, and on the surface of the Moon, at the right, with the same "
+      u8"take-off speed and a sixth of the gravity, she rises about six times as high and stays up "
+      u8"six times "
       u8"as long. Each time she slows on the way up and speeds up on the way down, then lands "
       u8"and stands on the ground.");
 

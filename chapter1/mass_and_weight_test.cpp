@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -29,33 +30,61 @@ HeadlessRun RunPage(const std::string& keys, std::int16_t& page, const FrameFn& 
   return std::move(lesson.run);
 }
 
-TEST(MassAndWeight, TextPageShowsTitleAndTwelveLines) {
+TEST(MassAndWeight, TextPageShowsTitleAndThirteenLines) {
   std::int16_t page = 0;
   HeadlessRun run = RunPage("PgDn PgDn", page);
   ASSERT_GE(run.waits.size(), 1u);
   const Screen& text = run.waits[0];
   ASSERT_EQ(text.mode, device::DisplayMode::Text);
   ExpectCells(text, {{32, 1, "Mass and Weight"_cp},
-                     {12, 7, "    In Newton's  second  law of  motion,  F = m*a.  m"_cp},
+                     {12, 7, "    In Newton's  second  law of  motion,  F = m*a,  F"_cp},
+                     {12, 8, "is the net force and m the mass: the measure of the"_cp},
+                     {12, 13, "are very different quantities."_cp},
+                     {12, 18, "is relatively small: with the same take-off speed she"_cp},
+                     {12, 19, "jumps much higher there."_cp},
                      {11, 6, "╔"_cp},
-                     {65, 19, "╝"_cp}});
+                     {65, 20, "╝"_cp}});
   // No line runs into the inner box's right edge.
-  for (int row = 7; row <= 18; ++row)
+  for (int row = 7; row <= 19; ++row)
     EXPECT_EQ(Cells(text, 65, row, 1), std::string("║"_cp.bytes())) << row;
-  // Twelve lines inside the inner box, rows 7 to 18.
-  for (int row = 7; row <= 18; ++row)
+  // Thirteen lines inside the inner box, rows 7 to 19.
+  for (int row = 7; row <= 19; ++row)
     EXPECT_NE(Cells(text, 12, row, 53), std::string(53, ' ')) << row;
+  // The picture keeps the take-off speed, not the push, and mass and weight
+  // are quantities.
+  std::string words;
+  for (int row = 7; row <= 19; ++row) words += Cells(text, 12, row, 53) + " ";
+  EXPECT_EQ(words.find("push"), std::string::npos) << words;
+  EXPECT_EQ(words.find("values"), std::string::npos) << words;
 }
 
 // The girl's pixels in one stage's column, above the ground bars.
-constexpr Box kEarthColumn{0, 0, 349, 321};
-constexpr Box kMoonColumn{350, 0, kViewW - 1, 321};
+constexpr Box kEarthColumn{0, 0, 349, 322};
+constexpr Box kMoonColumn{350, 0, kViewW - 1, 322};
 // The ground bars and their labels.
-constexpr Box kEarthGround{0, 322, 349, kViewH - 1};
-constexpr Box kMoonGround{350, 322, kViewW - 1, kViewH - 1};
+constexpr Box kEarthGround{0, 323, 349, kViewH - 1};
+constexpr Box kMoonGround{350, 323, kViewW - 1, kViewH - 1};
 
 // The figure's colours: hair, torso, face and limbs.
 const std::initializer_list<int> kFigure = {DarkGray, Brown, Yellow};
+
+// The ground bars' top row: feet on the ground stand on the row above.
+constexpr int kGroundTop = 323;
+
+// The frames of one stage: crouch, push-off, the leap frames from take-off
+// to landing, the landing pose.
+constexpr std::size_t kEarthFlight = 25;  // steps from take-off to landing
+constexpr std::size_t kMoonFlight = 6 * kEarthFlight;
+constexpr std::size_t kEarthFrames = 2 + kEarthFlight + 1 + 1;
+constexpr std::size_t kMoonFrames = 2 + kMoonFlight + 1 + 1;
+
+// The height above the ground of leap frame k: the same take-off speed, 3.2
+// pixels a step, against gravity of 0.256 pixels a step² on the Earth and a
+// sixth of it on the Moon, rounded to whole pixels.
+int ModelHeight(double gravity, std::size_t k) {
+  const double t = static_cast<double>(k);
+  return static_cast<int>(std::lround(3.2 * t - gravity * t * t / 2));
+}
 
 bool SameArea(const Screen& a, const Screen& b, Box area) {
   return SameBlock(a, area.x1, area.y1, b, area.x1, area.y1, area.x2 - area.x1 + 1,
@@ -93,13 +122,13 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
   ASSERT_EQ(run.waits.size(), 2u);
   const Screen& last = run.waits[1];
   ASSERT_EQ(last.mode, device::DisplayMode::Graphics);
-  // The Earth: crouch, push off, three leaps, the held landing tone; the Moon:
-  // crouch, push off, fifteen leaps, the landing.
-  ASSERT_EQ(frames.size(), 6u + 18u);
-  // Heights in pixels: the same take-off speed, 40 pixels a step, against
-  // gravity of 40 pixels a step² on the Earth and a sixth of it on the Moon.
-  const std::vector<int> earthJump = {0, 20, 0};
-  const std::vector<int> moonJump = {0, 37, 67, 90, 107, 117, 120, 117, 107, 90, 67, 37, 0, 0, 0};
+  // The Earth: crouch, push off, 26 leap frames, the held landing tone; the
+  // Moon: crouch, push off, 151 leap frames, the landing.
+  ASSERT_EQ(frames.size(), kEarthFrames + kMoonFrames);
+  std::vector<int> earthJump, moonJump;
+  for (std::size_t k = 0; k <= kEarthFlight; ++k) earthJump.push_back(ModelHeight(0.256, k));
+  for (std::size_t k = 0; k <= kMoonFlight; ++k) moonJump.push_back(ModelHeight(0.256 / 6, k));
+  constexpr std::size_t m0 = kEarthFrames;  // the Moon's first frame
 
   const Pose crouch = PoseIn(frames[0], kEarthColumn);
   const Pose stand = PoseIn(frames[1], kEarthColumn);
@@ -112,22 +141,22 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
   for (std::size_t k = 0; k < earthJump.size(); ++k)
     ExpectPose(PoseIn(frames[2 + k], kEarthColumn), Moved(leap, 0, -earthJump[k]),
                "Earth leap " + std::to_string(k));
-  ExpectPose(PoseIn(frames[5], kEarthColumn), stand, "Earth landing");
-  ExpectPose(PoseIn(frames[6], kMoonColumn), Moved(crouch, 300, 0), "Moon crouch");
-  ExpectPose(PoseIn(frames[7], kMoonColumn), Moved(stand, 300, 0), "Moon push-off");
+  ExpectPose(PoseIn(frames[m0 - 1], kEarthColumn), stand, "Earth landing");
+  ExpectPose(PoseIn(frames[m0], kMoonColumn), Moved(crouch, 300, 0), "Moon crouch");
+  ExpectPose(PoseIn(frames[m0 + 1], kMoonColumn), Moved(stand, 300, 0), "Moon push-off");
   for (std::size_t k = 0; k < moonJump.size(); ++k)
-    ExpectPose(PoseIn(frames[8 + k], kMoonColumn), Moved(leap, 300, -moonJump[k]),
+    ExpectPose(PoseIn(frames[m0 + 2 + k], kMoonColumn), Moved(leap, 300, -moonJump[k]),
                "Moon leap " + std::to_string(k));
-  ExpectPose(PoseIn(frames[23], kMoonColumn), Moved(stand, 300, 0), "Moon landing");
-  for (std::size_t f = 6; f < frames.size(); ++f)
+  ExpectPose(PoseIn(frames.back(), kMoonColumn), Moved(stand, 300, 0), "Moon landing");
+  for (std::size_t f = m0; f < frames.size(); ++f)
     ExpectPose(PoseIn(frames[f], kEarthColumn), stand, "Earth girl, frame " + std::to_string(f));
-  for (std::size_t f = 0; f < 6; ++f)
+  for (std::size_t f = 0; f < m0; ++f)
     EXPECT_EQ(PoseIn(frames[f], kMoonColumn).pixels, 0) << "frame " << f;
 
   // The patch never reaches the ground bars or the labels.
   for (std::size_t f = 0; f < frames.size(); ++f) {
     EXPECT_TRUE(SameArea(frames[f], last, kEarthGround)) << "frame " << f;
-    if (f < 6) {
+    if (f < m0) {
       EXPECT_TRUE(Blank(frames[f], kMoonGround)) << "frame " << f;
     } else {
       EXPECT_TRUE(SameArea(frames[f], last, kMoonGround)) << "frame " << f;
@@ -136,10 +165,10 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
 
   // The final picture: both girls standing on their ground bars, the Earth's
   // bar and label green, the Moon's and the closing lines yellow.
-  EXPECT_TRUE(SameArea(last, frames[1], {0, 140, 349, 321}));
-  EXPECT_TRUE(SameBlock(last, 450, 140, frames[1], 150, 140, 100, 182));
-  EXPECT_EQ(CountIn(last, {0, 0, kViewW - 1, 321}, {DarkGray, Brown}),
-            2 * CountIn(frames[1], {0, 0, kViewW - 1, 321}, {DarkGray, Brown}));
+  EXPECT_TRUE(SameArea(last, frames[1], {0, 140, 349, kGroundTop - 1}));
+  EXPECT_TRUE(SameBlock(last, 450, 140, frames[1], 150, 140, 100, kGroundTop - 140));
+  EXPECT_EQ(CountIn(last, {0, 0, kViewW - 1, kGroundTop - 1}, {DarkGray, Brown}),
+            2 * CountIn(frames[1], {0, 0, kViewW - 1, kGroundTop - 1}, {DarkGray, Brown}));
   EXPECT_GT(CountIn(last, {50, 323, 300, 343}, {Green}), 2000);
   EXPECT_GT(CountIn(last, {350, 323, 600, 343}, {Yellow}), 2000);
   EXPECT_GT(CountIn(last, {0, 344, 349, kViewH - 1}, {Green}), 100);
@@ -157,11 +186,13 @@ TEST(MassAndWeight, OnePoseAtATimeAndTheGroundUntouched) {
   EXPECT_EQ(page, 4);
 }
 
-// Tracked by the top of her pose across the frames, each jump is a parabola
-// in time: on the way up she slows, on the way down she speeds up, the second
-// differences of her height the same all the way (a sixth of the Earth's on
-// the Moon); the same take-off speed lifts her six times as high on the Moon.
-// She is on the page in every frame.
+// Tracked by her pose across the frames (20 ms each), each jump is a parabola
+// in time: she takes off and lands with her feet on the ground, on the way up
+// she slows and on the way down she speeds up, her height following one
+// constant gravity all the way (a sixth of the Earth's on the Moon) from the
+// same take-off speed. The Earth's jump is long enough to see, at least
+// 200 ms in the air; the Moon's lasts six times as long and goes six times
+// as high. She is on the page in every frame.
 TEST(MassAndWeight, JumpsRiseAndFallAsThrownBodies) {
   std::vector<Box> earth, moon;
   std::int16_t page = 0;
@@ -170,33 +201,70 @@ TEST(MassAndWeight, JumpsRiseAndFallAsThrownBodies) {
     moon.push_back(ExtentIn(s, kMoonColumn, kFigure));
   });
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  ASSERT_EQ(earth.size(), 24u);
+  ASSERT_EQ(earth.size(), kEarthFrames + kMoonFrames);
   for (std::size_t f = 0; f < earth.size(); ++f) {
     EXPECT_GE(earth[f].x2, 0) << "Earth girl shown, frame " << f;
-    if (f >= 6) {
+    if (f >= kEarthFrames) {
       EXPECT_GE(moon[f].x2, 0) << "Moon girl shown, frame " << f;
     }
   }
-  // Heights of the leap frames above take-off, up positive.
-  auto heights = [](const std::vector<Box>& column, std::size_t first, std::size_t count) {
-    std::vector<int> h;
-    for (std::size_t k = 0; k < count; ++k) h.push_back(column[first].y1 - column[first + k].y1);
-    return h;
+  struct Jump {
+    const char* where;
+    const std::vector<Box>& column;
+    std::size_t first;  // the push-off frame; the leap frames follow
+    std::size_t count;  // frames from push-off to the landing pose
   };
-  const std::vector<int> e = heights(earth, 2, 3);
-  const std::vector<int> m = heights(moon, 8, 15);
-  EXPECT_EQ(e, (std::vector<int>{0, 20, 0}));
-  // The Moon's flight: 12 steps, six times the Earth's 2, its top six times
-  // as high, and its steps shrinking on the way up and growing on the way
-  // down by a constant 40/6 pixels a step.
-  EXPECT_EQ(*std::max_element(m.begin(), m.end()), 6 * 20);
-  EXPECT_EQ(m[12], 0);
-  for (int k = 1; k < 12; ++k) {
-    const int second = m[k + 1] - 2 * m[k] + m[k - 1];
-    EXPECT_NEAR(second, -40.0 / 6, 1.0) << "leap frame " << k;
-  }
-  EXPECT_NEAR(e[2] - 2 * e[1] + e[0], -40, 0.5);
-  for (int k = 13; k < 15; ++k) EXPECT_EQ(m[k], 0) << "leap frame " << k;
+  struct Flight {
+    int top = 0;                    // pixels above take-off
+    std::size_t airborne = 0;       // frames with her feet off the ground
+    std::size_t landing = 0;        // leap frames from take-off to landing
+    double speed = 0, gravity = 0;  // fitted: pixels a step, pixels a step²
+  };
+  auto measure = [](const Jump& j) {
+    Flight fl;
+    const Box takeOff = j.column[j.first + 1];
+    // Her feet on the ground: crouching, pushing off, at take-off, at
+    // landing and after.
+    EXPECT_EQ(j.column[j.first - 1].y2, kGroundTop - 1) << j.where << ": crouch";
+    EXPECT_EQ(j.column[j.first].y2, kGroundTop - 1) << j.where << ": push-off";
+    EXPECT_EQ(takeOff.y2, kGroundTop - 1) << j.where << ": take-off";
+    EXPECT_EQ(j.column[j.first + j.count - 1].y2, kGroundTop - 1) << j.where << ": landing pose";
+    std::vector<int> h;
+    for (std::size_t k = 1; k + 1 < j.count; ++k) {
+      const Box b = j.column[j.first + k];
+      EXPECT_LE(b.y2, kGroundTop - 1) << j.where << ": never in the ground, frame " << k;
+      h.push_back(takeOff.y2 - b.y2);
+      EXPECT_EQ(takeOff.y2 - b.y2, takeOff.y1 - b.y1) << j.where << ": one pose, frame " << k;
+    }
+    for (int x : h) fl.airborne += x > 0;
+    fl.landing = h.size() - 1;
+    EXPECT_EQ(h.back(), 0) << j.where << ": lands";
+    fl.top = *std::max_element(h.begin(), h.end());
+    // Height by a least-squares fit of v t - g t²/2: then every frame lies
+    // on that parabola to within the rounding to whole pixels.
+    double s11 = 0, s12 = 0, s22 = 0, b1 = 0, b2 = 0;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      const double t = static_cast<double>(k), u = -t * t / 2;
+      s11 += t * t, s12 += t * u, s22 += u * u, b1 += t * h[k], b2 += u * h[k];
+    }
+    const double det = s11 * s22 - s12 * s12;
+    fl.speed = (b1 * s22 - b2 * s12) / det;
+    fl.gravity = (s11 * b2 - s12 * b1) / det;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      const double t = static_cast<double>(k);
+      EXPECT_NEAR(h[k], fl.speed * t - fl.gravity * t * t / 2, 0.6) << j.where << ", frame " << k;
+    }
+    return fl;
+  };
+  const Flight e = measure({"Earth", earth, 1, kEarthFrames - 1});
+  const Flight m = measure({"Moon", moon, kEarthFrames + 1, kMoonFrames - 1});
+  EXPECT_GE(e.airborne * 20, 200u) << "ms in the air on the Earth";
+  EXPECT_EQ(e.top, 20);
+  EXPECT_NEAR(m.landing, 6.0 * e.landing, 1) << "six times as long";
+  EXPECT_NEAR(m.airborne, 6.0 * e.airborne, 6) << "six times as long";
+  EXPECT_NEAR(m.top, 6 * e.top, 1) << "six times as high";
+  EXPECT_NEAR(m.speed, e.speed, 0.02 * e.speed) << "the same take-off speed";
+  EXPECT_NEAR(m.gravity, e.gravity / 6, 0.02 * e.gravity / 6) << "a sixth of the gravity";
 }
 
 TEST(MassAndWeight, ToneSwitchesWithoutABreak) {
@@ -204,10 +272,10 @@ TEST(MassAndWeight, ToneSwitchesWithoutABreak) {
   HeadlessRun run = RunPage("PgDn PgDn", page);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::vector<std::string> expected;
-  for (std::size_t jump : {3u, 15u}) {
+  for (std::size_t flight : {kEarthFlight, kMoonFlight}) {
     expected.insert(expected.end(), {"S150", "D20", "S150", "D20"});  // crouch, push off
-    for (std::size_t k = 0; k < jump; ++k) expected.insert(expected.end(), {"S200", "D20"});
-    expected.insert(expected.end(), {"S150", jump == 3 ? "D20" : "D60"});  // landing
+    for (std::size_t k = 0; k <= flight; ++k) expected.insert(expected.end(), {"S200", "D20"});
+    expected.insert(expected.end(), {"S150", flight == kEarthFlight ? "D20" : "D60"});  // landing
   }
   expected.push_back("N");
   EXPECT_EQ(GraphicsTones(run.log), expected);

@@ -109,7 +109,7 @@ TEST(PictureDescriptions, EveryPictureDescribesItselfOnceItHasMoved) {
        lesson(GravitationLesson, 4),
        "PgDn PgDn",
        1,
-       {"Sun", "focus", "equal areas", "Moon", "twelve"}},
+       {"Sun", "focus", "equal areas", "Moon", "four", "never moving backward"}},
       {"friction on the planes",
        lesson(FrictionLesson, 5),
        "PgDn PgDn",

@@ -106,8 +106,8 @@ void CircularMotionLesson(std::int16_t& page) {
   SetColor(Red);
   Ellipse(300, 220, 0, 360, kOrbitRadius, kOrbitRadius);
   SetColor(LightGray);
-  DrawDownArrow(300, 50, 300, 90);
-  DrawDownArrow(299, 50, 299, 90);
+  DrawArrow(300, 50, 300, 90);
+  DrawArrow(299, 50, 299, 90);
   SetTextStyle(DefaultFont, HorizDir, 1);
   DrawVectorLetter('a', 305, 70);
   DrawVelocity(300, 49, 0.0);

@@ -120,6 +120,39 @@ TEST(CircularMotionLesson, VelocityArrowMovesWithTheSatelliteAlongTheTangent) {
   for (double v : speed) EXPECT_NEAR(v, speed.front(), 2.0);
 }
 
+// Where the velocity runs straight across or straight up or down (at the
+// top, the left, the bottom and the right of the round), its head points the
+// way the satellite goes: both barbs 8 pixels behind the tip, none beyond it.
+TEST(CircularMotionLesson, VelocityHeadPointsTheWayTheSatelliteGoes) {
+  std::vector<device::Screen> frames;
+  std::int16_t page = 2;
+  RunWithFrames([&] { CircularMotionLesson(page); }, {{"PgUp PgDn"}},
+                [&](const device::Screen& s) { frames.push_back(s); });
+  ASSERT_EQ(frames.size(), 37u);
+  const struct {
+    int frame;
+    const char* where;
+    int x, row;    // the pivot
+    int dx, drow;  // the way it goes
+  } cases[] = {
+      {0, "top, going left", 300, 49, -1, 0},
+      {9, "left, going down", 130, 219, 0, 1},
+      {18, "bottom, going right", 300, 389, 1, 0},
+      {27, "right, going up", 470, 219, 0, -1},
+  };
+  for (const auto& c : cases) {
+    const device::Screen& s = frames[c.frame];
+    const int tipX = c.x + 30 * c.dx, tipRow = c.row + 30 * c.drow;
+    EXPECT_EQ(Px(s, tipX, tipRow), White) << c.where;
+    for (int side : {-2, 2}) {
+      // Across the shaft: (-drow, dx).
+      const int ax = side * -c.drow, arow = side * c.dx;
+      EXPECT_EQ(Px(s, tipX - 8 * c.dx + ax, tipRow - 8 * c.drow + arow), White) << c.where;
+      EXPECT_NE(Px(s, tipX + 8 * c.dx + ax, tipRow + 8 * c.drow + arow), White) << c.where;
+    }
+  }
+}
+
 TEST(CircularMotionLesson, OrbitsInThirtySevenBeepsAndReleasesItsPatch) {
   const std::vector<LogEvent> events = Events(OrbitRun().log);
   std::vector<std::string> orbit;

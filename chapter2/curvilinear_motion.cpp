@@ -62,7 +62,7 @@ void DrawRingsFrame(int frame) {
   DrawSpinningRing(160, 100, counterclockwise, 60, 30);
   DrawSpinningRing(160, 100, counterclockwise, 59, 29);
   DrawArrow(160, 100, 160, 60);
-  DrawDownArrow(480, 100, 480, 140);
+  DrawArrow(480, 100, 480, 140);
 }
 
 }  // namespace

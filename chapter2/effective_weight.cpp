@@ -1,6 +1,7 @@
 // Chapter 2, page 3: effective weight, shown by a roller-coaster car that runs
 // round a vertical loop, at the speed energy gives it, and hangs upside down
-// at its top.
+// at its top. It was let go at rest at its energy height, up the slope above
+// the picture, so it comes into the picture already moving.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -38,14 +39,14 @@ constexpr std::array<CpStr, 13> kTextLines = {
     "gravity; W = mg is its gravitational weight. Around a"_cp,
     "horizontal circle (a carousel), mw = m√(g² + (v²/r)²)."_cp,
     "When  the object moves  around a vertical circle, at the"_cp,
-    "top of the circle  the effective weight  is parallel to"_cp,
-    "the gravitational weight.  If the velocity is large"_cp,
-    "enough,  the effective weight  may be zero,  or even"_cp,
-    "opposite to the gravitational weight."_cp,
+    "top of the circle the effective weight mw = m(g - a) has"_cp,
+    "the size m|g - v²/r|: while v²/r < g it points down, as"_cp,
+    "the gravitational weight does; at v²/r = g it is zero;"_cp,
+    "and faster still it points up, opposite to the weight."_cp,
     ""_cp,
-    "    On  the next page,  I  will show  you the  effective"_cp,
-    "weight of a roller coaster  moving around a vertical"_cp,
-    "circle,  at the top of the circle."_cp,
+    "    On the next page: a roller coaster, let go at rest"_cp,
+    "high up the slope, beyond the picture, comes in fast;"_cp,
+    "see its effective weight at the top of the loop."_cp,
 };
 
 constexpr int kFrames = 45;  // frames 0 to 44
@@ -126,11 +127,11 @@ void PlayRide(ImageBuffer& underCar) {
 // letter stands beside its arrow's tip, a to the right, g and w to the left.
 void DrawVectors() {
   SetColor(LightGreen);
-  DrawDownArrow(366, 75, 366, 98);
-  DrawDownArrow(365, 75, 365, 98);
+  DrawArrow(366, 75, 366, 98);
+  DrawArrow(365, 75, 365, 98);
   SetColor(LightRed);
-  DrawDownArrow(376, 75, 376, 125);
-  DrawDownArrow(375, 75, 375, 125);
+  DrawArrow(376, 75, 376, 125);
+  DrawArrow(375, 75, 375, 125);
   DrawArrow(356, 75, 356, 48);
   DrawArrow(357, 75, 357, 48);
 
@@ -296,7 +297,8 @@ void EffectiveWeightLesson(std::int16_t& page) {
   DrawVectors();
   DrawCaption();
   DescribePicture(
-      u8"A roller-coaster car with a rider runs down a slope, around the inside of a "
+      u8"A roller-coaster car with a rider, let go at rest higher up the slope than the "
+      u8"picture shows, comes in fast, runs down the slope, around the inside of a "
       u8"vertical loop and out along a ramp, its speed following energy: faster and faster "
       u8"down the slope, fastest at the bottom of the loop, slowest at its top. It is then "
       u8"shown upside down at the top of the loop with three arrows beside it: its "

@@ -10,9 +10,11 @@
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/textfile.h"
 #include "drawkit/outline.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/problem_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -61,8 +63,43 @@ TEST(EffectiveWeightLesson, TextPageShowsTheFormulaAndLeadsOnWithAnyKey) {
                      {12, 9, "gravity; W = mg is its gravitational weight. Around a"_cp},
                      {12, 10, "horizontal circle (a carousel), mw = m√(g² + (v²/r)²).  "_cp},
                      {12, 11, "When  the object moves  around a vertical circle, at the"_cp}});
+  // At the top: which way the effective weight points, said plainly, and
+  // where the car's first speed comes from.
+  ExpectCells(text, {{12, 12, "top of the circle the effective weight mw = m(g - a) has"_cp},
+                     {12, 13, "the size m|g - v²/r|: while v²/r < g it points down, as"_cp},
+                     {12, 14, "the gravitational weight does; at v²/r = g it is zero;"_cp},
+                     {12, 15, "and faster still it points up, opposite to the weight."_cp},
+                     {12, 17, "    On the next page: a roller coaster, let go at rest"_cp},
+                     {12, 18, "high up the slope, beyond the picture, comes in fast;"_cp}});
   EXPECT_EQ(text.Cell(11, 23).ch, 'U');  // the standard footer
   EXPECT_EQ(RideRun().waits[1].mode, device::DisplayMode::Graphics);
+}
+
+// The prediction before the ride asks what is seen from the ground, and its
+// centrifugal answer says it speaks of that view, where no centrifugal force
+// acts: it is plainly wrong there, not a fair account from the rider's seat.
+TEST(EffectiveWeightLesson, ThePredictionAndItsCentrifugalAnswerSpeakOfTheGroundsView) {
+  TextFile file;
+  OpenTextFile(file, std::string(KINETRA_DATA_DIR) + "/predict23.tex");
+  const int questionLines = ReadTextNumber(file);
+  ReadTextNumber(file);
+  const int key = ReadTextNumber(file);
+  SkipTextLine(file);
+  std::string question;
+  for (int i = 0; i < questionLines; ++i)
+    question += std::string(ReadProblemLine(file).bytes()) + " ";
+  std::vector<std::string> answers;
+  for (int i = 0; i < 4; ++i) answers.emplace_back(ReadProblemLine(file).bytes());
+  CloseTextFile(file);
+  EXPECT_NE(question.find("from the ground"), std::string::npos) << question;
+  int centrifugal = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (answers[i].find("centrifugal") == std::string::npos) continue;
+    ++centrifugal;
+    EXPECT_NE(i + 1, key) << answers[i];
+    EXPECT_EQ(answers[i].rfind("From the ground: ", 0), 0u) << answers[i];
+  }
+  EXPECT_EQ(centrifugal, 1);
 }
 
 TEST(EffectiveWeightLesson, CourseOfTheCarFollowsTrackAndLoop) {
@@ -138,6 +175,16 @@ TEST(EffectiveWeightLesson, CarSpeedFollowsEnergy) {
   EXPECT_LE(std::abs(long(slowest) - long(top)), 1) << "slowest step " << slowest;
   // At the top the car keeps moving, at about 1/1.7 of its speed at the bottom.
   EXPECT_NEAR(step[fastest] / step[slowest], 1.7, 0.2);
+  // Where v would be 0 (v² = 2g(H - h), from the fastest and slowest steps):
+  // above the picture's top, so the car let go at rest there comes in fast,
+  // as the text page says.
+  {
+    const double vb = step[fastest], vt = step[slowest];
+    const double rb = (y[fastest] + y[fastest + 1]) / 2, rt = (y[slowest] + y[slowest + 1]) / 2;
+    const double restRow = rb - vb * vb * (rb - rt) / (vb * vb - vt * vt);
+    EXPECT_LT(restRow, 0) << "the row where the car would be at rest";
+    EXPECT_GT(y[0], 0);
+  }
   // Down the slope it speeds up; up the loop's right side it slows down.
   for (std::size_t k = 1; k < 6; ++k) EXPECT_GT(step[k], step[k - 1] - 0.5) << "slope " << k;
   EXPECT_GT(step[6], step[0] + 3);

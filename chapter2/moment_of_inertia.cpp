@@ -1,6 +1,8 @@
 // Page 5 of chapter 2: moments of inertia. The text page defines them; the
-// graphics page turns a rod about one end, a rod about its centre, a disk and a
-// ring about vertical axes, one in each quarter, then names their moments.
+// graphics page sets a rod about one end, a rod about its centre, a disk and a
+// ring turning from rest about vertical axes, one in each quarter, all by the
+// same torque, so each gains speed the more slowly the larger its moment of
+// inertia; then it names their moments.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -30,7 +32,7 @@ constexpr std::array<CpStr, 11> kInertiaText = {
     "and orientation of the axis relative to the particles"_cp,
     "that make up the object."_cp,
     "    On the  next page,  I  will show  you  the moments  of"_cp,
-    "inertia for some objects."_cp,
+    "inertia for some objects, all set turning by one torque."_cp,
 };
 
 void ShowInertiaText(std::int16_t& page) {
@@ -44,6 +46,23 @@ struct Rod {
 };
 
 void DrawRod(const Rod& rod, int colour) { DrawThickLine(rod.x1, rod.y1, rod.x2, rod.y2, colour); }
+
+// One torque for all four, from rest: each turns with the angular
+// acceleration τ/I, through τ t² / 2I. With the rods' length L twice the
+// radius R, the moments are 4/3, 1/3, 1/2 and 1 mR²: set against the rod
+// about its centre (the least), the rod about its end turns a quarter as
+// far, the disk two thirds and the ring a third. The rod about its centre
+// makes two turns in the 30 steps.
+constexpr int kSteps = 30;
+constexpr double kRodEndShare = 0.25, kRodCentreShare = 1.0, kDiskShare = 2.0 / 3,
+                 kRingShare = 1.0 / 3;
+// Degrees turned by step i by a body with the given share.
+double TurnedDegrees(double share, int i) {
+  const double t = static_cast<double>(i) / kSteps;
+  return 720 * share * t * t;
+}
+// The angle the spinning drawers take: clockwise, seen from above.
+int SpinAngle(double share, int i) { return 720 - RoundHalfAway(TurnedDegrees(share, i)); }
 
 constexpr std::array<Caption, 12> kInertiaCaptions = {{
     {480, 170, "  Thin rod of length L, mass m  with a"_cp},
@@ -81,20 +100,23 @@ void MomentOfInertiaLesson(std::int16_t& page) {
   Rod rodA{280, 100, 160, 100};
   Rod rodB{420, 100, 540, 100};
 
-  for (std::int16_t i = 0; i <= 30; ++i) {
+  for (std::int16_t i = 0; i <= kSteps; ++i) {
     // Blue paints the same as the background, which SetBkColor made blue.
     DrawRod(rodA, Blue);
     DrawRod(rodB, Blue);
-    const int c = RoundHalfAway(60 * std::cos(0.20944 * i));
-    const int s = RoundHalfAway(30 * std::sin(0.20944 * i));
-    rodA = {160 + 2 * c, 100 + 2 * s, 160, 100};
+    const double a = TurnedDegrees(kRodEndShare, i) * 3.14159265 / 180;
+    const double b = TurnedDegrees(kRodCentreShare, i) * 3.14159265 / 180;
+    rodA = {160 + 2 * RoundHalfAway(60 * std::cos(a)), 100 + 2 * RoundHalfAway(30 * std::sin(a)),
+            160, 100};
+    const int c = RoundHalfAway(60 * std::cos(b));
+    const int s = RoundHalfAway(30 * std::sin(b));
     rodB = {480 + c, 100 + s, 480 - c, 100 - s};
     DrawRod(rodA, LightGreen);
     DrawRod(rodB, LightGreen);
 
-    DrawSpinningDisk(160, 320, 720 - 12 * i, 60, 30);
-    DrawSpinningRing(480, 320, 720 - 12 * i, 60, 30);
-    DrawSpinningRing(480, 320, 720 - 12 * i, 59, 29);
+    DrawSpinningDisk(160, 320, SpinAngle(kDiskShare, i), 60, 30);
+    DrawSpinningRing(480, 320, SpinAngle(kRingShare, i), 60, 30);
+    DrawSpinningRing(480, 320, SpinAngle(kRingShare, i), 59, 29);
 
     // The axes over the objects: white above each centre, red below at the top.
     SetColor(White);
@@ -116,9 +138,11 @@ void MomentOfInertiaLesson(std::int16_t& page) {
   DrawCaptions(kInertiaCaptions);
   DescribePicture(
       u8"In four quarters, a thin rod about one end, a thin rod about its center, a thin "
-      u8"disk and a thin ring each make one full turn, clockwise as seen from above, about "
-      u8"a vertical axis perpendicular to them. Each is labeled with its moment of inertia: "
-      u8"1/3 mL², 1/12 mL², 1/2 mR² and mR².");
+      u8"disk and a thin ring, all of the same mass, are set turning from rest by the same "
+      u8"torque, clockwise as seen from above, about a vertical axis perpendicular to them: "
+      u8"the rod about its center speeds up fastest and makes two turns, the disk gains "
+      u8"speed twice as fast as the ring, and the rod about its end is slowest. Each is "
+      u8"labeled with its moment of inertia: 1/3 mL², 1/12 mL², 1/2 mR² and mR².");
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

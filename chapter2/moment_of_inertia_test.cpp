@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chapter2/lessons.h"
 #include "device/crt.h"
@@ -22,7 +23,7 @@ LessonRun RunMomentOfInertia(const std::string& keys) {
   return RunLesson(MomentOfInertiaLesson, 5, keys);
 }
 
-TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngleZero) {
+TEST(MomentOfInertiaLesson, EndsWithEachBodyTurnedAsFarAsTheOneTorqueTurnsIt) {
   const LessonRun lesson = RunMomentOfInertia("PgDn PgDn");
   ASSERT_EQ(lesson.run.exitCode, 0) << lesson.run.errors;
   ASSERT_EQ(lesson.run.waits.size(), 2u);
@@ -34,10 +35,12 @@ TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngle
             "    The moment of inertia of a particle is I = m*r\xFD, where");
   EXPECT_EQ(Cells(text, 11, 14, 11), "I = \xE4 m*r\xFD.");
   EXPECT_EQ(Cells(text, 11, 17, 58), "    On the  next page,  I  will show  you  the moments  of");
+  EXPECT_EQ(Cells(text, 11, 18, 56), "inertia for some objects, all set turning by one torque.");
   EXPECT_EQ(Cells(text, 24, 24, 30), "push any key for the next page");
 
-  // The last frame turned everything through 360 degrees: the picture of
-  // frame 0, with the rods where they started.
+  // The last frame: the rod about its centre turned twice, back where it
+  // started; the rod about its end half a turn, pointing left; the disk 480
+  // degrees, the ring 240.
   const HeadlessRun expected = RunHeadless(
       [] {
         OpenGraphics();
@@ -47,11 +50,11 @@ TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngle
         Line(320, 0, 320, 440);
         Line(160, 280, 160, 360);
         Line(480, 280, 480, 360);
-        DrawThickLine(280, 100, 160, 100, LightGreen);
+        DrawThickLine(40, 100, 160, 100, LightGreen);
         DrawThickLine(540, 100, 420, 100, LightGreen);
-        DrawSpinningDisk(160, 320, 0, 60, 30);
-        DrawSpinningRing(480, 320, 0, 60, 30);
-        DrawSpinningRing(480, 320, 0, 59, 29);
+        DrawSpinningDisk(160, 320, 720 - 480, 60, 30);
+        DrawSpinningRing(480, 320, 720 - 240, 60, 30);
+        DrawSpinningRing(480, 320, 720 - 240, 59, 29);
         SetColor(White);
         for (int x : {160, 480}) Line(x, 60, x, 100), Line(x, 280, x, 320);
         SetColor(Red);
@@ -102,6 +105,53 @@ TEST(MomentOfInertiaLesson, EndsWithTheRodsBackAtTheirStartAndDiskAndRingAtAngle
     EXPECT_GT(text.x1, q.x1 + 1) << q.x1 << "," << q.y1;
     EXPECT_LT(text.x2, q.x2 - 1) << q.x1 << "," << q.y1;
   }
+}
+
+// The angle (degrees, counterclockwise on the screen, y up) of the middle of
+// the light green third of the disk or ring about (x, y) in the viewport,
+// its radii 60 and 30.
+double GreenThirdAngle(const Screen& s, int cx, int cy) {
+  double sx = 0, sy = 0;
+  for (int y = cy - 31; y <= cy + 31; ++y)
+    for (int x = cx - 61; x <= cx + 61; ++x)
+      if (Px(s, x, y) == LightGreen) sx += (x - cx) / 60.0, sy += -(y - cy) / 30.0;
+  return std::atan2(sy, sx) * 180 / std::acos(-1.0);
+}
+
+// One torque sets all four turning from rest: the disk and the ring, tracked
+// by their light green thirds, speed up (the angle turned grows as the square
+// of the time), and the ring, with twice the disk's moment of inertia, turns
+// half as far as the disk in every frame: it is seen to start more slowly.
+TEST(MomentOfInertiaLesson, TheRingStartsTurningMoreSlowlyThanTheDisk) {
+  std::vector<double> disk, ring;
+  RunLesson(MomentOfInertiaLesson, 5, "PgDn PgDn", [&](const Screen& s) {
+    disk.push_back(GreenThirdAngle(s, 160, 320));
+    ring.push_back(GreenThirdAngle(s, 480, 320));
+  });
+  ASSERT_EQ(disk.size(), 31u);
+  // Turned clockwise since frame 0, unwrapped frame to frame.
+  const auto turned = [](const std::vector<double>& angle) {
+    std::vector<double> out{0};
+    for (std::size_t k = 1; k < angle.size(); ++k) {
+      double step = angle[k - 1] - angle[k];
+      while (step < -180) step += 360;
+      while (step > 180) step -= 360;
+      out.push_back(out.back() + step);
+    }
+    return out;
+  };
+  const std::vector<double> d = turned(disk), r = turned(ring);
+  // (The ring's thin arcs place its third's middle less exactly.)
+  for (int i : {5, 10, 15, 20, 25, 30}) {
+    EXPECT_NEAR(d[i], 480.0 * i * i / 900, 4) << "disk, frame " << i;
+    EXPECT_LT(r[i], d[i]) << "ring, frame " << i;
+    if (i >= 10) {
+      EXPECT_NEAR(r[i] / d[i], 0.5, 0.12) << "ring, frame " << i;
+    }
+  }
+  // From rest: the first third of the time turns the disk a ninth as far as
+  // the whole.
+  EXPECT_LT(d[10], d[30] / 8);
 }
 
 TEST(MomentOfInertiaLesson, ThirtyOneFramesWarbleThroughThreeTones) {

@@ -1,8 +1,9 @@
 // Page 4 of chapter 2: a rigid body. The text page defines it; the graphics
 // page throws a spinning frisbee from a thrower at the left along a parabola to
-// a catcher at the right, who leaps up, catches it at the top of her leap and
-// falls back down, as a thrown body does.
+// a catcher standing at the right, who leaps up, catches it at the top of her
+// leap and falls back down: both bodies under one gravity, as thrown bodies.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "chapter/lesson.h"
@@ -30,7 +31,7 @@ constexpr std::array<CpStr, 8> kRigidBodyText = {
 };
 
 void ShowRigidBodyText(std::int16_t& page) {
-  DrawLessonTextPage("Rigid Body and the Center of Gravity"_cp, {22, 11, 8, 67, 17, 12, 9},
+  DrawLessonTextPage("Rigid Body and the Center of Mass"_cp, {23, 11, 8, 67, 17, 12, 9},
                      kRigidBodyText);
   EndTextPage(tpeFooterPageKey, {}, page);
 }
@@ -43,24 +44,33 @@ unsigned FlightTone(int i) {
   return static_cast<unsigned>(350 + 10 * k);
 }
 
-// The frisbee's centre, in viewport rows, along a parabola: rising 6.5 rows a
-// step at the throw, 0.1 rows a step² of gravity.
-constexpr Launch kFrisbeeFlight{350, -6.5, 0.1};
+// One gravity for both bodies, in viewport rows a step² (a step is 40 ms).
+constexpr PixelsPerStep2 kGravity = 0.1;
 
-// The catcher leaps as a thrown body does: 45 rows up to the top of her leap
-// at frame 100, where the frisbee reaches her hand, from frame 90, when she
-// is first seen, under a gravity of 0.9 rows a step²; then down to the ground, 15
-// rows below where she was first seen. Her image's top is kCatcherTop less
-// her rise; the image taken with the frisbee in her hand has its top at
-// kCatchTop, her rise then kCaughtRise.
-constexpr int kCatcherTop = 105;
-constexpr int kCatchTop = 55;
-constexpr int kCaughtRise = 45;
-constexpr int kGroundRise = -15;
-constexpr int kLandingSteps = 12;
-constexpr PixelsPerStep2 kCatcherGravity = 2.0 * kCaughtRise / (10 * 10);
-// Her rise at frame i (from 90), in rows.
-int CatcherRise(int i) { return Launch{kCaughtRise, 0, -kCatcherGravity}.PixelAt(i - 100); }
+// The frisbee's centre, in viewport rows, along a parabola: rising 6.5 rows a
+// step at the throw.
+constexpr Launch kFrisbeeFlight{350, -6.5, kGravity};
+
+// The catcher stands at the right from the start, her image's top at
+// kGroundTop. She leaps kLeap rows up under the frisbee's gravity, to the top
+// of her leap at frame 100, where the frisbee reaches her hand, and falls back
+// to the ground as long as she rose: a thrown body's flight. The image taken
+// with the frisbee in her hand has its top at kCatchTop.
+constexpr int kGroundTop = 120;
+constexpr int kLeap = 60;
+constexpr int kCatchStep = 100;
+constexpr int kCatchTop = kGroundTop - kLeap - 5;
+// The steps from take-off to the top of the leap: kLeap = g t² / 2.
+const Steps kRiseSteps = std::sqrt(2.0 * kLeap / kGravity);
+// Her rise above the ground at step i of the picture, in rows: a parabola
+// through the top of her leap at kCatchStep, on the ground before and after.
+int CatcherRise(int i) {
+  const Steps t = i - (kCatchStep - kRiseSteps);
+  if (t <= 0 || t >= 2 * kRiseSteps) return 0;
+  return LaunchToApex(0, kLeap, kRiseSteps).PixelAt(t);
+}
+// The landing: the steps after the catch until she is on the ground again.
+int LandingSteps() { return static_cast<int>(std::ceil(kRiseSteps)); }
 
 }  // namespace
 
@@ -80,6 +90,8 @@ void RigidBodyLesson(std::int16_t& page) {
   ImageBuffer underFrisbee(ImageSize(75, 75, 125, 125));
 
   DrawCrouchingFigure({40, 150}, 1.0, 0.0);
+  DrawLeapingFigure({578, 165}, 1, 650.0);
+  GetImage(500, kGroundTop, 620, kGroundTop + 310, catcher);
   Delay(200);
 
   for (std::int16_t i = 1; i <= 100; ++i) {
@@ -90,34 +102,24 @@ void RigidBodyLesson(std::int16_t& page) {
       DrawThrowingFigure({40, 150}, 1, 0.0);
     }
     GetImage(x - 15, y - 25, x + 35, y + 25, underFrisbee);
-    if (i == 90) {
-      DrawLeapingFigure({578, 180}, 1, 650.0);
-      GetImage(500, 105, 620, 430, catcher);
-    }
     DrawSpinningDisk(x, y, 2005 - 20 * i, 15, 5);
     Sound(FlightTone(i));
-    // Every step of the flight takes the same 40 ms, before the catcher comes
-    // in and after, so the frisbee's speed sideways stays what it was.
+    // Every step of the flight takes the same 40 ms, so the frisbee's speed
+    // sideways stays what it was.
     Delay(20);
     Delay(20);
-    if (i < 90) {
-      PutImage(x - 15, y - 25, underFrisbee, NormalPut);
-      continue;
-    }
     // The catcher's hand has the frisbee now: keep it in the picture.
-    if (i == 100) GetImage(500, 55, 620, 330, catcher);
+    if (i == kCatchStep) GetImage(500, kCatchTop, 620, kCatchTop + 275, catcher);
     PutImage(x - 15, y - 25, underFrisbee, NormalPut);
-    if (i < 100) PutImage(500, kCatcherTop - CatcherRise(i + 1), catcher, NormalPut);
+    if (i < kCatchStep) PutImage(500, kGroundTop - CatcherRise(i + 1), catcher, NormalPut);
   }
 
   // Landing: from the top of her leap, where she caught it, the catcher falls
-  // under the same gravity to the ground, 60 rows down, to the landing tone,
-  // in steps as long as those of her rise.
+  // under the same gravity to the ground, kLeap rows down, to the landing
+  // tone, in steps as long as those of her rise.
   Sound(440);
-  for (int j = 1; j <= kLandingSteps; ++j) {
-    const int rise = CatcherRise(100 + j);
-    PutImage(500, kCatchTop + kCaughtRise - (rise > kGroundRise ? rise : kGroundRise), catcher,
-             NormalPut);
+  for (int j = 1; j <= LandingSteps(); ++j) {
+    PutImage(500, kCatchTop + kLeap - CatcherRise(kCatchStep + j), catcher, NormalPut);
     Delay(20);
     Delay(20);
   }
@@ -131,8 +133,9 @@ void RigidBodyLesson(std::int16_t& page) {
   DescribePicture(
       u8"A thrower at the left rises from a crouch and throws a frisbee, which spins "
       u8"clockwise while its center flies to the right along a parabola, rising and then "
-      u8"falling. A catcher at the right leaps up, slowing as she rises, catches it at the "
-      u8"top of her leap and falls back down, faster and faster, to the ground.");
+      u8"falling. A catcher standing at the right leaps up, slowing as she rises, catches "
+      u8"it at the top of her leap and falls back down, faster and faster, to the ground: "
+      u8"she and the frisbee fall under the same gravity.");
 
   const NavKey key = AwaitPageTurn();
   underFrisbee.Release();

@@ -30,7 +30,8 @@ TEST(RigidBodyLesson, EndsWithTheThrowerAndTheCatcherHoldingTheFrisbeeAtTheLandi
   EXPECT_EQ(lesson.page, 5);
   const device::Screen& text = lesson.run.waits[0];
   EXPECT_EQ(text.mode, device::DisplayMode::Text);
-  EXPECT_EQ(Cells(text, 22, 1, 36), "Rigid Body and the Center of Gravity");
+  // The title speaks of the centre of mass, as the text does.
+  EXPECT_EQ(Cells(text, 23, 1, 33), "Rigid Body and the Center of Mass");
   EXPECT_EQ(Cells(text, 12, 9, 54), "    A rigid body is an object which  when extended  in");
   EXPECT_EQ(Cells(text, 12, 16, 49), "tion and projectile motion of its center of mass.");
   EXPECT_EQ(Cells(text, 12, 24, 58), "Use PgUp key go to last page; use PgDn key go to next page");
@@ -74,15 +75,15 @@ TEST(RigidBodyLesson, FlightWarblesEvery16FramesAndTheLandingToneFollowsWithoutA
     // speed sideways.
     expected += "S" + std::to_string(tones[i % 16]) + " D20 D20 ";
   }
-  expected += "S440 ";  // the landing: twelve steps of the catcher's fall, as long
-  for (int j = 1; j <= 12; ++j) expected += "D20 D20 ";
+  expected += "S440 ";  // the landing: 35 steps of the catcher's fall, as long as her rise
+  for (int j = 1; j <= 35; ++j) expected += "D20 D20 ";
   expected += "N ";
   EXPECT_EQ(GraphicsPageTrace(lesson.run), expected);
   EXPECT_TRUE(HasLine(lesson.run, R"("ev":"closegraph","images":0)"));
 }
 
 // The frames of the graphics page: the wind-up, two for each flight step,
-// then two for each of the twelve landing steps.
+// then two for each of the 35 landing steps.
 std::vector<device::Screen> Frames() {
   std::vector<device::Screen> frames;
   RunLesson(RigidBodyLesson, 4, "PgDn PgDn", [&](const device::Screen& s) { frames.push_back(s); });
@@ -95,7 +96,7 @@ std::size_t FlightFrame(int i) { return 2 * i - 1; }
 // same, 0.1 a step², over the flight.
 TEST(RigidBodyLesson, FrisbeeInEveryFrameAlongAParabola) {
   const std::vector<device::Screen> frames = Frames();
-  ASSERT_EQ(frames.size(), 1u + 200u + 24u);
+  ASSERT_EQ(frames.size(), 1u + 200u + 70u);
   const std::initializer_list<int> frisbee = {LightGreen, LightBlue, LightRed};
   for (std::size_t f = 1; f < frames.size(); ++f)
     EXPECT_GT(Count(frames[f], frisbee), 100) << "frame " << f;
@@ -118,38 +119,90 @@ TEST(RigidBodyLesson, FrisbeeInEveryFrameAlongAParabola) {
     EXPECT_NEAR(column(f + 2) - column(f), 5.0, 0.5) << "frame " << f;
 }
 
-// The catcher, tracked by her torso, leaps as a thrown body does: she slows
-// as she rises, is at the top when the frisbee reaches her hand, and falls
-// ever faster to the ground, the second differences of her height the same
-// all the way; no step is a jump.
-TEST(RigidBodyLesson, CatcherRisesAndFallsAsAThrownBody) {
+// The acceleration of a parabola fitted (least squares) to rows[k] at steps[k].
+double FittedAcceleration(const std::vector<double>& steps, const std::vector<double>& rows) {
+  // The normal equations of rows = c0 + c1 t + c2 t², solved by Cramer's rule.
+  double m[3][3] = {}, r[3] = {};
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const double p[3] = {1, steps[k], steps[k] * steps[k]};
+    for (int a = 0; a < 3; ++a) {
+      r[a] += p[a] * rows[k];
+      for (int b = 0; b < 3; ++b) m[a][b] += p[a] * p[b];
+    }
+  }
+  const auto det = [](const double(&q)[3][3]) {
+    return q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) -
+           q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
+           q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
+  };
+  double m2[3][3];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) m2[a][b] = b == 2 ? r[a] : m[a][b];
+  return 2 * det(m2) / det(m);
+}
+
+// The catcher, tracked by her torso, stands on the ground from the first
+// frame, leaps and is in the air from her first frame off the ground (no
+// step up to where she is first seen), is at the top when the frisbee
+// reaches her hand and lands where she stood. Her flight and the frisbee's
+// are parabolas under one gravity: the fitted accelerations (rows a step²,
+// down) agree within a few per cent.
+TEST(RigidBodyLesson, CatcherAndFrisbeeFallUnderOneGravity) {
   const std::vector<device::Screen> frames = Frames();
-  ASSERT_EQ(frames.size(), 225u);
+  ASSERT_EQ(frames.size(), 271u);
   const Box area{450, 0, kViewW - 1, kViewH - 1};
-  std::vector<int> h;  // her rise above where she is first seen, step 90 on
-  const int first = ExtentIn(frames[FlightFrame(90)], area, {Brown}).y1;
-  for (std::size_t f = FlightFrame(90); f < frames.size(); f += 2)
-    h.push_back(first - ExtentIn(frames[f], area, {Brown}).y1);
-  ASSERT_EQ(h.size(), 23u);
-  // The top at frame 100, 45 rows up; the ground 15 rows below the start.
-  EXPECT_EQ(*std::max_element(h.begin(), h.end()), 45);
-  EXPECT_EQ(h[10], 45);
-  EXPECT_EQ(h.back(), -15);
-  for (std::size_t k = 1; k < h.size(); ++k) {
-    EXPECT_LE(std::abs(h[k] - h[k - 1]), 11) << "frame " << k;
-    if (k < 10) {
-      EXPECT_GT(h[k], h[k - 1]) << "rising, frame " << k;
-    }
-    if (k > 11) {
-      EXPECT_LT(h[k], h[k - 1]) << "falling, frame " << k;
+  const auto torsoTop = [&](std::size_t f) { return ExtentIn(frames[f], area, {Brown}).y1; };
+  const int ground = torsoTop(frames.size() - 1);
+  // Her rise above the ground at step i: the wind-up frame for step 0, the
+  // first frame of each flight step, then the first of each landing step.
+  std::vector<int> h;
+  h.push_back(ground - torsoTop(0));
+  for (int i = 1; i <= 100; ++i) h.push_back(ground - torsoTop(FlightFrame(i)));
+  for (std::size_t f = FlightFrame(100) + 2; f < frames.size(); f += 2)
+    h.push_back(ground - torsoTop(f));
+  ASSERT_EQ(h.size(), 136u);
+  EXPECT_EQ(h[0], 0) << "on the ground when first seen";
+  EXPECT_EQ(*std::max_element(h.begin(), h.end()), 60);
+  EXPECT_EQ(h[100], 60) << "the top of her leap at the catch";
+  // On the ground, then in the air without a break, then on the ground.
+  const auto up = std::find_if(h.begin(), h.end(), [](int v) { return v != 0; });
+  const auto down = std::find_if(up, h.end(), [](int v) { return v <= 0; });
+  ASSERT_NE(up, h.end());
+  ASSERT_NE(down, h.end());
+  EXPECT_TRUE(std::all_of(down, h.end(), [](int v) { return v == 0; }));
+  const int takeOff = static_cast<int>(up - h.begin()) - 1;  // her last step on the ground
+  const int landing = static_cast<int>(down - h.begin());
+  // The first step off the ground and the last before landing are no higher
+  // than a step at the take-off speed takes her.
+  EXPECT_LE(*up, 4) << "step " << takeOff + 1;
+  EXPECT_LE(*(down - 1), 4) << "step " << landing - 1;
+  EXPECT_NEAR(takeOff + landing, 200, 1) << "as long up as down";
+  for (int k = takeOff + 1; k < landing; ++k) {
+    EXPECT_LE(std::abs(h[k] - h[k - 1]), 4) << "step " << k;
+    // Near the top she moves less than a row a step.
+    if (k <= 100) {
+      EXPECT_GE(h[k], h[k - 1] + (k < 90 ? 1 : 0)) << "rising, step " << k;
+    } else {
+      EXPECT_LE(h[k], h[k - 1] - (k > 110 ? 1 : 0)) << "falling, step " << k;
     }
   }
-  // Second differences, over four frames at a time: 16 x 0.9 rows (her
-  // height is 45 - 0.45 t² rows, t steps from the catch).
-  for (std::size_t k = 4; k + 4 < h.size() - 1; ++k) {
-    const int second = (h[k + 4] - h[k]) - (h[k] - h[k - 4]);
-    EXPECT_NEAR(second, -14.4, 2.0) << "frames " << k - 4 << " to " << k + 4;
+  // Her rows down the screen (the torso's top) in the air, and the
+  // frisbee's centre in flight.
+  std::vector<double> catcherSteps, catcherRows, frisbeeSteps, frisbeeRows;
+  for (int k = takeOff + 1; k < landing; ++k) {
+    catcherSteps.push_back(k);
+    catcherRows.push_back(-h[k]);
   }
+  const std::initializer_list<int> frisbee = {LightGreen, LightBlue, LightRed};
+  for (int i = 1; i <= 80; ++i) {
+    const Box b = ExtentIn(frames[FlightFrame(i)], {0, 100, kViewW - 1, kViewH - 1}, frisbee);
+    frisbeeSteps.push_back(i);
+    frisbeeRows.push_back((b.y1 + b.y2) / 2.0);
+  }
+  const double gFrisbee = FittedAcceleration(frisbeeSteps, frisbeeRows);
+  const double gCatcher = FittedAcceleration(catcherSteps, catcherRows);
+  EXPECT_NEAR(gFrisbee, 0.1, 0.005);
+  EXPECT_NEAR(gCatcher / gFrisbee, 1.0, 0.03) << "catcher " << gCatcher << ", frisbee " << gFrisbee;
 }
 
 TEST(RigidBodyLesson, OnlyPageKeysLeaveTheTextPageAndKeysTypedInFlightAreDiscarded) {

@@ -1,7 +1,8 @@
 // Page 6 of chapter 2: torque. The text page states Newton's second law for
 // rotation; the graphics page shows a boat, seen from above, that sails to the
-// right, turns to port with its rudder deflected and sails off, then shows it
-// again in mid-turn with the rudder force, its line of action and the lever arm.
+// right, turns to port ever faster while its rudder is deflected, slower once
+// it is straightened, and sails off at the speed it came, then shows it again
+// in mid-turn with the rudder force, its line of action and the lever arm.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct TurnStep {
   std::int16_t dx, dy;
 };
 TurnStep BoatTurnStep(std::int16_t i);
+double BoatHeading(std::int16_t i);
 
 namespace {
 
@@ -72,19 +74,19 @@ void SizeBoatOutline(Outline& outline, int lastIndex, int size) {
 constexpr std::array<CpStr, 15> kTorqueText = {
     "    Newton's second law  for rotational motion  is  τ = I*α,"_cp,
     "where I is the moment of inertia of the object, α is its"_cp,
-    "angular acceleration and τ is the external torque applied"_cp,
-    "to the object. Torque equals the magnitude F of the force"_cp,
+    "angular acceleration and τ is the net external torque on"_cp,
+    "the object. Torque equals the magnitude F of the force"_cp,
     "times  the  lever arm L,  τ =F*L.  The lever arm  L  is  the"_cp,
     "perpendicular distance between the line of action of the"_cp,
     "force and the axis of rotation.  The torque is positive if"_cp,
     "the force tends to produce counterclockwise rotation about"_cp,
     "the axis, and negative if it tends to produce clockwise"_cp,
     "rotation."_cp,
-    "    When  a boat changes its course,  the helmsman  controls"_cp,
-    "the rudder of the boat. A force is applied to the rudder,"_cp,
-    "so a torque is applied to the boat, and the boat gets an"_cp,
-    "angular acceleration. After the boat reaches its new course"_cp,
-    "the helmsman moves the rudder again to hold that course."_cp,
+    "    When  a boat changes its course,  the helmsman  turns"_cp,
+    "the rudder. As the boat moves, the water pushes on the"_cp,
+    "turned rudder; this force F has a torque about the pivot,"_cp,
+    "and the boat gets an angular acceleration. With the rudder"_cp,
+    "straight again, the water's drag on the hull slows the turn."_cp,
 };
 
 void ShowTorqueText(std::int16_t& page) {
@@ -94,9 +96,9 @@ void ShowTorqueText(std::int16_t& page) {
 }
 
 constexpr std::array<Caption, 4> kTorqueCaptions = {{
-    {308, 30, "When the helmsman  controls the rudder of the"_cp},
-    {262, 60, "boat, force F is applied to the rudder;"_cp},
-    {300, 90, "torque τ = F*L, counterclockwise seen from above,"_cp},
+    {308, 30, "As the boat moves, the water pushes on the turned"_cp},
+    {262, 60, "rudder with force F; its torque τ = F*L,"_cp},
+    {300, 90, "counterclockwise seen from above,"_cp},
     {291, 120, "gives the boat an angular acceleration α."_cp},
 }};
 
@@ -137,10 +139,40 @@ void DrawBoat(UpPixel at, int size, int rudder, double angle) {
   DrawThickLine(at.x - rx1, 478 - at.y + ry1, at.x - rx2, 478 - at.y + ry2, DarkGray);
 }
 
+// The turn takes steps 0 to 12 of 50 ms. While the rudder is deflected (to
+// step kRudderSteps), its torque gives the boat a constant angular
+// acceleration from rest, 1.25 degrees a step², to 40 degrees and 10 degrees
+// a step; then the water's drag on the hull slows the turn as evenly to rest
+// at 60 degrees, at step 12.
+constexpr int kTurnSteps = 12;
+constexpr int kRudderSteps = 8;
+
+// The boat's heading at turning step i, degrees to port of its first course.
+double BoatHeading(std::int16_t i) {
+  if (i <= 0) return 0;
+  if (i <= kRudderSteps) return 1.25 * i * i / 2;
+  if (i >= kTurnSteps) return 60;
+  return 60 - 2.5 * (kTurnSteps - i) * (kTurnSteps - i) / 2;
+}
+
 // How far the boat moves in turning step i (0 to 12): right by dx, up by dy.
-// Its speed to the right falls from 10 to 5 pixels as the upward part grows.
+// It keeps the straight run's 10 pixels a step along its heading (taken at
+// the middle of the step); the steps are the differences of the rounded
+// path, so the rounding does not add up.
 TurnStep BoatTurnStep(std::int16_t i) {
-  return {RoundHalfAway(10 - 5.0 * i / 12), RoundHalfAway(17.33 * i / 24)};
+  const auto along = [](std::int16_t n) {
+    double x = 0, y = 0;
+    for (std::int16_t k = 0; k <= n; ++k) {
+      const double mid = (BoatHeading(static_cast<std::int16_t>(k - 1)) + BoatHeading(k)) / 2;
+      x += 10 * std::cos(mid * 3.14159265 / 180);
+      y += 10 * std::sin(mid * 3.14159265 / 180);
+    }
+    return TurnStep{static_cast<std::int16_t>(RoundHalfAway(x)),
+                    static_cast<std::int16_t>(RoundHalfAway(y))};
+  };
+  const TurnStep to = along(i);
+  const TurnStep from = i > 0 ? along(static_cast<std::int16_t>(i - 1)) : TurnStep{0, 0};
+  return {static_cast<std::int16_t>(to.dx - from.dx), static_cast<std::int16_t>(to.dy - from.dy)};
 }
 
 void TorqueLesson(std::int16_t& page) {
@@ -173,38 +205,39 @@ void TorqueLesson(std::int16_t& page) {
     NoSound();
   }
 
-  // The turn: the boat is wiped with plain water and drawn again, 5 degrees
-  // further round a step, the rudder deflected until the last step.
+  // The turn: the boat is wiped with plain water and drawn again at its new
+  // heading, the rudder deflected over the steps in which its torque acts.
   std::int16_t a = 245, b = 230;  // the boat's rectangle, top left (viewport)
   std::int16_t x = 340, y = 120;  // its pivot (y up)
-  for (std::int16_t i = 0; i <= 12; ++i) {
+  for (std::int16_t i = 0; i <= kTurnSteps; ++i) {
     const TurnStep step = BoatTurnStep(i);
     a = static_cast<std::int16_t>(a + step.dx);
     b = static_cast<std::int16_t>(b - step.dy);
     x = static_cast<std::int16_t>(x + step.dx);
     y = static_cast<std::int16_t>(y + step.dy);
     PutImage(a, b, blankPatch, NormalPut);
-    DrawBoat({x, y}, 40, i < 12 ? -1 : 0, 5.0 * i);
+    DrawBoat({x, y}, 40, i <= kRudderSteps ? -1 : 0, BoatHeading(i));
     Sound(300);
     Delay(50);
     NoSound();
-    if (i == 8) GetImage(a, b, a + 145, b + 205, midTurn);
+    if (i == kRudderSteps) GetImage(a, b, a + 145, b + 205, midTurn);
   }
-  GetImage(343, 174, 488, 379, boatImage);
+  GetImage(a, b, a + 145, b + 205, boatImage);
 
-  // Sailing off toward the top, as a moving picture.
+  // Sailing off toward the top at the speed it came, as a moving picture.
   for (int i = 0; i <= 18; ++i) {
     a = static_cast<std::int16_t>(a + 5);
     b = static_cast<std::int16_t>(b - 9);
     PutImage(a, b, boatImage, NormalPut);
     Sound(400);
-    Delay(100);
+    Delay(50);
     NoSound();
   }
 
-  // The boat as it was in mid-turn, with the rudder force F, its line of
-  // action and the lever arm L from the pivot.
-  PutImage(438, 3, blankPatch, NormalPut);
+  // The boat as it was in mid-turn, the last step of the rudder's torque,
+  // with the rudder force F, its line of action and the lever arm L from the
+  // pivot.
+  PutImage(a, b, blankPatch, NormalPut);
   PutImage(321, 204, midTurn, NormalPut);
   // F pushes the rudder away from the boat's side, across the blade: its head
   // shows the torque's sense, counterclockwise seen from above.
@@ -226,12 +259,13 @@ void TorqueLesson(std::int16_t& page) {
   SetTextStyle(SansSerifFont, HorizDir, 2);
   DrawCaptions(kTorqueCaptions);
   DescribePicture(
-      u8"A boat seen from above sails to the right, turns to port with its rudder "
-      u8"deflected until it heads 60 degrees left of its first course, then straightens "
-      u8"the rudder and sails off toward the top. It is shown again in mid-turn with the "
-      u8"force F on the rudder, the force's line of action and the lever arm L from the "
-      u8"boat's pivot to that line: the torque F times L turns the boat counterclockwise, seen "
-      u8"from above.");
+      u8"A boat seen from above sails to the right and turns to port, faster and faster "
+      u8"while its rudder is deflected; the rudder is straightened at 40 degrees, the turn "
+      u8"slows and stops at 60 degrees left of its first course, and the boat sails off "
+      u8"toward the top at the speed it came. It is shown again in mid-turn with the "
+      u8"force F of the water on the rudder, the force's line of action and the lever arm L "
+      u8"from the boat's pivot to that line: the torque F times L turns the boat "
+      u8"counterclockwise, seen from above.");
 
   const NavKey key = AwaitPageTurn();
   // The buffers go back before graphics mode is left.

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/textfile.h"
 #include "drawkit/arrows.h"
 #include "drawkit/outline.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/problem_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -40,14 +46,19 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
   EXPECT_EQ(Cells(text, 10, 7, 12), "where I is t");
   EXPECT_EQ(Cells(text, 10, 10, 60),
             "times  the  lever arm L,  \xE7 =F*L.  The lever arm  L  is  the");
-  EXPECT_EQ(Cells(text, 10, 16, 60),
-            "    When  a boat changes its course,  the helmsman  controls");
+  // The net torque; the force on the rudder is the water's push on it.
+  EXPECT_EQ(Cells(text, 10, 8, 56), "angular acceleration and \xE7 is the net external torque on");
+  EXPECT_EQ(Cells(text, 10, 16, 57), "    When  a boat changes its course,  the helmsman  turns");
+  EXPECT_EQ(Cells(text, 10, 17, 54), "the rudder. As the boat moves, the water pushes on the");
+  EXPECT_EQ(Cells(text, 10, 18, 57), "turned rudder; this force F has a torque about the pivot,");
+  EXPECT_EQ(Cells(text, 10, 20, 60),
+            "straight again, the water's drag on the hull slows the turn.");
   EXPECT_EQ(Cells(text, 24, 24, 31), "press any key for the next page");
 
   // Water, and only the boat as it was in turning step 8 (pivot (416, 333),
   // heading 40, rudder deflected) with the force, its line of action, the
   // lever arm, the letters and the captions: the boat that sailed off was
-  // wiped at (438, 3) and no move left a trail.
+  // wiped where it stopped and no move left a trail.
   const HeadlessRun expected = RunHeadless(
       [] {
         OpenGraphics();
@@ -68,9 +79,9 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
         OutTextXY(360, 379, "F"_cp);
         SetColor(Yellow);
         SetTextStyle(SansSerifFont, HorizDir, 2);
-        OutTextXY(308, 30, "When the helmsman  controls the rudder of the"_cp);
-        OutTextXY(262, 60, "boat, force F is applied to the rudder;"_cp);
-        OutTextXY(300, 90, "torque τ = F*L, counterclockwise seen from above,"_cp);
+        OutTextXY(308, 30, "As the boat moves, the water pushes on the turned"_cp);
+        OutTextXY(262, 60, "rudder with force F; its torque τ = F*L,"_cp);
+        OutTextXY(300, 90, "counterclockwise seen from above,"_cp);
         OutTextXY(291, 120, "gives the boat an angular acceleration α."_cp);
         ReadKeyEvent();
         CloseGraph();
@@ -115,26 +126,70 @@ TEST(TorqueLesson, EndsWithTheBoatOfTurningStep8AndTheConstructionAndNoBoatLeftA
   EXPECT_GT(rudder, 30);
 }
 
-TEST(TorqueLesson, TheTurnMovesTheBoat98RightAnd56UpToWhereItsPictureIsTaken) {
-  struct Row {
-    std::int16_t dx, dy, a, b;
-  };
-  // Step by step: the move, then the rectangle's top left on the viewport.
-  const Row turn[13] = {{10, 0, 255, 230}, {10, 1, 265, 229}, {9, 1, 274, 228}, {9, 2, 283, 226},
-                        {8, 3, 291, 223},  {8, 4, 299, 219},  {8, 4, 307, 215}, {7, 5, 314, 210},
-                        {7, 6, 321, 204},  {6, 6, 327, 198},  {6, 7, 333, 191}, {5, 8, 338, 183},
-                        {5, 9, 343, 174}};
-  int a = 245, b = 230, right = 0, up = 0;
-  for (std::int16_t i = 0; i <= 12; ++i) {
-    const TurnStep step = BoatTurnStep(i);
-    EXPECT_EQ(step.dx, turn[i].dx) << "step " << i;
-    EXPECT_EQ(step.dy, turn[i].dy) << "step " << i;
-    a += step.dx, b -= step.dy, right += step.dx, up += step.dy;
-    EXPECT_EQ(a, turn[i].a) << "step " << i;
-    EXPECT_EQ(b, turn[i].b) << "step " << i;
+// The boat tracked across the frames: its place, the middle of its hull and
+// cockpit, and its heading, from the cockpit (at the stern) to the hull's
+// middle. Frames: the boat at rest, 24 of the straight run, 13 of the turn,
+// 19 of the sailing off, each 50 ms.
+struct BoatSeen {
+  double x, y;     // viewport pixels, y down
+  double heading;  // degrees to port of the first course
+  long ms = 0;     // how long the frame is shown
+};
+std::vector<BoatSeen> TrackBoat() {
+  std::vector<BoatSeen> seen;
+  const LessonRun lesson = RunLesson(TorqueLesson, 6, "PgDn PgDn", [&](const Screen& s) {
+    double hx = 0, hy = 0, cx = 0, cy = 0;
+    int hull = 0, cockpit = 0;
+    for (int y = 0; y < kViewH; ++y)
+      for (int x = 0; x < kViewW; ++x) {
+        const int c = Px(s, x, y);
+        if (c == LightGray) hx += x, hy += y, ++hull;
+        if (c == LightGreen) cx += x, cy += y, ++cockpit;
+      }
+    hx /= hull, hy /= hull, cx /= cockpit, cy /= cockpit;
+    const double pi = std::acos(-1.0);
+    seen.push_back({hx, hy, std::atan2(-(hy - cy), hx - cx) * 180 / pi});
+  });
+  std::size_t f = 0;
+  for (const LogEvent& e : Events(lesson.run.log))
+    if (e.ev == "delay" && f < seen.size()) seen[f++].ms = e.value;
+  return seen;
+}
+
+// The rudder's torque gives the boat an angular acceleration: the turn rate
+// grows while the rudder is deflected (turning steps 0 to 8) and falls off
+// once it is straight, to rest at a heading of 60 degrees; the boat keeps its
+// speed, 10 pixels a 50 ms step, before, through and after the turn.
+TEST(TorqueLesson, TheTurnSpeedsUpWhileTheRudderActsAndTheBoatKeepsItsSpeed) {
+  const std::vector<BoatSeen> seen = TrackBoat();
+  ASSERT_EQ(seen.size(), 1u + 24u + 13u + 19u);
+  const auto heading = [&](int turnStep) { return seen[25 + turnStep].heading - seen[1].heading; };
+  // Headings 0, 10, 40 and 60 degrees at steps 0, 4, 8 and 12 (the steps' own
+  // 0.6, 5, 9 and 10 degrees).
+  EXPECT_NEAR(heading(0), 0, 1.5);
+  EXPECT_NEAR(heading(4), 10, 1.5);
+  EXPECT_NEAR(heading(8), 40, 1.5);
+  EXPECT_NEAR(heading(12), 60, 1.5);
+  // The rate grows: a quarter of the turn to 40 degrees in the first half of
+  // the rudder's steps; then it falls: 15 degrees in the two steps after the
+  // rudder is straightened, 5 in the last two.
+  EXPECT_LT(heading(4) - heading(0), (heading(8) - heading(4)) / 2);
+  EXPECT_GT(heading(10) - heading(8), 2 * (heading(12) - heading(10)));
+  // No turning before the turn nor after it.
+  for (int f = 1; f < 25; ++f) EXPECT_NEAR(seen[f].heading, seen[1].heading, 1.0) << f;
+  for (int f = 38; f < 57; ++f) EXPECT_NEAR(seen[f].heading, seen[37].heading, 1.0) << f;
+  // The speed, pixels in 50 ms, from frame to frame.
+  double run = 0, turn = 0, off = 0;
+  for (int f = 2; f < 57; ++f) {
+    ASSERT_GT(seen[f - 1].ms, 0) << "frame " << f - 1;
+    const double v = std::hypot(seen[f].x - seen[f - 1].x, seen[f].y - seen[f - 1].y) * 50.0 /
+                     static_cast<double>(seen[f - 1].ms);
+    EXPECT_NEAR(v, 10, 2.5) << "frame " << f;
+    (f <= 24 ? run : f <= 37 ? turn : off) += v;
   }
-  EXPECT_EQ(right, 98);
-  EXPECT_EQ(up, 56);
+  EXPECT_NEAR(run / 23, 10, 0.5);
+  EXPECT_NEAR(turn / 13, 10, 1.0);
+  EXPECT_NEAR(off / 19, run / 23, 0.5) << "sailing off as fast as it came";
 }
 
 TEST(TorqueLesson, StraightRunTurnAndSailingOffBeepAtTheirOwnTones) {
@@ -143,9 +198,54 @@ TEST(TorqueLesson, StraightRunTurnAndSailingOffBeepAtTheirOwnTones) {
   std::string expected = "D100 ";  // the boat at rest
   for (int i = 1; i <= 24; ++i) expected += "S400 D50 N ";
   for (int i = 0; i <= 12; ++i) expected += "S300 D50 N ";
-  for (int i = 0; i <= 18; ++i) expected += "S400 D100 N ";
+  for (int i = 0; i <= 18; ++i) expected += "S400 D50 N ";  // as fast as it came
   EXPECT_EQ(GraphicsPageTrace(lesson.run), expected);
   EXPECT_TRUE(HasLine(lesson.run, R"("ev":"closegraph","images":0)"));
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The prediction before the picture asks what turns the boat. The page says
+// what pushes on the rudder (the water, as the boat moves), so the right
+// answer follows from it, and the helmsman's push is no force from outside;
+// every answer but one speaks of a torque, so the right one does not stand
+// out by the lesson's word.
+TEST(TorqueLesson, ThePredictionsAnswerFollowsFromThePageAndNoAnswerStandsOutByItsWords) {
+  const LessonRun lesson = RunTorque("PgDn PgDn");
+  ASSERT_EQ(lesson.run.waits.size(), 2u);
+  std::string page;
+  for (int row = 6; row <= 20; ++row) page += Cells(lesson.run.waits[0], 10, row, 60) + " ";
+  std::string squeezed;  // single blanks
+  for (char c : Lower(page))
+    if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+  EXPECT_NE(squeezed.find("as the boat moves, the water pushes on the turned rudder"),
+            std::string::npos)
+      << squeezed;
+  EXPECT_NE(squeezed.find("net external torque"), std::string::npos) << squeezed;
+  EXPECT_EQ(squeezed.find("force is applied"), std::string::npos) << squeezed;
+
+  TextFile file;
+  OpenTextFile(file, std::string(KINETRA_DATA_DIR) + "/predict26.tex");
+  const int questionLines = ReadTextNumber(file);
+  ReadTextNumber(file);
+  const int key = ReadTextNumber(file);
+  SkipTextLine(file);
+  for (int i = 0; i < questionLines; ++i) ReadProblemLine(file);
+  std::vector<std::string> answers;
+  for (int i = 0; i < 4; ++i) answers.push_back(Lower(std::string(ReadProblemLine(file).bytes())));
+  CloseTextFile(file);
+  ASSERT_TRUE(key >= 1 && key <= 4);
+  int torque = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool right = i + 1 == key;
+    EXPECT_EQ(answers[i].find("water") != std::string::npos, right) << answers[i];
+    torque += answers[i].find("torque") != std::string::npos;
+  }
+  EXPECT_GE(torque, 3) << "the word torque in most answers, not the right one alone";
 }
 
 TEST(TorqueLesson, AnyKeyLeavesTheTextPageAndKeysTypedWhileTheBoatSailsAreDiscarded) {

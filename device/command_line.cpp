@@ -1,5 +1,7 @@
 #include "device/command_line.h"
 
+#include "device/shown_text.h"
+
 namespace device {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv,
@@ -7,6 +9,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv,
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    // "--" ends the options: what follows is an argument, even "--data",
+    // and neither program takes one.
+    if (arg == "--") {
+      if (i + 1 < argc) {
+        line.unknown = true;
+        line.error = "unexpected argument '" + ShownText(argv[i + 1]) + "'";
+      }
+      return line;
+    }
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
     const KnownOption* match = nullptr;
@@ -14,9 +25,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv,
       if (option.name == name) match = &option;
     if (!match) {
       line.unknown = true;
-      line.error = arg.size() > 1 && arg[0] == '-'
-                       ? "unknown option '" + std::string(name) + "'"
-                       : "unexpected argument '" + std::string(arg) + "'";
+      line.error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + ShownText(name) + "'"
+                                                   : "unexpected argument '" + ShownText(arg) + "'";
       return line;
     }
     GivenOption given{match->name, {}};

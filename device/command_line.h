@@ -1,7 +1,7 @@
 // The programs' command lines: one syntax for both. An option with a value
 // takes it as the next argument or after '=' (--data DIR, --data=DIR); an
-// option without one takes none (--fullscreen, not --fullscreen=yes); any other
-// argument is refused.
+// option without one takes none (--fullscreen, not --fullscreen=yes); "--"
+// ends the options; any other argument is refused.
 #pragma once
 
 #include <span>

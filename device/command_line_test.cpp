@@ -37,6 +37,9 @@ TEST(CommandLine, TakesBothFormsAndRefusesTheRest) {
       {{"-h=1"}, "", "unknown option '-h=1'", true},
       {{"stray"}, "", "unexpected argument 'stray'", true},
       {{"-"}, "", "unexpected argument '-'", true},
+      {{"--fullscreen", "--"}, "", "", false},  // "--" ends the options
+      {{"--fullscreen", "--", "--data"}, "", "unexpected argument '--data'", true},
+      {{"--fullscreen", "--", "stray"}, "", "unexpected argument 'stray'", true},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.args);

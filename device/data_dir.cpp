@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "device/shown_text.h"
+
 namespace device {
 
 namespace fs = std::filesystem;
@@ -28,7 +30,8 @@ DataDirChoice ChooseDataDir(const fs::path& given, const fs::path& start,
   if (!given.empty()) {
     choice.dir = given;
     choice.found = HoldsData(given);
-    if (!choice.found) choice.notice = "the data directory '" + given.string() + "'" + lacks + hint;
+    if (!choice.found)
+      choice.notice = "the data directory '" + ShownText(given.string()) + "'" + lacks + hint;
     return choice;
   }
   choice.dir = start;
@@ -41,10 +44,10 @@ DataDirChoice ChooseDataDir(const fs::path& given, const fs::path& start,
     choice.found = true;
     return choice;
   }
-  choice.notice = "the start directory '" + start.string() + "'" + lacks;
+  choice.notice = "the start directory '" + ShownText(start.string()) + "'" + lacks;
   std::error_code error;
   if (!installed.empty() && fs::is_directory(installed, error))
-    choice.notice += " (nor does '" + installed.string() + "')";
+    choice.notice += " (nor does '" + ShownText(installed.string()) + "')";
   choice.notice += hint;
   return choice;
 }

@@ -14,23 +14,12 @@ constexpr double kBarbLength = 8;
 constexpr double kBarbSpread = 0.2;  // radians either side of the shaft
 
 // Direction of the shaft from (x1, y1) toward (x2, y2) in radians, y down; a
-// vertical shaft (or a single point) always counts as pointing up.
+// vertical shaft points the way it runs (a single point counts as pointing up).
 double ShaftAngle(int x1, int y1, int x2, int y2) {
-  if (x1 == x2) return -1.570796;
+  if (x1 == x2) return y2 > y1 ? 1.570796 : -1.570796;
   double theta = std::atan(static_cast<double>(y1 - y2) / static_cast<double>(x1 - x2));
   if (x1 > x2) theta += kPi;
   return theta;
-}
-
-// The barbs lie 8 pixels from the tip along the shaft turned by -0.2 and +0.2
-// radians; `side` is -1 to step back from the tip, +1 to step beyond it.
-ArrowHead Barbs(int x1, int y1, int x2, int y2, int side) {
-  double theta = ShaftAngle(x1, y1, x2, y2);
-  auto barb = [&](double a) {
-    return BarbPoint{x2 + side * RoundHalfAway(kBarbLength * std::cos(a)),
-                     y2 + side * RoundHalfAway(kBarbLength * std::sin(a))};
-  };
-  return ArrowHead{barb(theta - kBarbSpread), barb(theta + kBarbSpread)};
 }
 
 void DrawHead(const ArrowHead& head, int x2, int y2) {
@@ -40,19 +29,23 @@ void DrawHead(const ArrowHead& head, int x2, int y2) {
 
 }  // namespace
 
-ArrowHead ArrowBarbs(int x1, int y1, int x2, int y2) { return Barbs(x1, y1, x2, y2, -1); }
-
-ArrowHead DownArrowBarbs(int x1, int y1, int x2, int y2) { return Barbs(x1, y1, x2, y2, +1); }
+// The barbs lie 8 pixels back from the tip along the shaft turned by -0.2 and
+// +0.2 radians.
+ArrowHead ArrowBarbs(int x1, int y1, int x2, int y2) {
+  const double theta = ShaftAngle(x1, y1, x2, y2);
+  auto barb = [&](double a) {
+    return BarbPoint{x2 - RoundHalfAway(kBarbLength * std::cos(a)),
+                     y2 - RoundHalfAway(kBarbLength * std::sin(a))};
+  };
+  return ArrowHead{barb(theta - kBarbSpread), barb(theta + kBarbSpread)};
+}
 
 void DrawArrow(int x1, int y1, int x2, int y2) {
   Line(x1, y1, x2, y2);
   DrawHead(ArrowBarbs(x1, y1, x2, y2), x2, y2);
 }
 
-void DrawDownArrow(int x1, int y1, int x2, int y2) {
-  Line(x1, y1, x2, y2);
-  DrawHead(DownArrowBarbs(x1, y1, x2, y2), x2, y2);
-}
+void DrawDownArrow(int x1, int y1, int x2, int y2) { DrawArrow(x1, y1, x2, y2); }
 
 void DrawVectorLetter(std::uint8_t letter, int x, int y) {
   SetTextStyle(DefaultFont, HorizDir, 1);

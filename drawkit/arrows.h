@@ -15,16 +15,14 @@ struct ArrowHead {
   BarbPoint b2;
 };
 
-// The barb ends DrawArrow draws for a shaft from (x1, y1) to (x2, y2).
+// The barb ends DrawArrow draws for a shaft from (x1, y1) to (x2, y2): behind
+// the tip, whichever way the shaft runs.
 ArrowHead ArrowBarbs(int x1, int y1, int x2, int y2);
-// The barb ends DrawDownArrow draws: those of ArrowBarbs reflected through the tip.
-ArrowHead DownArrowBarbs(int x1, int y1, int x2, int y2);
 
-// Shaft from (x1, y1) to (x2, y2) with the arrowhead at (x2, y2), in the
-// current colour. A vertical shaft always gets an upward head.
+// Shaft from (x1, y1) to (x2, y2) with the arrowhead at (x2, y2), pointing
+// the way the shaft runs, in the current colour.
 void DrawArrow(int x1, int y1, int x2, int y2);
-// As DrawArrow with the barbs reflected through the tip: on a vertical shaft
-// the head points down.
+// The same as DrawArrow, for the drawings that name a downward shaft so.
 void DrawDownArrow(int x1, int y1, int x2, int y2);
 // The letter (a CP437 code) centred per the current justification at (x, y) in
 // the default font at size 1 (left set), and a half-arrow along row y.

@@ -12,15 +12,17 @@ struct BarbCase {
   BarbPoint b1, b2;
 };
 
+// Whichever way the shaft runs, both barbs lie behind the tip: up, down,
+// right and left, and slanted.
 TEST(ArrowBarbs, StepBackFromTheTip) {
   const BarbCase cases[] = {
-      {160, 100, 160, 60, {162, 68}, {158, 68}},    // vertical, pointing up
-      {160, 60, 160, 100, {162, 108}, {158, 108}},  // vertical, pointing down: head still up
-      {50, 50, 50, 50, {52, 58}, {48, 58}},         // one point: the vertical branch
-      {0, 0, 100, 0, {92, 2}, {92, -2}},            // right
-      {100, 0, 0, 0, {8, -2}, {8, 2}},              // left
-      {0, 0, 30, 40, {24, 35}, {27, 33}},           // slanted down-right
-      {50, 20, 10, 60, {14, 53}, {17, 56}},         // slanted down-left
+      {160, 100, 160, 60, {162, 68}, {158, 68}},  // vertical, pointing up
+      {160, 60, 160, 100, {158, 92}, {162, 92}},  // vertical, pointing down
+      {50, 50, 50, 50, {52, 58}, {48, 58}},       // one point: drawn as pointing up
+      {0, 0, 100, 0, {92, 2}, {92, -2}},          // right
+      {100, 0, 0, 0, {8, -2}, {8, 2}},            // left
+      {0, 0, 30, 40, {24, 35}, {27, 33}},         // slanted down-right
+      {50, 20, 10, 60, {14, 53}, {17, 56}},       // slanted down-left
   };
   for (const BarbCase& c : cases) {
     ArrowHead head = ArrowBarbs(c.x1, c.y1, c.x2, c.y2);
@@ -31,32 +33,25 @@ TEST(ArrowBarbs, StepBackFromTheTip) {
   }
 }
 
-TEST(DownArrowBarbs, ReflectThroughTheTip) {
-  const BarbCase cases[] = {
-      {480, 100, 480, 140, {478, 132}, {482, 132}},  // vertical: head pointing down
-      {0, 0, 30, 40, {36, 45}, {33, 47}},            // slanted: barbs beyond the tip
-  };
-  for (const BarbCase& c : cases) {
-    ArrowHead head = DownArrowBarbs(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(head.b1.x, c.b1.x) << c.x2 << "," << c.y2;
-    EXPECT_EQ(head.b1.y, c.b1.y) << c.x2 << "," << c.y2;
-    EXPECT_EQ(head.b2.x, c.b2.x) << c.x2 << "," << c.y2;
-    EXPECT_EQ(head.b2.y, c.b2.y) << c.x2 << "," << c.y2;
-  }
-}
-
+// An arrow up, one down with DrawArrow and one down with DrawDownArrow: each
+// head behind its tip, nothing beyond it.
 TEST(DrawArrow, DrawsShaftAndBarbLinesInTheCurrentColour) {
   auto screen = DrawOnFreshScreen([] {
     SetColor(White);
     DrawArrow(160, 100, 160, 60);
+    SetColor(LightRed);
+    DrawArrow(320, 100, 320, 140);
     SetColor(Yellow);
     DrawDownArrow(480, 100, 480, 140);
   });
   const struct {
     int x, y, colour;
-  } lit[] = {{160, 100, White},  {160, 60, White},   {162, 68, White},  {158, 68, White},
-             {480, 140, Yellow}, {478, 132, Yellow}, {482, 132, Yellow}};
+  } lit[] = {{160, 100, White},    {160, 60, White},     {162, 68, White},     {158, 68, White},
+             {320, 140, LightRed}, {318, 132, LightRed}, {322, 132, LightRed}, {480, 140, Yellow},
+             {478, 132, Yellow},   {482, 132, Yellow}};
   for (const auto& p : lit) EXPECT_EQ(PixelAt(*screen, p.x, p.y), p.colour) << p.x << "," << p.y;
+  for (int x = 316; x <= 324; ++x)
+    for (int y = 141; y <= 150; ++y) EXPECT_EQ(PixelAt(*screen, x, y), Black) << x << "," << y;
   PixelBox box = DrawnBox(*screen);
   EXPECT_EQ(box.left, 158);
   EXPECT_EQ(box.right, 482);

@@ -9,6 +9,7 @@
 set -uo pipefail
 version=$1 headless=$(realpath "$2") window=${3:+$(realpath "$3")}
 data=$(realpath "${KINETRA_CLI_DATA:-$(dirname "$0")/../data}")
+manual=$(realpath "$(dirname "$0")/../docs/man/kinetra-headless.1.scd.in")
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -65,6 +66,51 @@ for program in "$headless" "$window"; do
   row "$program" 2 "" "^$p: option --data needs a value\$" --data
   row "$program" 2 "" "^$p: cannot enter data directory 'no-such-dir': No such file or directory\$" \
     --data no-such-dir
+done
+# Options, values and paths from outside are shown with nothing a terminal
+# acts on: control bytes as \xNN, a right-to-left override as \u202E.
+esc=$'\033[2J\a' rlo=$'\u202e'
+for program in "$headless" "$window"; do
+  [ -n "$program" ] || continue
+  p=$(basename "$program")
+  row "$program" 2 "" "^$p: unknown option '--x\\\\x1B\\[2J\\\\x07' \\($p --help lists them\\)\$" "--x$esc"
+  row "$program" 2 "" "^$p: unexpected argument 'txt\\\\u202Egnp.exe' " "txt${rlo}gnp.exe"
+  row "$program" 2 "" "^$p: cannot enter data directory 'dir\\\\x1B\\[2J\\\\x07': " --data "dir$esc"
+  if grep -q $'\033\|\a' err || grep -q "$rlo" err; then
+    echo "FAILED: $p: a control character reached stderr"
+    failures=$((failures + 1))
+  fi
+done
+[ -n "$window" ] && row "$window" 2 "" "^kinetra: --renderer takes software, accelerated or auto, not 'x\\\\x1B\\[2J\\\\x07'\$" \
+  --renderer "x$esc"
+# --help and --version as GNU programs write them: lines of at most 79
+# columns, the copyright and licence after the version, where to report bugs
+# at the end of the help; "--" ends the options.
+for program in "$headless" "$window"; do
+  [ -n "$program" ] || continue
+  p=$(basename "$program")
+  row "$program" 0 "^Copyright \(c\) [0-9]{4} The Kinetra developers\$" "" --version
+  row "$program" 0 "^License MIT" "" --version
+  row "$program" 0 "^Report bugs to <https?://[^ ]+>\.\$" "" --help
+  for what in --help --version; do
+    env -u DISPLAY "$program" "$what" >out 2>/dev/null
+    if LC_ALL=C.UTF-8 awk 'length > 79 { bad = 1 } END { exit !bad }' out; then
+      echo "FAILED: $p $what: a line longer than 79 columns"
+      failures=$((failures + 1))
+    fi
+  done
+  row "$program" 0 "^Usage: $p " "" --help --
+  row "$program" 2 "" "^$p: unexpected argument '--version' \($p --help lists them\)\$" -- --version
+done
+# The runner's --help lists every key token its manual lists.
+env -u DISPLAY "$headless" --help >out
+tokens=$(sed -n '/^# KEY SCRIPTS/,/^One printable character/p' "$manual" | grep -o '\*[^* ]*\*' | tr -d '*' | sort -u)
+[ "$(echo "$tokens" | wc -w)" -ge 20 ] || { echo "FAILED: no key tokens read from $manual"; failures=$((failures + 1)); }
+for token in $tokens; do
+  grep -qiF -- "$token" out || {
+    echo "FAILED: kinetra-headless --help does not list the key token $token"
+    failures=$((failures + 1))
+  }
 done
 # One syntax in both programs: a value after a blank or after '=', no value
 # for the other options, no stray arguments.

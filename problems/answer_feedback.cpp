@@ -1,6 +1,7 @@
 #include "problems/answer_feedback.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "device/textfile.h"
@@ -36,10 +37,19 @@ std::string FeedbackFileName(std::int16_t n) {
 
 std::optional<AnswerFeedback> ReadAnswerFeedback(std::int16_t n, int answer) {
   if (answer < 1 || answer > 4) return std::nullopt;
-  // A missing feedback file is no error: the problem has no feedback.
+  // A missing feedback file is no error: the problem has no feedback. One
+  // that is there but cannot be read ends the program as any text file does,
+  // named with its reason.
   TextFile file;
-  file.name = DataFileName(FeedbackFileName(n).c_str());
-  if (!ReadRegularFile(file.name, file.text)) return std::nullopt;
+  const std::string name = DataFileName(FeedbackFileName(n).c_str());
+  ReadFailure why = ReadFailure::None;
+  std::string bytes;
+  if (!ReadRegularFile(name, bytes, static_cast<std::size_t>(-1), &why)) {
+    if (why == ReadFailure::Missing) return std::nullopt;
+    OpenTextFile(file, name);  // reads again and ends the program with the reason
+  }
+  file.name = name;
+  file.text = std::move(bytes);
   const std::size_t end = file.text.find(kEndOfText);
   if (end != std::string::npos) file.text.resize(end);
 

@@ -157,6 +157,48 @@ TEST(Predictions, FrictionQuestionGivesTheCoefficientAndTheAnglesDrawn) {
   EXPECT_EQ(t.key, 2);
 }
 
+// The right answer of a prediction, CP437.
+std::string RightAnswer(int chapter, int lesson) {
+  TextFile file;
+  OpenTextFile(
+      file,
+      (std::filesystem::path(KINETRA_DATA_DIR) / PredictionFileName(chapter, lesson)).string());
+  const int q = ReadTextNumber(file);
+  ReadTextNumber(file);
+  const int key = ReadTextNumber(file);
+  SkipTextLine(file);
+  std::string right;
+  for (int i = 0; i < q + 4; ++i) {
+    const CpString line = ReadProblemLine(file);
+    if (i == q + key - 1) right = line.bytes();
+  }
+  CloseTextFile(file);
+  return right;
+}
+
+// The orbit's right answer and result line give the reason the picture
+// shows, the equal areas in equal times, with the angular momentum kept;
+// neither ties the speed to the Sun's pull, the misconception the picture
+// should undo. The jump's result line reasons from g: the same take-off
+// speed against a sixth of g, six times as high, not from her weight.
+TEST(Predictions, OrbitAndJumpGiveTheReasonsTheirPicturesShow) {
+  const Texts orbit = ReadTexts(1, 4);
+  const std::string orbitRight = RightAnswer(1, 4);
+  for (const std::string& text : {orbitRight, std::string(orbit.result.bytes())}) {
+    EXPECT_NE(text.find("equal areas in equal times"), std::string::npos) << text;
+    EXPECT_EQ(text.find("pull"), std::string::npos) << text;
+  }
+  EXPECT_NE(orbitRight.find("Closest to the Sun"), std::string::npos) << orbitRight;
+  EXPECT_NE(std::string(orbit.result.bytes()).find("angular momentum"), std::string::npos);
+
+  const Texts jump = ReadTexts(1, 3);
+  const std::string result = jump.result.bytes();
+  for (const char* said : {"take-off speed", "a sixth of g", "six times as high"})
+    EXPECT_NE(result.find(said), std::string::npos) << said << ": " << result;
+  EXPECT_EQ(result.find("weight"), std::string::npos) << result;
+  EXPECT_EQ(result.find("W = m*g"), std::string::npos) << result;
+}
+
 TEST(Predictions, RightAndWrongOnTheCarAndBox) {
   const Texts t = ReadTexts(1, 2);
   ASSERT_EQ(t.key, 2);

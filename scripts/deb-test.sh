@@ -20,6 +20,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/deb-test.XXXXXX")
 program_pid=""
 source "$root/tests/support/xvfb.sh"
 cleanup() {
+  # Only this script's own shell cleans up (see xvfb_in_own_shell).
+  xvfb_in_own_shell || return 0
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   xvfb_stop
   rm -rf "$work"

@@ -12,7 +12,7 @@ build=${KINETRA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-120}
 shift || true
 all=(fuzz_text_file fuzz_whole_number fuzz_problem_file fuzz_introduction fuzz_line_input
-     fuzz_key_script fuzz_font_file)
+     fuzz_key_script fuzz_font_file fuzz_feedback_file fuzz_prediction_file fuzz_driver_file)
 targets=("${@:-${all[@]}}")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 

@@ -3,6 +3,7 @@
 # key scripts at the program (see tests/reliability/monkey.cpp).
 #
 #   scripts/monkey.sh [--runner PATH] [--runs N] [--keys K] [--seed S] [--timeout-ms T]
+#                     [--predict on|off]
 #     defaults: the runner of build/ (or $KINETRA_BUILD_DIR), 200 runs of 300 keys from seed 1
 #   e.g. the sanitizer build's runner, after scripts/sanitizer-tour.sh:
 #     scripts/monkey.sh --runner build-sanitizer/hosts/headless/kinetra-headless
@@ -14,8 +15,8 @@ args=()
 while [ $# -gt 0 ]; do
   case $1 in
     --runner) runner=$2; shift 2 ;;
-    --runs | --keys | --seed | --timeout-ms) args+=("$1" "$2"); shift 2 ;;
-    *) echo "usage: $0 [--runner PATH] [--runs N] [--keys K] [--seed S] [--timeout-ms T]" >&2; exit 2 ;;
+    --runs | --keys | --seed | --timeout-ms | --predict) args+=("$1" "$2"); shift 2 ;;
+    *) echo "usage: $0 [--runner PATH] [--runs N] [--keys K] [--seed S] [--timeout-ms T] [--predict on|off]" >&2; exit 2 ;;
   esac
 done
 cmake -S "$root" -B "$build" -DKINETRA_WERROR=ON >/dev/null

@@ -33,6 +33,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-windows.XXXXXX")
 source "$root/tests/support/xvfb.sh"
 pids=()
 cleanup() {
+  # Only this script's own shell cleans up (see xvfb_in_own_shell).
+  xvfb_in_own_shell || return 0
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   xvfb_stop
   [ -n "${WINEPREFIX:-}" ] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,10 @@
 
 namespace device::headless {
 namespace {
+
+// A snapshot or frame that cannot be written (a full disk) ends the run, as a
+// log that cannot be written does: the files are what the runner is for.
+constexpr int kOutputLost = 2;
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
@@ -56,6 +61,15 @@ bool WritePng(const std::string& path, const Screen& screen) {
                                           nullptr) != 0;
   png_image_free(&image);
   return ok;
+}
+
+// Writes bytes to a file and closes it; false when any of it failed (a full
+// disk shows at the write or only at the close).
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -127,26 +141,31 @@ std::string ViewLogLine(std::uint64_t t, long wait, std::string_view text) {
 }
 
 bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
-  bool ok = WritePng(SnapName(dir, n, "png"), screen);
+  const std::string png = SnapName(dir, n, "png");
+  bool ok = WritePng(png, screen);
   if (ok && screen.mode == DisplayMode::Text) {
-    std::ofstream text(SnapName(dir, n, "txt"), std::ios::binary);
-    std::ofstream attr(SnapName(dir, n, "attr"), std::ios::binary);
-    std::string fg, bg;
+    std::string text, fg, bg;
     for (int row = 0; row < kTextRows; ++row) {
       for (int col = 0; col < kTextCols; ++col) {
         const TextCell& cell = screen.Cell(col, row);
-        text << cp437::ToUtf8(cell.ch);
+        text += cp437::ToUtf8(cell.ch);
         fg += "0123456789ABCDEF"[cell.fg & 15];
         bg += "01234567"[cell.bg & 7];
       }
-      text << '\n';
+      text += '\n';
       fg += '\n';
       bg += '\n';
     }
-    attr << fg << bg;
-    ok = text.good() && attr.good();
+    ok = WriteWholeFile(SnapName(dir, n, "txt"), text) &&
+         WriteWholeFile(SnapName(dir, n, "attr"), fg + bg);
   }
-  if (!ok) std::cerr << "kinetra-headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
+  if (!ok) {
+    // A snapshot is whole or not there: no empty or cut-short file is left.
+    std::error_code ignored;
+    for (const char* extension : {"png", "txt", "attr"})
+      std::filesystem::remove(SnapName(dir, n, extension), ignored);
+    std::cerr << "kinetra-headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
+  }
   return ok;
 }
 
@@ -154,7 +173,11 @@ bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& scr
   char name[48];
   std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
   const bool ok = WritePng(dir + name, screen);
-  if (!ok) std::cerr << "kinetra-headless: cannot write frame " << dir << name << '\n';
+  if (!ok) {
+    std::error_code ignored;
+    std::filesystem::remove(dir + name, ignored);
+    std::cerr << "kinetra-headless: cannot write frame " << dir << name << '\n';
+  }
   return ok;
 }
 
@@ -206,7 +229,8 @@ void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) {
   if (const int number = EndSignal()) Halt(128 + number);  // a signal to end
   PushEarlyKeys();
   if (!config_.framesDir.empty())
-    WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen());
+    if (!WriteFrame(config_.framesDir, lastWait_, ++framesSinceWait_, TheScreen()))
+      Halt(kOutputLost);
   if (config_.realtime) {
     std::this_thread::sleep_until(start_ + std::chrono::milliseconds(deadlineMs));
   } else if (deadlineMs > virtualNow_) {
@@ -223,7 +247,8 @@ void HeadlessHost::WaitForInput(WaitKind, long waitNumber, const KeyOffer&) {
   if (waitNumber != lastWait_) {
     lastWait_ = waitNumber;
     framesSinceWait_ = 0;
-    if (!config_.snapDir.empty()) WriteSnapshot(config_.snapDir, waitNumber, TheScreen());
+    if (!config_.snapDir.empty() && !WriteSnapshot(config_.snapDir, waitNumber, TheScreen()))
+      Halt(kOutputLost);
     if (config_.onWait) config_.onWait(TheScreen());
   }
   // Early keys are kept for the next Delay: the next key pressed at a wait is

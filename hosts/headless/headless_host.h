@@ -35,11 +35,14 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event);
 std::string ViewLogLine(std::uint64_t t, long wait, std::string_view text);
 
 // Writes DIR/NNNN.png, and in text mode NNNN.txt and NNNN.attr, for wait n.
-// Returns false (with a message on stderr) when a file cannot be written.
+// Returns false (with a message on stderr, and none of the snapshot's files
+// left behind) when a file cannot be written; the host then ends the run with
+// exit code 2.
 bool WriteSnapshot(const std::string& dir, long n, const Screen& screen);
 
 // Writes DIR/WWWW-FFFFF.png (W the wait number, F the frame since it), the
-// screen as an animation frame. Returns false (with a message on stderr) on failure.
+// screen as an animation frame. Returns false (with a message on stderr, and
+// no file left behind) on failure; the host then ends the run with exit code 2.
 bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& screen);
 
 class HeadlessHost : public Host {

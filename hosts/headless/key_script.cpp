@@ -7,6 +7,7 @@
 
 #include "device/cp437.h"
 #include "device/runtime_internal.h"
+#include "device/shown_text.h"
 
 namespace device::headless {
 namespace {
@@ -161,33 +162,9 @@ std::string ValidTokens() {
   return out;
 }
 
-// A token as a message shows it: terminal controls and bytes that are no
-// UTF-8 as \xNN escapes, a backslash and a quote escaped, cut after a few
-// dozen characters with the length of the whole.
-std::string Shown(std::string_view token) {
-  std::string out;
-  std::size_t shown = 0, i = 0;
-  for (; i < token.size() && shown < kShownTokenChars; ++shown) {
-    const auto [c, length] = DecodeUtf8(token, i);
-    const bool control = length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0);
-    const std::size_t take = length == 0 ? 1 : length;
-    if (control) {
-      for (std::size_t k = 0; k < take; ++k) {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(token[i + k]));
-        out += hex;
-      }
-    } else if (c == '\\' || c == '\'') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else {
-      out += token.substr(i, take);
-    }
-    i += take;
-  }
-  if (i < token.size()) out += "... (" + std::to_string(token.size()) + " bytes)";
-  return out;
-}
+// A token as a message shows it: cut after a few dozen characters, with
+// nothing in it that a terminal acts on.
+std::string Shown(std::string_view token) { return ShownText(token, kShownTokenChars); }
 
 }  // namespace
 

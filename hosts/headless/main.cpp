@@ -29,6 +29,7 @@
 #include "device/command_line.h"
 #include "device/data_dir.h"
 #include "device/end_signals.h"
+#include "device/shown_text.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
 #include "kinetra_version.h"
@@ -45,9 +46,12 @@ constexpr int kUsageError = 2;
 constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 
 constexpr const char* kHelp =
-    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT] [--snap-dir DIR]\n"
-    "                        [--log FILE] [--realtime] [--frames-dir DIR] [--predict]\n"
-    "                        [--high-contrast] [--lang CODE]\n"
+    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
+"
+    "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]
+"
+    "                        [--realtime] [--predict] [--high-contrast] [--lang CODE]
+"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -55,8 +59,8 @@ constexpr const char* kHelp =
     "  --data DIR         read the tutorial's files from DIR\n"
     "  --keys FILE        read the key script from FILE\n"
     "  --key-script TEXT  the key script itself, e.g. \"Space Down Enter\"\n"
-    "  --snap-dir DIR     write the screen at every wait for input: NNNN.png, and for\n"
-    "                     text screens NNNN.txt and NNNN.attr\n"
+    "  --snap-dir DIR     write the screen at every wait for input: NNNN.png, and\n"
+    "                     for text screens NNNN.txt and NNNN.attr\n"
     "  --frames-dir DIR   write the screen at every delay: WWWW-FFFFF.png\n"
     "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
     "  --realtime         wait out the delays instead of using the virtual clock\n"
@@ -66,10 +70,11 @@ constexpr const char* kHelp =
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "A key script is key tokens separated by blanks (Enter Esc PgUp PgDn Home End\n"
-    "Up Down Left Right Space Backspace F1..F10 KP0..KP9, in any case, and Return,\n"
-    "Escape, PageUp, PageDown; a single character; type:TEXT, early:TOKEN, pause:MS)\n"
-    "with # comments, in UTF-8; see kinetra-headless(1).\n"
+    "A key script is key tokens separated by blanks, in any case (Enter Esc PgUp\n"
+    "PgDn Home End Up Down Left Right Ins Del Backspace Tab Space F1..F10 KP0..KP9\n"
+    "Ctrl+H Ctrl+M Ctrl+[ Alt+A..Alt+Z, and Return, Escape, PageUp, PageDown,\n"
+    "Insert, Delete; a single character; type:TEXT, early:TOKEN, pause:MS), with #\n"
+    "comments, in UTF-8; see kinetra-headless(1).\n"
     "While a picture moves, Space or P pauses it, - slows it down, + speeds it up;\n"
     "R replays a finished picture.\n"
     "Paths are taken from the directory the runner was started in.\n"
@@ -83,10 +88,12 @@ constexpr const char* kHelp =
     "Exit codes:\n"
     "  0    the program ended through Quit\n"
     "  1    graphics mode could not be entered\n"
-    "  2    a bad option or key script, or a missing data file (Runtime error 2)\n"
+    "  2    a bad option or key script, an output that cannot be written, or a\n"
+    "       missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
+    KINETRA_HELP_REPORTS;
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';
@@ -103,7 +110,7 @@ constexpr int kKeyPipeSilenceMs = 5000;
 bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot read key file '" + path + "': " + std::strerror(errno);
+    error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     return false;
   }
   text.clear();
@@ -113,24 +120,25 @@ bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error)
     const int got = ::poll(&ready, 1, kKeyPipeSilenceMs);
     if (got < 0 && errno == EINTR) continue;
     if (got == 0) {
-      error = "key file '" + path + "' is a FIFO or pipe that nothing was written to for " +
+      error = "key file '" + device::ShownText(path) +
+              "' is a FIFO or pipe that nothing was written to for " +
               std::to_string(kKeyPipeSilenceMs / 1000) + " s (has it a writer?)";
     } else if (got > 0) {
       const ssize_t n = ::read(fd, piece, sizeof piece);
       if (n > 0) {
         text.append(piece, static_cast<std::size_t>(n));
         if (text.size() <= static_cast<std::size_t>(kMaxKeyFileBytes)) continue;
-        error = "key file '" + path + "' goes on past 1 MiB: not a key script";
+        error = "key file '" + device::ShownText(path) + "' goes on past 1 MiB: not a key script";
       } else if (n == 0) {
         ::close(fd);
         return true;  // the writer closed it
       } else if (errno == EAGAIN || errno == EINTR) {
         continue;
       } else {
-        error = "cannot read key file '" + path + "': " + std::strerror(errno);
+        error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
       }
     } else {
-      error = "cannot read key file '" + path + "': " + std::strerror(errno);
+      error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     }
     ::close(fd);
     return false;
@@ -143,7 +151,7 @@ bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error)
 bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::error_code code;
   if (fs::is_directory(path, code)) {
-    error = "key file '" + path + "' is a directory";
+    error = "key file '" + device::ShownText(path) + "' is a directory";
     return false;
   }
 #ifndef _WIN32
@@ -151,17 +159,17 @@ bool ReadKeyFile(const std::string& path, std::string& text, std::string& error)
 #endif
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read key file '" + path + "': " + std::strerror(errno);
+    error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     return false;
   }
   text.resize(static_cast<std::size_t>(kMaxKeyFileBytes) + 1);
   in.read(text.data(), kMaxKeyFileBytes + 1);
   if (in.bad()) {
-    error = "cannot read key file '" + path + "'";
+    error = "cannot read key file '" + device::ShownText(path) + "'";
     return false;
   }
   if (in.gcount() > kMaxKeyFileBytes) {
-    error = "key file '" + path + "' goes on past 1 MiB: not a key script";
+    error = "key file '" + device::ShownText(path) + "' goes on past 1 MiB: not a key script";
     return false;
   }
   text.resize(static_cast<std::size_t>(in.gcount()));
@@ -187,7 +195,8 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
     }
   }
   if (code) {
-    error = std::string("cannot create ") + what + " directory '" + dir + "': " + code.message();
+    error = std::string("cannot create ") + what + " directory '" + device::ShownText(dir) +
+            "': " + code.message();
     return {};
   }
   return absolute.string();
@@ -234,7 +243,7 @@ int main(int argc, char** argv) {
       std::cout << kHelp;
       return 0;
     } else if (name == "--version") {
-      std::cout << "kinetra-headless " KINETRA_VERSION "\n";
+      std::cout << "kinetra-headless " KINETRA_VERSION "\n" KINETRA_VERSION_NOTICE;
       return 0;
     }
   }
@@ -267,15 +276,18 @@ int main(int argc, char** argv) {
   }
   std::ofstream log;
   if (!logFile.empty()) {
-    if (fs::is_directory(logFile, error)) return Fail("log file '" + logFile + "' is a directory");
+    if (fs::is_directory(logFile, error))
+      return Fail("log file '" + device::ShownText(logFile) + "' is a directory");
     log.open(logFile, std::ios::binary | std::ios::trunc);
-    if (!log) return Fail("cannot write log file '" + logFile + "': " + std::strerror(errno));
+    if (!log)
+      return Fail("cannot write log file '" + device::ShownText(logFile) +
+                  "': " + std::strerror(errno));
     // A log that stops taking lines (a full disk) ends the run: the log is
     // what the runner is for.
     config.log = [&log, &logFile](const std::string& line) {
       log << line << '\n' << std::flush;
       if (!log) {
-        Fail("cannot write log file '" + logFile + "': " + std::strerror(errno));
+        Fail("cannot write log file '" + device::ShownText(logFile) + "': " + std::strerror(errno));
         std::exit(kUsageError);
       }
     };
@@ -302,7 +314,8 @@ int main(int argc, char** argv) {
   if (data.dir != start) {
     fs::current_path(data.dir, error);
     if (error)
-      return Fail("cannot enter data directory '" + data.dir.string() + "': " + error.message());
+      return Fail("cannot enter data directory '" + device::ShownText(data.dir.string()) +
+                  "': " + error.message());
   }
   if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
 

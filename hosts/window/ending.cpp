@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -20,6 +21,10 @@ namespace {
 // Xlib's own handler prints its line and calls exit(), whose destructors would
 // run under the program's thread.
 int OnLostDisplay(Display* display) {
+  // Two threads may find the connection gone at once (the video thread and
+  // the one opening the window): the first says so, both end.
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) ::_exit(1);
   char line[256];
   const char* name = display ? DisplayString(display) : nullptr;
   const int length = std::snprintf(line, sizeof line,

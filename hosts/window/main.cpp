@@ -18,6 +18,7 @@
 #include "device/end_signals.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
+#include "device/shown_text.h"
 #include "hosts/window/ending.h"
 #include "hosts/window/window_host.h"
 #include "kinetra_version.h"
@@ -38,8 +39,12 @@ constexpr std::uint32_t kIcon[kIconSize * kIconSize] = {
 constexpr int kUsageError = 2;
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR] [--renderer software|accelerated|auto]\n"
-    "               [--high-contrast] [--predict] [--lang CODE]\n"
+    "Usage: kinetra [--fullscreen] [--data DIR]
+"
+    "               [--renderer software|accelerated|auto] [--high-contrast]
+"
+    "               [--predict] [--lang CODE]
+"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
@@ -73,7 +78,8 @@ constexpr const char* kHelp =
     "  1    no display, the display was lost, or graphics mode could not be entered\n"
     "  2    a bad option, or a missing data file (Runtime error 2)\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + the signal's number)\n";
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
+    KINETRA_HELP_REPORTS;
 
 struct Options {
   bool fullscreen = false;
@@ -96,7 +102,7 @@ int ReadOptions(int argc, char** argv, Options& options) {
       std::fputs(kHelp, stdout);
       return 0;
     } else if (option.name == "--version") {
-      std::puts("kinetra " KINETRA_VERSION);
+      std::fputs("kinetra " KINETRA_VERSION "\n" KINETRA_VERSION_NOTICE, stdout);
       return 0;
     } else if (option.name == "--predict") {
       options.predict = true;
@@ -112,7 +118,7 @@ int ReadOptions(int argc, char** argv, Options& options) {
       const auto renderer = window::ParseRendererOption(option.value);
       if (!renderer) {
         std::fprintf(stderr, "kinetra: --renderer takes software, accelerated or auto, not '%s'\n",
-                     option.value.c_str());
+                     device::ShownText(option.value).c_str());
         return kUsageError;
       }
       options.renderer = *renderer;
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
     fs::current_path(data.dir, error);
     if (error) {
       std::fprintf(stderr, "kinetra: cannot enter data directory '%s': %s\n",
-                   data.dir.string().c_str(), error.message().c_str());
+                   device::ShownText(data.dir.string()).c_str(), error.message().c_str());
       return kUsageError;
     }
   }
@@ -173,11 +179,13 @@ int main(int argc, char** argv) {
     look.iconArgb = kIcon;
     look.iconSize = kIconSize;
 #endif
+    // Before the window opens: a server lost while the connection is new
+    // is named in the program's own line too, not Xlib's.
+    window::EndOnLostDisplay();
     if (!host.Open(error, {options.renderer, options.fullscreen}, look)) {
       window::SayCannotOpen(error);
       return device::EndSignalExitCode(1);
     }
-    window::EndOnLostDisplay();
     device::InstallHost(&host);
     SetPredictionsOn(options.predict);
     code = device::RunProgram(KinetraProgram);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "device/graph.h"
 #include "device/host/screen.h"
 #include "intro/introduction.h"
+#include "problems/answer_feedback.h"
 #include "problems/problem_test_fixture.h"
 #include "shell/data_path.h"
 #include "shell/graphics_page.h"
@@ -322,7 +324,7 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
   struct Case {
     const char* what;
     const char* locked;   // under a copy of the data directory ("" the directory itself)
-    const char* program;  // driver, introduction or fonts
+    const char* program;  // driver, introduction, fonts or feedback
     int exitCode;
     std::string screen;  // on the screen (at the prompt, or at the end)
     std::string errors;  // on stderr, exactly once
@@ -338,6 +340,8 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
        "Runtime error 2", "/intr1.tex" + denied + "\n"},
       {"a font the user may not read", "TRIP.CHR", "fonts", 0, "",
        "/TRIP.CHR" + denied + fontNote + "\n"},
+      {"a feedback file the user may not read", "fb2A.tex", "feedback", 2, "Runtime error 2",
+       "/fb2A.tex" + denied + "\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -360,6 +364,8 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
                         } else if (program == "introduction") {
                           std::int16_t page = 1;
                           IntroPage1(page);
+                        } else if (program == "feedback") {
+                          ReadAnswerFeedback(1, 1);
                         } else {
                           for (int page = 0; page < 3; ++page) {
                             OpenGraphics();
@@ -459,6 +465,47 @@ ProcessRun RunProgramOn(const std::string& name, const std::function<void(const 
   for (std::string line; std::getline(lines, line);) run.log.push_back(line);
   fs::remove_all(dir);
   return run;
+}
+
+// Snapshots and frames lost to a full disk (here a limit on the size of any
+// file the runner writes, which fails its writes as a full disk does): the run
+// ends at the first with exit code 2 and its message, and leaves no file empty
+// or cut short.
+TEST(BadInputProgram, SnapshotsAndFramesLostToAFullDiskEndTheRunAndLeaveNoPartFile) {
+  struct Case {
+    const char* option;
+    const char* message;
+  };
+  const Case cases[] = {{"--snap-dir", "kinetra-headless: cannot write snapshot "},
+                        {"--frames-dir", "kinetra-headless: cannot write frame "}};
+  for (const Case& c : cases) {
+    const fs::path dir = ScratchDir(std::string("full_disk") + c.option);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const fs::path err = dir / "stderr";
+    // 8 blocks of 512 bytes: no snapshot or frame of the title fits whole.
+    const std::string command =
+        std::string("trap '' XFSZ; ulimit -f 8; exec '") + KINETRA_RUNNER + "' --data '" +
+        KINETRA_DATA_DIR + "' --key-script 'Space Down Down Up Up Enter PgDn PgDn' " + c.option +
+        " '" + out.string() + "' >/dev/null 2>'" + err.string() + "'";
+    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.option;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.option;
+    const std::string errors = ReadWhole(err);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.option << ": " << errors;
+    for (const auto& entry : fs::directory_iterator(out)) {
+      const std::string bytes = ReadWhole(entry.path());
+      const std::string name = entry.path().filename().string();
+      ASSERT_FALSE(bytes.empty()) << name << " is empty";
+      if (entry.path().extension() == ".png") {
+        // A whole PNG ends with its IEND chunk and that chunk's CRC.
+        ASSERT_GE(bytes.size(), 12u);
+        EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND") << name << " is cut short";
+      } else if (entry.path().extension() == ".txt") {
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 25) << name << " is cut short";
+      }
+    }
+  }
 }
 
 // The log's event, without its time: {"ev":...}.

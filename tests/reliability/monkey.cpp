@@ -1,7 +1,7 @@
 // The monkey: seeded random key scripts thrown at the program.
 //
 //   kinetra_monkey --runner PATH [--data DIR] [--runs N] [--keys K] [--seed S]
-//                  [--timeout-ms T] [--work DIR]
+//                  [--timeout-ms T] [--work DIR] [--predict on|off]
 //
 // Each run draws K random key tokens (navigation keys, function and Alt keys,
 // letters, `type:` lines, `early:` keys pressed during animations) from its
@@ -14,9 +14,12 @@
 //   - in this process, on one section, entered again each time it returns (the introduction,
 //   chapter 1, chapter 2,
 //     the problem set) with every page checked as it returns: the page number
-//     exactly one up or down (the problem number: one up or down, the same,
+//     exactly one up or down, or the same for a lesson with a picture (R on the
+//     finished picture replays it: the chapter enters the lesson again for it)
+//     (the problem number: one up or down, the same,
 //     past the end for the menu, or the number typed at the prompt), text
 //     mode again, no screen-image buffer still taken.
+// With --predict on, both ask a prediction before each moving picture.
 // Prints the runs and keys survived; exits 1 with the seed and script of the
 // first failure.
 #include <fcntl.h>
@@ -37,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "chapter/prediction.h"
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
 #include "device/crt.h"
@@ -61,6 +65,7 @@ struct Options {
   std::uint32_t seed = 1;
   int timeoutMs = 20000;
   std::string work;
+  bool predict = false;
 };
 
 // ---- the scripts -----------------------------------------------------------
@@ -173,6 +178,7 @@ ProgramResult RunProgramScript(const Options& options, const fs::path& dir,
   std::ofstream(keys, std::ios::binary | std::ios::trunc) << Joined(script);
   std::vector<std::string> args = {options.runner, "--data", options.data, "--keys",
                                    keys.string(),  "--log",  log.string()};
+  if (options.predict) args.push_back("--predict");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -263,7 +269,13 @@ void CheckedLesson(std::int16_t& page) {
   Expect(before == index + 1,
          "lesson " + std::to_string(index + 1) + " called for page " + std::to_string(before));
   chapter->lessons[index](page);
-  ExpectTurned("lesson " + std::to_string(index + 1), before, page);
+  // Every lesson has a moving picture but the first of chapter 1, and R on a
+  // finished picture returns the same page to have it played again.
+  const bool hasPicture = !(chapter == &kChapter1 && index == 0);
+  if (hasPicture && page == before)
+    ExpectPageLeftClean("lesson " + std::to_string(index + 1) + " (for a replay)");
+  else
+    ExpectTurned("lesson " + std::to_string(index + 1), before, page);
 }
 
 template <const ChapterInfo* chapter>
@@ -324,7 +336,8 @@ SectionResult RunSection(const Options& options, int section,
                          const std::vector<std::string>& script) {
   contractFailure.clear();
   const HeadlessRun run = RunHeadless(
-      [section] {
+      [section, &options] {
+        SetPredictionsOn(options.predict);
         InitDataPath();
         // Back into the section each time it returns, until the keys run out.
         for (;;) switch (section) {
@@ -373,6 +386,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.timeoutMs = std::stoi(value);
     else if (arg == "--work")
       options.work = value;
+    else if (arg == "--predict" && (value == "on" || value == "off"))
+      options.predict = value == "on";
     else
       return false;
   }
@@ -385,7 +400,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << "usage: kinetra_monkey --runner PATH [--data DIR] [--runs N] [--keys K] "
-                 "[--seed S] [--timeout-ms T] [--work DIR]\n";
+                 "[--seed S] [--timeout-ms T] [--work DIR] [--predict on|off]\n";
     return 2;
   }
   options.data = fs::absolute(options.data).string();

@@ -14,6 +14,8 @@ row=$1 program=$(realpath "$2") data=$3 close_window=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kinetra-window.XXXXXX")
 source "$(dirname "$0")/../support/xvfb.sh"
 cleanup() {
+  # Only this script's own shell cleans up (see xvfb_in_own_shell).
+  xvfb_in_own_shell || return 0
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   # A server stopped by a row goes on first, so that it can end.
   [ -n "$xvfb_pid" ] && kill -CONT "$xvfb_pid" 2>/dev/null
@@ -237,6 +239,29 @@ case $row in
       [ -z "$others" ] || fail "X server killed after $after s: other lines on stderr"
       grep -qxF "$lost" "$work/stderr" || fail "X server killed after $after s: no line saying so"
       echo "X server killed after $after s: exit code 1, \"$lost\""
+    done
+    # And in the program's first tenth of a second, while it connects and opens
+    # its window: still one line of its own (that the window could not open, or
+    # that the display was lost), never Xlib's.
+    for after in 0.02 0.05 0.1; do
+      start_xvfb
+      display=$DISPLAY
+      (cd "$data" && exec "$program") >/dev/null 2>"$work/stderr" &
+      pid=$!
+      sleep "$after"
+      t0=$(now_ms)
+      kill -KILL "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      wait_end "$t0" 10000
+      [ "$code" -eq 1 ] || fail "X server killed $after s into start-up: exit code $code (expected 1)"
+      lost="kinetra: the display $display was lost (its X server closed the connection)"
+      lines=$(grep -v -e '^renderer: ' "$work/stderr")
+      [ "$(printf '%s\n' "$lines" | grep -c .)" -eq 1 ] ||
+        fail "X server killed $after s into start-up: not one line on stderr"
+      [ "$lines" = "$lost" ] || [[ $lines == "kinetra: cannot open a window"* ]] ||
+        fail "X server killed $after s into start-up: a line not the program's own: $lines"
+      echo "X server killed $after s into start-up: exit code 1, \"$lines\""
     done
     ;;
   *) echo "unknown row $row" >&2; exit 2 ;;
