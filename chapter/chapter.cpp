@@ -1,9 +1,15 @@
 // A chapter's title page and its page loop.
 #include "chapter/chapter.h"
 
+#include <array>
+#include <string>
+
 #include "device/graph.h"
+#include "device/messages.h"
+#include "drawkit/captions.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 
 namespace {
 
@@ -17,17 +23,21 @@ void ShowTitlePage(const ChapterInfo& chapter) {
   SetBkColor(LightGreen);
   SetTextStyle(GothicFont, HorizDir, 10);
   SetColor(Red);
-  OutTextXY(40, 40, chapter.heading);
+  const std::string context = "chapter " + std::to_string(chapter.number) + " title page/";
+  const ShownText heading = Message(context + "heading", chapter.heading);
+  if (heading.IsTranslated() && 40 + TextWidth(heading) > 636) device::NoteOverflow(context);
+  OutTextXY(40, 40, heading);
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(Red);
-  int y = 220;
-  for (CpStr line : chapter.intro) {
-    OutTextXY(80, y, line);
-    y += 40;
-  }
+  std::array<Caption, 4> lines;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    lines[k] = {80, static_cast<int>(220 + 40 * k), chapter.intro[k]};
+  DrawCaptionBlock(context + "introduction", lines, CaptionAlign::Left);
   SetTextStyle(TriplexFont, HorizDir, 2);
   SetColor(Blue);
-  OutTextXY(160, 440, chapter.prompt);
+  const ShownText prompt = Message(context + "prompt", chapter.prompt);
+  if (prompt.IsTranslated() && 160 + TextWidth(prompt) > 636) device::NoteOverflow(context);
+  OutTextXY(160, 440, prompt);
   ReadKeyEvent();
   CloseGraph();
 }

@@ -150,7 +150,7 @@ std::vector<std::string> PageRows(const std::vector<device::LaidParagraph>& para
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
     if (i > 0 && paragraphs[i].first > lineAfter) rows.emplace_back();
     const std::vector<std::string> wrapped =
-        device::WrapText(texts[i], {width, paragraphs[i].indent, justify});
+        device::WrapText(texts[i], {width, paragraphs[i].indent, justify, paragraphs[i].hanging});
     rows.insert(rows.end(), wrapped.begin(), wrapped.end());
     lineAfter = paragraphs[i].first + paragraphs[i].count;
   }

@@ -29,9 +29,12 @@ struct Asked {
   ResultLinePlace place{0, -1};
 };
 
-// The room of a translated question: the box's five rows of 59 columns.
+// The room of a translated question: the box's five rows of 59 columns, and
+// two more rows (the box reaching row 11, above the answers) and up to 76
+// columns when it needs them.
 constexpr int kQuestionWidth = 59;
-constexpr int kQuestionRows = 5;
+constexpr int kQuestionRows = 7;
+constexpr int kWidestQuestion = 76;
 // A translated result line may take a second row, 10 pixels below the first,
 // each at most 620 pixels wide.
 constexpr int kResultWidth = 620;
@@ -42,13 +45,16 @@ Asked asked;
 void ShowPredictionPage(TextFile& file, int lines, const std::string& context) {
   std::vector<CpString> english;
   for (int line = 0; line < lines; ++line) english.push_back(ReadProblemLine(file));
-  const ShownBlock question =
-      MessageBlock(context + "/question", std::move(english), kQuestionWidth, kQuestionRows);
+  const ShownBlock question = MessageBlock(context + "/question", std::move(english),
+                                           kQuestionWidth, kQuestionRows, false, kWidestQuestion);
   const int q = question.RowCount();
+  // A translation may take two more rows, and be wider (its box centred).
+  const int extra = q > 5 ? q - 5 : 0;
+  const int left = question.width > kQuestionWidth ? (80 - question.width) / 2 : 10;
   SetTextColors(Yellow, Blue);
   Window(1, 1, 80, 25);
   ClrScr();
-  DrawTextBox(10, 3, 71, 9);
+  DrawTextBox(left, 3, left + 2 + std::max(question.width, kQuestionWidth), 9 + extra);
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(31, 3);
@@ -58,7 +64,7 @@ void ShowPredictionPage(TextFile& file, int lines, const std::string& context) {
   if (heading.IsTranslated()) GotoXY(std::max(11, 40 - heading.Cells() / 2), 3);
   Write(heading);
   SetTextColors(Yellow, Blue);
-  Window(11, 4, 80, 25);
+  Window(left + 1, 4, 80, 25);
   GotoXY(1, q <= 3 ? 2 : 1);
   for (int row = 0; row < q; ++row) {
     question.WriteRow(row);

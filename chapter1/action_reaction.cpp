@@ -16,9 +16,11 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -129,25 +131,26 @@ void ShowGraphicsPage(std::int16_t& page) {
   DrawWideArrow(97, 211, 97 + ForceDx(), 211 - ForceDy());
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(Yellow);
-  OutTextXY(90, 250, "action"_cp);
+  DrawCaptionBlock("diver/label of the action", {{90, 250, "action"_cp}});
   SetColor(LightCyan);
-  OutTextXY(146, 200, "reaction"_cp);
+  DrawCaptionBlock("diver/label of the reaction", {{146, 200, "reaction"_cp}});
 
   // One sentence over five lines, each centred on its x.
   SetTextStyle(SansSerifFont, HorizDir, 2);
   SetColor(Yellow);
-  OutTextXY(370, 130, "and the board gives her a reaction "_cp);
-  OutTextXY(370, 70, "When the diver jumps into a pool,  "_cp);
-  OutTextXY(373, 100, " she exerts a force on the board     "_cp);
-  OutTextXY(350, 160, "  force that propels her into the air"_cp);
-  OutTextXY(350, 190, "  and into the pool.                "_cp);
-  DescribePicture(
+  DrawCaptionBlock("diver/caption", {{370, 130, "and the board gives her a reaction "_cp},
+                                     {370, 70, "When the diver jumps into a pool,  "_cp},
+                                     {373, 100, " she exerts a force on the board     "_cp},
+                                     {350, 160, "  force that propels her into the air"_cp},
+                                     {350, 190, "  and into the pool.                "_cp}});
+  DescribePicture(MessageUtf8(
+      "An Example of Action and Reaction/picture description",
       u8"A diver on a board crouches, straightens and leaps off to the right, flying along a "
       u8"parabola: she keeps her speed to the right, rises ever slower, then falls ever faster, "
       u8"turning steadily until she enters the water head first. She is then shown at take-off "
       u8"with two arrows at her feet: her push down and back on the board, the action, and the "
       u8"board's equal and opposite push on her, up and forward the way she leaves it, the "
-      u8"reaction.");
+      u8"reaction."));
 
   const NavKey key = AwaitPageTurn();
   patch.Release();

@@ -14,10 +14,12 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -37,19 +39,17 @@ constexpr std::array kTextLines = {
     "accelerates, an unsecured box on its roof stays where it"_cp,
     "was (it falls back only relative to the car); when a"_cp,
     "moving car stops suddenly, the box moves on forwards."_cp,
-};
-
-constexpr std::array kClosingLines = {
+    ""_cp,
     "  An environment  in which Newton's  first law holds true"_cp,
     "is called an inertial coordinate system."_cp,
 };
 
 // The drive-off's caption, as the road sees it: two lines centred on x 300,
 // their blanks making them start flush.
-constexpr std::array kStartCaption = {
-    "    A car accelerates; an unsecured box on its roof"_cp,
-    "stays where it was as the car moves off under it.  "_cp,
-};
+constexpr std::array<Caption, 2> kStartCaption = {{
+    {300, 140, "    A car accelerates; an unsecured box on its roof"_cp},
+    {300, 180, "stays where it was as the car moves off under it.  "_cp},
+}};
 
 constexpr CpStr kPrompt = "push any key for the next page"_cp;
 
@@ -214,11 +214,7 @@ void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
   under.Release();
 }
 
-void ShowTextPage() {
-  DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines);
-  WriteLn();
-  for (CpStr line : kClosingLines) WriteLn(line);
-}
+void ShowTextPage() { DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines); }
 
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
@@ -231,20 +227,21 @@ void ShowGraphicsPage(std::int16_t& page) {
   PlayCarStart(40, 420, carImage, boxImage);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(300, 140, kStartCaption[0]);
-  OutTextXY(300, 180, kStartCaption[1]);
+  DrawCaptionBlock("car and box/caption of the start", kStartCaption);
 
   PlayCarStop(40, 200, carImage, boxImage);
-  OutTextXY(295, 350, "    When a moving car stops suddenly, the box"_cp);
-  OutTextXY(280, 390, "will move forwards.                      "_cp);
-  DescribePicture(
+  DrawCaptionBlock("car and box/caption of the stop",
+                   {{295, 350, "    When a moving car stops suddenly, the box"_cp},
+                    {280, 390, "will move forwards.                      "_cp}});
+  DescribePicture(MessageUtf8(
+      "An Example of First Law of Motion/picture description",
       u8"Seen from the road, a car drives off to the right from under the box on its roof; the box "
       u8"stays where it "
       u8"was and, once the roof has left it, falls straight down, faster and faster, to the road "
       u8"behind the car. Below, car and box travel together until the car stops dead; the box "
       u8"keeps the speed it had, leaves the roof moving forward and falls in front of the car "
       u8"along a parabola, as fast forward as before and faster and faster downward, to the "
-      u8"road.");
+      u8"road."));
 
   const NavKey key = AwaitPageTurn();
   carImage.Release();

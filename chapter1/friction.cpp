@@ -11,8 +11,10 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -159,7 +161,7 @@ void DrawForceDiagrams() {
   // The components' names, said once.
   SetColor(LightRed);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  OutTextXY(320, 30, "x along the plane, y across it"_cp);
+  DrawCaptionBlock("inclined planes/axes", {{320, 30, "x along the plane, y across it"_cp}});
 }
 
 // The condition under each plane and what it means: a block at rest stays so
@@ -174,22 +176,34 @@ void DrawConditions() {
   OutTextXY(470, 280, "arctan (µ ) < ß"_cp);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(490, 300, "k"_cp);
-  OutTextXY(296, 372, "x"_cp);
-  OutTextXY(594, 372, "x"_cp);
 
+  // A translation writes the weight's component along the plane as Wx in its
+  // text; the English has its subscript x drawn after the W.
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(158, 330, "If a block is at rest, and the"_cp);
-  OutTextXY(160, 360, "maximum static friction ≥ W "_cp);
-  OutTextXY(140, 390, "the block remains at rest."_cp);
+  // Translators: the W at the end of the second line has a subscript x drawn
+  // after it in English (the weight's component along the plane): write it Wx.
+  const bool restTranslated = !DrawCaptionBlock("inclined planes/condition for rest",
+                                                {{158, 330, "If a block is at rest, and the"_cp},
+                                                 {160, 360, "maximum static friction ≥ W "_cp},
+                                                 {140, 390, "the block remains at rest."_cp}})
+                                   .empty();
 
   OutTextXY(160, 280, "α ≤ arctan (µ )"_cp);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(228, 300, "s"_cp);
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(480, 330, "If a block slides down the plane,"_cp);
-  OutTextXY(475, 360, "kinetic friction force < W "_cp);
-  OutTextXY(477, 390, "then the block accelerates."_cp);
+  // Translators: the W at the end of the second line has a subscript x drawn
+  // after it in English (the weight's component along the plane): write it Wx.
+  const bool slideTranslated =
+      !DrawCaptionBlock("inclined planes/condition for sliding",
+                        {{480, 330, "If a block slides down the plane,"_cp},
+                         {475, 360, "kinetic friction force < W "_cp},
+                         {477, 390, "then the block accelerates."_cp}})
+           .empty();
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  if (!restTranslated) OutTextXY(296, 372, "x"_cp);
+  if (!slideTranslated) OutTextXY(594, 372, "x"_cp);
 }
 
 void ShowGraphicsPage(std::int16_t& page) {
@@ -204,13 +218,14 @@ void ShowGraphicsPage(std::int16_t& page) {
   DrawSlopeBlock(300, -20, 2);
   DrawForceDiagrams();
   DrawConditions();
-  DescribePicture(
+  DescribePicture(MessageUtf8(
+      "Example of Friction Problem/picture description",
       u8"Two inclined planes: a block rests on the gentler left one, and a block starts from "
       u8"rest at the top of the steeper right one and slides down it, faster and faster, to near "
       u8"its foot. Both blocks are then shown with their free-body diagrams: the weight W, its "
       u8"components along the plane (Wx) and across it (Wy), the normal force N out of the "
       u8"plane and the friction up the plane (static fs on the block at rest, kinetic fk on the "
-      u8"sliding one), and under each plane the condition for staying at rest or speeding up.");
+      u8"sliding one), and under each plane the condition for staying at rest or speeding up."));
 
   const NavKey key = AwaitPageTurn();
   background.Release();

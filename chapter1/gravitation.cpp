@@ -14,8 +14,10 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/captions.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -136,29 +138,33 @@ void ShowGraphicsPage(std::int16_t& page) {
 
   SetColor(Red);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(kSunX, kSunY + 30, "The Sun"_cp);
+  DrawCaptionBlock("Sun, Earth and Moon/label of the Sun", {{kSunX, kSunY + 30, "The Sun"_cp}});
   SetColor(Green);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  OutTextXY(400, 195, "The Earth"_cp);
+  DrawCaptionBlock("Sun, Earth and Moon/label of the Earth", {{400, 195, "The Earth"_cp}});
   Ellipse(kOrbitX, kOrbitY, 0, 360, 200, 160);
   // The orbit drawn has eccentricity 0.6; the Earth's is 0.017.
-  constexpr std::array kExaggerated = {"The ellipse is"_cp, "exaggerated: the"_cp,
-                                       "Earth's real orbit"_cp, "is almost a circle."_cp};
-  for (std::size_t k = 0; k < kExaggerated.size(); ++k)
-    OutTextXY(560, static_cast<int>(260 + 12 * k), kExaggerated[k]);
+  DrawCaptionBlock("Sun, Earth and Moon/note on the orbit",
+                   {{560, 260, "The ellipse is"_cp},
+                    {560, 272, "exaggerated: the"_cp},
+                    {560, 284, "Earth's real orbit"_cp},
+                    {560, 296, "is almost a circle."_cp}},
+                   CaptionAlign::Centred, 2);
   SetColor(Yellow);
-  OutTextXY(520, 195, "The Moon"_cp);
+  DrawCaptionBlock("Sun, Earth and Moon/label of the Moon", {{520, 195, "The Moon"_cp}});
   Ellipse(460, 200, 0, 360, 20, 20);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(290, 370, "Gravitational forces keep the Earth in an orbit around"_cp);
-  OutTextXY(300, 400, "the Sun, and the moon in an orbit around the Earth.   "_cp);
-  DescribePicture(
+  DrawCaptionBlock("Sun, Earth and Moon/caption",
+                   {{290, 370, "Gravitational forces keep the Earth in an orbit around"_cp},
+                    {300, 400, "the Sun, and the moon in an orbit around the Earth.   "_cp}});
+  DescribePicture(MessageUtf8(
+      "The Sun, The Earth and The Moon/picture description",
       u8"The Earth goes once round the Sun on an ellipse with the Sun at one focus, slowly far "
       u8"from the Sun and fastest as it passes close to it, sweeping equal areas in equal times, "
       u8"while the Moon circles the Earth four times, never moving backward round the Sun. Then "
       u8"both orbits are drawn and the Sun, "
       u8"the Earth and the Moon are named; a note says the ellipse is exaggerated, the Earth's "
-      u8"real orbit being almost a circle.");
+      u8"real orbit being almost a circle."));
 
   const NavKey key = AwaitPageTurn();
   earthImage.Release();

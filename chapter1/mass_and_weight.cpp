@@ -12,9 +12,11 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -114,7 +116,7 @@ void ShowGraphicsPage(std::int16_t& page) {
   Bar(50, 323, 300, 343);
   SetColor(Green);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(175, 344, "The surface of the Earth"_cp);
+  DrawCaptionBlock("jump/label of the Earth", {{175, 344, "The surface of the Earth"_cp}});
   PlayJump(200, 150, kEarthGravity, kEarthFlightSteps, patch);
   DrawStandingFigure({200, kStandY}, 1, 0.0);
   Sound(150);
@@ -125,7 +127,7 @@ void ShowGraphicsPage(std::int16_t& page) {
   SetFillStyle(LineFill, Yellow);
   Bar(350, 323, 600, 343);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(475, 344, "The surface of the Moon"_cp);
+  DrawCaptionBlock("jump/label of the Moon", {{475, 344, "The surface of the Moon"_cp}});
   PlayJump(500, 350, kMoonGravity, kMoonFlightSteps, patch);
   DrawStandingFigure({500, kStandY}, 1, 0.0);
   Sound(150);
@@ -135,15 +137,17 @@ void ShowGraphicsPage(std::int16_t& page) {
   patch.Release();
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(330, 50, "The girl on the surface of the moon will weigh less than"_cp);
-  OutTextXY(250, 100, "what she weighs on the surface of the Earth"_cp);
-  DescribePicture(
+  DrawCaptionBlock("jump/caption",
+                   {{330, 50, "The girl on the surface of the moon will weigh less than"_cp},
+                    {250, 100, "what she weighs on the surface of the Earth"_cp}});
+  DescribePicture(MessageUtf8(
+      "Mass and Weight/picture description",
       u8"The same girl makes the same jump twice: on the surface of the Earth, at the left, she "
       u8"rises only a little, and on the surface of the Moon, at the right, with the same "
       u8"take-off speed and a sixth of the gravity, she rises about six times as high and stays up "
       u8"six times "
       u8"as long. Each time she slows on the way up and speeds up on the way down, then lands "
-      u8"and stands on the ground.");
+      u8"and stands on the ground."));
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

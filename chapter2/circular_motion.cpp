@@ -10,9 +10,11 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
+#include "drawkit/captions.h"
 #include "drawkit/figure.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -102,7 +104,9 @@ void CircularMotionLesson(std::int16_t& page) {
   DrawSatellite(UpPixel{300, 430}, 4.0, 0.0);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(323, 400, "The gravitational force provides the required centripetal force."_cp);
+  DrawCaptionBlock(
+      "satellite/caption",
+      {{323, 400, "The gravitational force provides the required centripetal force."_cp}});
   SetColor(Red);
   Ellipse(300, 220, 0, 360, kOrbitRadius, kOrbitRadius);
   SetColor(LightGray);
@@ -111,12 +115,13 @@ void CircularMotionLesson(std::int16_t& page) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   DrawVectorLetter('a', 305, 70);
   DrawVelocity(300, 49, 0.0);
-  DescribePicture(
+  DescribePicture(MessageUtf8(
+      "A Satellite in a Circular Orbit/picture description",
       u8"A satellite circles the Earth once counterclockwise at constant speed, in 37 "
       u8"steps, always turning the same side toward the Earth, its velocity v drawn along the "
       u8"tangent as it goes: the same length all round, its direction turning with it. It "
       u8"stops at the top of its circular orbit, where an arrow a points down to the Earth's "
-      u8"center: gravity gives it the centripetal acceleration a = v²/r = GM/r².");
+      u8"center: gravity gives it the centripetal acceleration a = v²/r = GM/r²."));
 
   const NavKey key = AwaitPageTurn();
   under.Release();

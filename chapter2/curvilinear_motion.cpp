@@ -11,6 +11,7 @@
 #include "drawkit/captions.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -82,12 +83,14 @@ void CurvilinearMotionLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  DrawCaptions(kCaptions);
-  DescribePicture(
+  DrawCaptionBlock("spinning rings/caption of the left ring", std::span(kCaptions).subspan(0, 4));
+  DrawCaptionBlock("spinning rings/caption of the right ring", std::span(kCaptions).subspan(4, 4));
+  DescribePicture(MessageUtf8(
+      "Direction of Angular velocity/picture description",
       u8"Two flat rings, seen from above at a slant, spin side by side for about two "
       u8"seconds: the left one counterclockwise, with its angular velocity Ω drawn as an "
       u8"arrow pointing up along its axis, the right one clockwise, with its arrow pointing "
-      u8"down. Both arrows stand on the rings' centers.");
+      u8"down. Both arrows stand on the rings' centers."));
 
   TurnPage(AwaitPageTurn(), page);
   CloseGraph();

@@ -21,6 +21,7 @@
 #include "drawkit/rounding.h"
 #include "drawkit/templates.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 // The roller-coaster car with its seated rider; pivot y-up, tilt in degrees.
@@ -161,8 +162,26 @@ int CaptionLetterMiddle(const Caption& caption, std::size_t k) {
 void DrawCaption() {
   SetTextStyle(SansSerifFont, HorizDir, 2);
   SetColor(Yellow);
-  OutTextXY(kFirstLine.x, kFirstLine.y, kFirstLine.text);
-  OutTextXY(kFormulaLine.x, kFormulaLine.y, kFormulaLine.text);
+  // Translators: keep the formula "mw = m(g - a)" as it is, at the end: the
+  // program draws the vector bars over its w, g and a.
+  const std::vector<CaptionRow> translated =
+      DrawCaptionBlock("roller coaster/caption", {kFirstLine, kFormulaLine});
+  if (!translated.empty()) {
+    for (const CaptionRow& row : translated) {
+      const std::string_view text = row.text.bytes();
+      const std::size_t mw = text.find("mw = m(g - a)");
+      if (mw == std::string_view::npos) continue;
+      // The bars stand above the row's lower-case letters, as in English.
+      const int barRow = kVectorBarRow + row.y - kFormulaLine.y;
+      const int left = row.x - TextWidth(Utf8Str(row.text)) / 2;
+      for (std::size_t k : {mw + 1, text.find('g', mw), text.find('a', mw)}) {
+        const Utf8Str whole(row.text);
+        DrawVectorBar(left + TextWidth(whole.substr(0, k)) + TextWidth(whole.substr(k, 1)) / 2,
+                      barRow, 5);
+      }
+    }
+    return;
+  }
   const std::string_view formula = kFormulaLine.text.bytes();
   const std::size_t mw = formula.find("mw");
   for (std::size_t k : {mw + 1, formula.find('g', mw), formula.find('a', mw)})
@@ -296,14 +315,15 @@ void EffectiveWeightLesson(std::int16_t& page) {
   DrawCoasterCar(UpPixel{320, 417}, kCarScale, 180.0);
   DrawVectors();
   DrawCaption();
-  DescribePicture(
+  DescribePicture(MessageUtf8(
+      "Effective Weight/picture description",
       u8"A roller-coaster car with a rider, let go at rest higher up the slope than the "
       u8"picture shows, comes in fast, runs down the slope, around the inside of a "
       u8"vertical loop and out along a ramp, its speed following energy: faster and faster "
       u8"down the slope, fastest at the bottom of the loop, slowest at its top. It is then "
       u8"shown upside down at the top of the loop with three arrows beside it: its "
       u8"acceleration a points down toward the loop's center and is larger than gravity g, "
-      u8"which also points down, so the effective gravity w = g − a points up.");
+      u8"which also points down, so the effective gravity w = g − a points up."));
 
   const NavKey key = AwaitPageTurn();
   underCar.Release();

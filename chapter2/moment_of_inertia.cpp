@@ -17,6 +17,7 @@
 #include "drawkit/rounding.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -135,14 +136,24 @@ void MomentOfInertiaLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  DrawCaptions(kInertiaCaptions);
-  DescribePicture(
+  DrawCaptionBlock("moments of inertia/rod about its center",
+                   std::span(kInertiaCaptions).subspan(0, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(2, 1));
+  DrawCaptionBlock("moments of inertia/rod about one end",
+                   std::span(kInertiaCaptions).subspan(3, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(5, 1));
+  DrawCaptionBlock("moments of inertia/disk", std::span(kInertiaCaptions).subspan(6, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(8, 1));
+  DrawCaptionBlock("moments of inertia/ring", std::span(kInertiaCaptions).subspan(9, 2));
+  DrawCaptions(std::span(kInertiaCaptions).subspan(11, 1));
+  DescribePicture(MessageUtf8(
+      "Moments of Inertia for Some Objects/picture description",
       u8"In four quarters, a thin rod about one end, a thin rod about its center, a thin "
       u8"disk and a thin ring, all of the same mass, are set turning from rest by the same "
       u8"torque, clockwise as seen from above, about a vertical axis perpendicular to them: "
       u8"the rod about its center speeds up fastest and makes two turns, the disk gains "
       u8"speed twice as fast as the ring, and the rod about its end is slowest. Each is "
-      u8"labeled with its moment of inertia: 1/3 mL², 1/12 mL², 1/2 mR² and mR².");
+      u8"labeled with its moment of inertia: 1/3 mL², 1/12 mL², 1/2 mR² and mR²."));
 
   const NavKey key = AwaitPageTurn();
   CloseGraph();

@@ -11,10 +11,12 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 namespace {
@@ -127,15 +129,16 @@ void RigidBodyLesson(std::int16_t& page) {
 
   SetTextStyle(SansSerifFont, HorizDir, 2);
   SetColor(Yellow);
-  OutTextXY(320, 20, "Motion of the frisbee includes rotation"_cp);
-  OutTextXY(320, 50, "of the frisbee and projectile motion of"_cp);
-  OutTextXY(320, 80, "its center of mass.                  "_cp);
-  DescribePicture(
+  DrawCaptionBlock("frisbee/caption", {{320, 20, "Motion of the frisbee includes rotation"_cp},
+                                       {320, 50, "of the frisbee and projectile motion of"_cp},
+                                       {320, 80, "its center of mass.                  "_cp}});
+  DescribePicture(MessageUtf8(
+      "Motion of a Frisbee/picture description",
       u8"A thrower at the left rises from a crouch and throws a frisbee, which spins "
       u8"clockwise while its center flies to the right along a parabola, rising and then "
       u8"falling. A catcher standing at the right leaps up, slowing as she rises, catches "
       u8"it at the top of her leap and falls back down, faster and faster, to the ground: "
-      u8"she and the frisbee fall under the same gravity.");
+      u8"she and the frisbee fall under the same gravity."));
 
   const NavKey key = AwaitPageTurn();
   underFrisbee.Release();

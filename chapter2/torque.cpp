@@ -18,6 +18,7 @@
 #include "drawkit/outline.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
+#include "shell/message.h"
 #include "shell/text_page.h"
 
 // The boat and its drawer; the lesson's tests use them too.
@@ -257,15 +258,16 @@ void TorqueLesson(std::int16_t& page) {
 
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  DrawCaptions(kTorqueCaptions);
-  DescribePicture(
+  DrawCaptionBlock("boat/caption", kTorqueCaptions);
+  DescribePicture(MessageUtf8(
+      "Torque and Rotation/picture description",
       u8"A boat seen from above sails to the right and turns to port, faster and faster "
       u8"while its rudder is deflected; the rudder is straightened at 40 degrees, the turn "
       u8"slows and stops at 60 degrees left of its first course, and the boat sails off "
       u8"toward the top at the speed it came. It is shown again in mid-turn with the "
       u8"force F of the water on the rudder, the force's line of action and the lever arm L "
       u8"from the boat's pivot to that line: the torque F times L turns the boat "
-      u8"counterclockwise, seen from above.");
+      u8"counterclockwise, seen from above."));
 
   const NavKey key = AwaitPageTurn();
   // The buffers go back before graphics mode is left.

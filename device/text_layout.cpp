@@ -93,14 +93,14 @@ std::string JoinLaidLines(std::span<const std::string> lines, int width) {
     const std::string text = Collapsed(line);
     if (text.empty()) continue;
     if (!message.empty()) {
-      const std::string_view firstWord = text.substr(0, text.find(' '));
+      const std::string_view firstWord = std::string_view(text).substr(0, text.find(' '));
       std::string_view ended = before;
       while (!ended.empty() && IsBlank(ended.back())) ended.remove_suffix(1);
       const bool endsClause =
           std::string_view(".:;?!)").find(ended.back()) != std::string_view::npos;
       const bool endedShort = TextCells(ended) + 1 + TextCells(firstWord) <= width &&
                               (endsClause || Indent(before) > 0);
-      message.push_back(Indent(line) > 0 || endedShort ? '\n' : ' ');
+      message.push_back(Indent(line) > Indent(before) || endedShort ? '\n' : ' ');
     }
     message.append(text);
     before = line;
@@ -118,14 +118,16 @@ std::vector<LaidParagraph> SplitParagraphs(std::span<const std::string> lines) {
       afterBlank = true;
       continue;
     }
-    if (afterBlank || Indent(lines[i]) > 0) {
-      paragraphs.push_back({i, 0, Indent(lines[i]), {}});
+    if (afterBlank || Indent(lines[i]) > Indent(lines[i - 1])) {
+      paragraphs.push_back({i, 0, Indent(lines[i]), 0, {}});
     }
     ++paragraphs.back().count;
     afterBlank = false;
   }
-  for (LaidParagraph& p : paragraphs)
+  for (LaidParagraph& p : paragraphs) {
     p.message = JoinLaidLines(lines.subspan(p.first, p.count), width);
+    p.hanging = p.count > 1 ? Indent(lines[p.first + 1]) : 0;
+  }
   return paragraphs;
 }
 
@@ -144,8 +146,8 @@ std::vector<std::string> WrapText(std::string_view text, const TextRoom& room) {
       if (!row.empty() && cells + 1 + w > room.width) {
         rows.push_back(Row(row, indent, room.width, room.justify));
         row.clear();
-        indent = 0;
-        cells = 0;
+        indent = room.hanging;
+        cells = indent;
       }
       cells += (row.empty() ? 0 : 1) + w;
       row.push_back(word);
@@ -161,6 +163,32 @@ int WidestRow(std::span<const std::string> rows) {
   int widest = 0;
   for (const std::string& row : rows) widest = std::max(widest, TextCells(row));
   return widest;
+}
+
+}  // namespace device
+
+namespace device {
+
+std::vector<std::string> WrapMeasured(std::string_view text, int width,
+                                      const std::function<int(std::string_view)>& measure) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string row;
+    for (std::string_view word : Words(text.substr(start, end - start))) {
+      std::string longer = row.empty() ? std::string(word) : row + " " + std::string(word);
+      if (!row.empty() && measure(longer) > width) {
+        rows.push_back(row);
+        row = std::string(word);
+      } else {
+        row = std::move(longer);
+      }
+    }
+    rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
 }
 
 }  // namespace device

@@ -35,19 +35,36 @@ ShownText ButtonLabel(int button) {
   return Message("problem page/button " + std::to_string(button), kButtonLabels[button - 1]);
 }
 
-// The English columns; translated labels stand one after another from column
-// 2, two blanks apart.
-int ButtonColumn(int button) {
-  if (!ButtonLabel(1).IsTranslated()) return kButtonColumns[button - 1];
+struct ButtonPlace {
+  int column, row;
+};
+
+// The labels of `first` to `last` one after another from column 2, two
+// blanks apart; the column after the last.
+int RowEnd(int first, int last) {
   int column = 2;
-  for (int b = 1; b < button; ++b) column += ButtonLabel(b).Cells() + 2;
-  if (button == kButtonCount && column + ButtonLabel(button).Cells() > 80)
-    device::NoteOverflow("problem page/button");
-  return column;
+  for (int b = first; b <= last; ++b) column += ButtonLabel(b).Cells() + 2;
+  return column - 2;
+}
+
+// Translated labels that do not fit the last row in one go take two rows,
+// three buttons each, the bar's keys rising above them.
+bool TwoButtonRows() { return ButtonLabel(1).IsTranslated() && RowEnd(1, kButtonCount) > 80; }
+
+// The English columns; translated labels stand one after another from column
+// 2, two blanks apart, on row 25, or on rows 24 and 25.
+ButtonPlace PlaceOf(int button) {
+  if (!ButtonLabel(1).IsTranslated()) return {kButtonColumns[button - 1], kButtonRow};
+  if (!TwoButtonRows()) return {RowEnd(1, button - 1) + (button > 1 ? 2 : 0), kButtonRow};
+  const int first = button <= 3 ? 1 : 4;
+  if (RowEnd(first, first + 2) > 80) device::NoteOverflow("problem page/button");
+  return {button == first ? 2 : RowEnd(first, button - 1) + 2,
+          button <= 3 ? kButtonRow - 1 : kButtonRow};
 }
 
 void WriteButton(int button) {
-  Window(ButtonColumn(button), kButtonRow, 80, kButtonRow);
+  const ButtonPlace place = PlaceOf(button);
+  Window(place.column, place.row, 80, place.row);
   Write(ButtonLabel(button));
 }
 
@@ -58,8 +75,9 @@ device::ChoiceOffer ButtonChoices(int selection) {
   offer.selected = selection - 1;
   for (int button = 1; button <= kButtonCount; ++button) {
     const ShownText label = ButtonLabel(button);
-    offer.choices.push_back({label.Utf8().bytes(),
-                             device::TextCellBox(ButtonColumn(button), kButtonRow, label.Cells())});
+    const ButtonPlace place = PlaceOf(button);
+    offer.choices.push_back(
+        {label.Utf8().bytes(), device::TextCellBox(place.column, place.row, label.Cells())});
   }
   return offer;
 }
@@ -75,10 +93,22 @@ void ShowNumberPrompt() {
   Window(65, 24, 80, 24);
   ClrScr();
   SetTextColors(Yellow, Red);
-  Window(17, 24, 80, 24);
   // Translators: the prompt for a problem's number, over the keys' hint
   // (columns 17 to 64: 48 columns), the number typed after it.
-  Write(Message("problem page/number prompt", kNumberPrompt));
+  const ShownText prompt = Message("problem page/number prompt", kNumberPrompt);
+  if (prompt.IsTranslated()) {
+    // The row cleared, the prompt from column 2 (at most 70 columns), the
+    // number after it.
+    SetTextColors(Yellow, Blue);
+    Window(1, 24, 80, 24);
+    ClrScr();
+    SetTextColors(Yellow, Red);
+    if (prompt.Cells() > 70) device::NoteOverflow("problem page/number prompt");
+    Window(2, 24, 80, 24);
+  } else {
+    Window(17, 24, 80, 24);
+  }
+  Write(prompt);
 }
 
 }  // namespace
@@ -104,9 +134,16 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
   showExplanation = false;
   Window(17, 24, 80, 25);
   SetTextColors(Yellow, Red);
-  // Translators: the buttons' keys, on row 24 from column 17: at most 62 columns.
-  WriteLn(
-      Message("problem page/buttons' keys", "Use <- or -> key to select, then press [Return]."_cp));
+  // Translators: the buttons' keys, on row 24 from column 17: 63 columns, and
+  // row 23 above when it needs a second.
+  const ShownText keys =
+      Message("problem page/buttons' keys", "Use <- or -> key to select, then press [Return]."_cp);
+  if (keys.IsTranslated()) {
+    WriteWrapped("problem page/buttons' keys", *keys.translated, 17, TwoButtonRows() ? 23 : 24, 63,
+                 2, true);
+  } else {
+    WriteLn(keys);
+  }
   int selection = btnTryAgain;
   for (;;) {
     SetTextColors(Yellow, LightCyan);
@@ -121,7 +158,7 @@ void ProblemButtonBar(std::int16_t& n, bool& showExplanation) {
     if (key.nav == navEnter) break;
     if (key.nav == navLeft) selection = selection == 1 ? kButtonCount : selection - 1;
     if (key.nav == navRight) selection = selection == kButtonCount ? 1 : selection + 1;
-    Announce(kButtonLabels[selection - 1]);
+    Announce(ButtonLabel(selection));
   }
   switch (selection) {
     case btnTryAgain:

@@ -5,11 +5,13 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "device/progress.h"
 #include "device/textfile.h"
 #include "problems/answer_feedback.h"
 #include "problems/choosers.h"
 #include "problems/problems.h"
+#include "shell/answer_selector.h"
 #include "shell/data_path.h"
 #include "shell/keys.h"
 #include "shell/message.h"
@@ -19,10 +21,13 @@
 namespace {
 
 // The room of a translated question and explanation (English fits its own).
+// A longer one is laid out wider, in a box up to columns 2 to 79.
 constexpr int kQuestionWidth = 59;
-constexpr int kQuestionRows = 9;  // the box reaches row 13, above the answers
+constexpr int kQuestionRows = 7;  // the box reaches row 11, above the answers
 constexpr int kExplanationWidth = 63;
-constexpr int kExplanationRows = 10;  // the box reaches row 23, above the keys
+constexpr int kExplanationRows = 10;     // the box from row 12 reaches row 23, above the keys
+constexpr int kTallestExplanation = 19;  // the box rising to row 3 over the question
+constexpr int kWidestText = 76;
 
 std::string ProblemContext(std::int16_t n, std::string_view place) {
   return "problem " + std::to_string(n) + "/" + std::string(place);
@@ -37,15 +42,18 @@ std::vector<CpString> ReadProblemLines(TextFile& file, int count) {
 // The question box grows below its five rows for a longer question; a
 // three-line question is set one row lower, in the middle of the box.
 void ShowQuestion(TextFile& file, std::int16_t n, int lines) {
-  const ShownBlock question = MessageBlock(
-      ProblemContext(n, "question"), ReadProblemLines(file, lines), kQuestionWidth, kQuestionRows);
+  const ShownBlock question =
+      MessageBlock(ProblemContext(n, "question"), ReadProblemLines(file, lines), kQuestionWidth,
+                   kQuestionRows, false, kWidestText);
   const int q = question.RowCount();
   const int extra = q >= 6 ? q - 5 : 0;
   const int firstRow = q == 3 ? 2 : 1;
+  // A wider translation's box is centred.
+  const int left = question.width > kQuestionWidth ? (80 - question.width) / 2 : 10;
   SetTextColors(Yellow, Blue);
   Window(1, 1, 80, 25);
   ClrScr();
-  DrawTextBox(10, 3, 71, 9 + extra);
+  DrawTextBox(left, 3, left + 2 + std::max(question.width, kQuestionWidth) - 1 + 1, 9 + extra);
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
   GotoXY(35, 3);
@@ -56,7 +64,7 @@ void ShowQuestion(TextFile& file, std::int16_t n, int lines) {
   Write(heading);
   Write(n);
   SetTextColors(Yellow, Blue);
-  Window(11, 4, 80, 25);
+  Window(left + 1, 4, 80, 25);
   GotoXY(1, firstRow);
   for (int row = 0; row < q; ++row) {
     question.WriteRow(row);
@@ -85,7 +93,7 @@ void AfterCorrectAnswer(std::int16_t& n, bool& showExplanation) {
                                  "Enter key for explanation, Home key for main menu,"
                                  " Other keys for next problem"_cp);
   if (keys.IsTranslated()) {
-    WriteLn(keys);
+    WriteWrapped("problem page/keys after a right answer", *keys.translated, 2, 24, 78, 2);
   } else {
     Write("Enter key for explanation, Home key for main menu,"_cp);
     WriteLn(" Other keys for next problem"_cp);
@@ -106,21 +114,27 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int lines) {
   ReportProgress(ExplanationShown{n});
   const ShownBlock explanation =
       MessageBlock(ProblemContext(n, "explanation"), ReadProblemLines(file, lines),
-                   kExplanationWidth, kExplanationRows);
+                   kExplanationWidth, kExplanationRows, false, kWidestText, kTallestExplanation);
   const int e = explanation.RowCount();
-  Window(1, 13, 80, 25);
+  if (e > kTallestExplanation) device::NoteOverflow(ProblemContext(n, "explanation"));
+  // A translation that needs more rows than the English box has takes them
+  // above it, over the question; a wider one is centred.
+  const int top = e > kExplanationRows ? std::max(3, 12 - (e - kExplanationRows)) : 12;
+  const int left = explanation.width > kExplanationWidth ? (80 - explanation.width) / 2 - 1 : 8;
+  const int right = left + std::max(explanation.width, kExplanationWidth) + 2;
+  Window(1, top + 1, 80, 25);
   SetTextColors(Yellow, Blue);
   ClrScr();
-  DrawTextBox(8, 12, 73, 13 + e);
+  DrawTextBox(left, top, right, top + 1 + e);
   Window(1, 1, 80, 25);
   SetTextColors(Black, Red);
-  GotoXY(27, 12);
+  GotoXY(27, top);
   // Translators: the title on the explanation box's top edge, at most 60 columns.
   const ShownText title = Message("problem page/explanation title", "   The Explanation Is:   "_cp);
-  if (title.IsTranslated()) GotoXY(std::max(9, 40 - title.Cells() / 2), 12);
+  if (title.IsTranslated()) GotoXY(std::max(left + 1, 40 - title.Cells() / 2), top);
   WriteLn(title);
   SetTextColors(Yellow, Blue);
-  Window(9, 13, 80, 25);
+  Window(left + 1, top + 1, 80, 25);
   for (int row = 0; row < e; ++row) {
     explanation.WriteRow(row);
     WriteLn();
@@ -133,7 +147,7 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int lines) {
                                  "PgUp key for last problem, Home key for main menu,"
                                  "  Other keys for next problem"_cp);
   if (keys.IsTranslated()) {
-    WriteLn(keys);
+    WriteWrapped("problem page/keys after the explanation", *keys.translated, 1, 24, 79, 2);
   } else {
     Write("PgUp key for last problem, Home key for main menu,"_cp);
     WriteLn("  Other keys for next problem"_cp);
@@ -199,8 +213,13 @@ void ShowProblem(std::int16_t& n) {
       answer == k ? std::nullopt : ReadAnswerFeedback(n, answer);
   ReportProgress(ProblemAnswered{n, answer, k, feedback ? std::string_view(feedback->tag) : ""});
 
-  Window(6, 14, 80, 25);
   SetTextColors(Yellow, Blue);
+  if (AnswerBoxTop() < 14) {
+    // A translation's answers box rose above row 14.
+    Window(1, AnswerBoxTop(), 80, 13);
+    ClrScr();
+  }
+  Window(6, 14, 80, 25);
   ClrScr();
   // Translators: before the letter of the answer chosen, at most 70 columns.
   Write(Message("problem page/your answer", "Your answer is: "_cp));

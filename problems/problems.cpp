@@ -2,9 +2,11 @@
 
 #include "device/graph.h"
 #include "device/progress.h"
+#include "drawkit/captions.h"
 #include "problems/choosers.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 
 namespace {
 
@@ -14,16 +16,25 @@ void ShowProblemsOverview() {
   SetBkColor(LightGreen);
   SetTextStyle(GothicFont, HorizDir, 10);
   SetColor(Red);
-  OutTextXY(80, 40, "Problems"_cp);
+  // Translators: the problems' overview page, its heading in large gothic
+  // letters from x = 80: at most 556 pixels.
+  OutTextXY(80, 40, Message("problems overview/heading", "Problems"_cp));
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(Red);
-  OutTextXY(80, 220, "Problems 1-3: Second Law of Motion      "_cp);
-  OutTextXY(80, 260, "Problems 4-8: Gravitation and Friction  "_cp);
-  OutTextXY(80, 300, "Problems 9-13: Circular Motion          "_cp);
-  OutTextXY(80, 340, "Problems 14-16: Rigid Body Problem      "_cp);
+  // Translators: a group of problems on the overview page, in triplex from
+  // x = 80: at most 556 pixels.
+  DrawCaptionBlock("problems overview/group 1",
+                   {{80, 220, "Problems 1-3: Second Law of Motion      "_cp}}, CaptionAlign::Left);
+  DrawCaptionBlock("problems overview/group 2",
+                   {{80, 260, "Problems 4-8: Gravitation and Friction  "_cp}}, CaptionAlign::Left);
+  DrawCaptionBlock("problems overview/group 3",
+                   {{80, 300, "Problems 9-13: Circular Motion          "_cp}}, CaptionAlign::Left);
+  DrawCaptionBlock("problems overview/group 4",
+                   {{80, 340, "Problems 14-16: Rigid Body Problem      "_cp}}, CaptionAlign::Left);
   SetTextStyle(TriplexFont, HorizDir, 2);
   SetColor(Blue);
-  OutTextXY(160, 440, "Press any key for problem 1"_cp);
+  // Translators: the overview page's prompt, from x = 160: at most 476 pixels.
+  OutTextXY(160, 440, Message("problems overview/prompt", "Press any key for problem 1"_cp));
   ReadKeyEvent();
   CloseGraph();
 }

@@ -13,6 +13,7 @@
 #include "device/describe.h"
 #include "device/graph.h"
 #include "device/messages.h"
+#include "device/text_layout.h"
 #include "intro/introduction.h"
 #include "problems/problems.h"
 #include "shell/keys.h"
@@ -117,6 +118,19 @@ void RunItem(int item) {
   }
 }
 
+// The language's note at the right end of the last row: its column.
+int LanguageNoteColumn() {
+  const ShownText note = Message("main menu/language note", "Language: English (L)"_cp);
+  return std::max(3, 80 - note.Cells());
+}
+
+int PredictionsNoteRow() {
+  if (device::CurrentLanguage().empty()) return 25;
+  const ShownText note = Message("main menu/predictions note",
+                                 "Predictions before the pictures are on (P switches them off)"_cp);
+  return 3 + note.Cells() + 2 <= LanguageNoteColumn() ? 25 : 22;
+}
+
 // P on the menu switches the predictions before the pictures on and off;
 // while they are on, the footer's last row says so.
 bool IsPredictionsKey(const KeyEvent& key) { return key.ch == 'p' || key.ch == 'P'; }
@@ -124,11 +138,18 @@ bool IsPredictionsKey(const KeyEvent& key) { return key.ch == 'p' || key.ch == '
 void DrawPredictionsNote() {
   if (!PredictionsOn()) return;
   SetTextColors(Green, DarkGray);
-  Window(3, 25, 80, 25);
+  // Beside a translation's language note it rises to row 22 when the two do
+  // not fit the last row together.
   // Translators: the main menu's last row while predictions are on, from
   // column 3; the language's note shares the row's right end.
-  Write(Message("main menu/predictions note",
-                "Predictions before the pictures are on (P switches them off)"_cp));
+  const ShownText note = Message("main menu/predictions note",
+                                 "Predictions before the pictures are on (P switches them off)"_cp);
+  if (PredictionsNoteRow() == 25) {
+    Window(3, 25, 80, 25);
+    Write(note);
+  } else {
+    WriteWrapped("main menu/predictions note", note.Utf8(), 3, 22, 76, 2, true);
+  }
 }
 
 void TogglePredictions() {
@@ -148,8 +169,8 @@ void DrawLanguageNote() {
   // language is in force: its name and the key that changes it; at most 30
   // columns.
   const ShownText note = Message("main menu/language note", "Language: English (L)"_cp);
-  const int column = std::max(3, 80 - note.Cells());
-  if (PredictionsOn() && column < 65) device::NoteOverflow("main menu/language note");
+  const int column = LanguageNoteColumn();
+  if (note.Cells() > 77) device::NoteOverflow("main menu/language note");
   SetTextColors(Green, DarkGray);
   Window(column, 25, 80, 25);
   Write(note);
@@ -196,8 +217,21 @@ void HighlightMenuItem(int item) {
   WritePadded(ItemText(item), item == 3 ? kItemWidth + 1 : kItemWidth);
   SetTextColors(Green, DarkGray);
   const ShownText hint = ItemHint(item);
-  Window(hint.IsTranslated() ? std::max(1, 41 - hint.Cells() / 2) : entry.hintColumn, 24, 80, 25);
-  WriteLn(hint);
+  if (!hint.IsTranslated()) {
+    Window(entry.hintColumn, 24, 80, 25);
+    WriteLn(hint);
+    return;
+  }
+  // A translation centred on row 24, or on rows 23 and 24 when it needs two.
+  const std::vector<std::string> rows = device::WrapText(hint.translated->bytes(), {78, 0, false});
+  if (rows.size() > 2) device::NoteOverflow("main menu/hint");
+  int hintRow = rows.size() > 1 ? 23 : 24;
+  for (const std::string& text : rows) {
+    const auto shown = Utf8Str::Validate(text);
+    if (!shown || hintRow > 24) break;
+    Window(std::max(1, 41 - device::TextCells(text) / 2), hintRow++, 80, 25);
+    Write(*shown);
+  }
 }
 
 void MainMenu() {

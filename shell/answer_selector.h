@@ -17,3 +17,6 @@ int SelectAnswer();
 // CONTEXT/answer A to D ("problem 3/answer B").
 void ShowAnswerBox(TextFile& file, const ShownText& title, int titleColumn,
                    const std::string& context);
+// The top row of the answers' box last shown: 14, or higher for a translation
+// whose answers need more rows.
+int AnswerBoxTop();

@@ -1,9 +1,16 @@
 #include "shell/graphics_page.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/messages.h"
+#include "device/text_layout.h"
 #include "shell/data_path.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 
 std::int16_t MaxX = 639;
 std::int16_t MaxY = 479;
@@ -53,10 +60,32 @@ void OpenLessonPage(CpStr title) {
   SetTextJustify(CenterText, TopText);
   SetViewPort(0, 0, MaxX, MaxY, true);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(midX, MaxY - 23, "Use PgUp key go to last page; use PgDn key go to next page"_cp);
+  // Translators: the footer of a lesson's picture, centred under it, in the
+  // small stroked font: at most 636 pixels (as wide as the English is 430).
+  const ShownText footer =
+      Message("picture/footer", "Use PgUp key go to last page; use PgDn key go to next page"_cp);
+  if (footer.IsTranslated() && TextWidth(footer) > MaxX - 3) device::NoteOverflow("picture/footer");
+  OutTextXY(midX, MaxY - 23, footer);
   SetTextStyle(DefaultFont, HorizDir, 2);
-  OutTextXY(midX, 2, title);
+  const ShownText shownTitle = Message("picture/title", title);
   const int h = TextHeight("M"_cp);
+  if (shownTitle.IsTranslated() && TextWidth(shownTitle) > MaxX - 3) {
+    // A translated title too wide for the 16-pixel letters takes the 8-pixel
+    // ones, on two rows when it needs them, in the same band.
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    const std::vector<std::string> rows =
+        device::WrapMeasured(shownTitle.translated->bytes(), MaxX - 3, [](std::string_view text) {
+          const std::optional<Utf8Str> shown = Utf8Str::Validate(text);
+          return shown ? TextWidth(*shown) : 0;
+        });
+    if (rows.size() > 2) device::NoteOverflow("picture/title");
+    for (std::size_t i = 0; i < rows.size() && i < 2; ++i)
+      if (const std::optional<Utf8Str> row = Utf8Str::Validate(rows[i]))
+        OutTextXY(midX, rows.size() == 1 ? 6 : 2 + 8 * static_cast<int>(i), *row);
+    SetTextStyle(DefaultFont, HorizDir, 2);
+  } else {
+    OutTextXY(midX, 2, shownTitle);
+  }
   SetViewPort(0, h + 4, MaxX, MaxY - (h + 4), true);
   SetColor(Red);
   SetLineStyle(SolidLn, 0, NormWidth);

@@ -1,5 +1,6 @@
 #include "shell/message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -79,6 +80,11 @@ void Announce(const ShownText& text) {
   }
 }
 
+void DescribePicture(Utf8Str text) {
+  DescribePicture(
+      std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
+}
+
 void Announce(Utf8Str text) {
   Announce(std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
 }
@@ -125,7 +131,7 @@ Utf8String ShownBlock::Spoken() const {
 }
 
 ShownBlock MessageBlock(std::string_view context, std::vector<CpString> english, int width,
-                        int maxRows, bool justify) {
+                        int maxRows, bool justify, int maxWidth, int roomRows) {
   ShownBlock block;
   block.english = std::move(english);
   if (device::CurrentLanguage().empty()) return block;
@@ -134,11 +140,31 @@ ShownBlock MessageBlock(std::string_view context, std::vector<CpString> english,
   const std::string id = device::JoinLaidLines(lines, device::LaidWidth(lines));
   const std::optional<Utf8String> text = TranslatedMessage(context, id);
   if (!text) return block;
-  const std::vector<std::string> rows = device::WrapText(text->bytes(), {width, 0, justify});
-  if (static_cast<int>(rows.size()) > maxRows || device::WidestRow(rows) > width)
+  std::vector<std::string> rows = device::WrapText(text->bytes(), {width, 0, justify});
+  while (static_cast<int>(rows.size()) > maxRows && width < maxWidth) {
+    width = std::min(maxWidth, width + 2);
+    rows = device::WrapText(text->bytes(), {width, 0, justify});
+  }
+  block.width = width;
+  if (static_cast<int>(rows.size()) > std::max(maxRows, roomRows) ||
+      device::WidestRow(rows) > width)
     device::NoteOverflow(context);
   block.isTranslated = true;
+  block.message = *text;
   for (const std::string& row : rows)
     block.translated.push_back(Utf8String::Validate(row).value_or(Utf8String()));
   return block;
+}
+
+void WriteWrapped(std::string_view context, Utf8Str text, int column, int row, int width,
+                  int maxRows, bool upward) {
+  const std::vector<std::string> rows = device::WrapText(text.bytes(), {width, 0, false});
+  const int count = static_cast<int>(rows.size());
+  if (count > maxRows || device::WidestRow(rows) > width) device::NoteOverflow(context);
+  int at = upward ? row - std::min(count, maxRows) + 1 : row;
+  for (int i = 0; i < count && i < maxRows; ++i, ++at) {
+    const std::optional<Utf8Str> shown = Utf8Str::Validate(rows[static_cast<std::size_t>(i)]);
+    Window(column, at, 80, at);
+    if (shown) Write(*shown);
+  }
 }

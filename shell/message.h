@@ -45,6 +45,7 @@ void OutTextXY(int x, int y, const ShownText& text);
 int TextWidth(const ShownText& text);
 void Announce(const ShownText& text);
 void Announce(Utf8Str text);
+void DescribePicture(Utf8Str text);
 
 // The language's decimal separator, "." in English ("," in Spanish): numbers
 // the program writes itself follow it.
@@ -61,6 +62,8 @@ struct ShownBlock {
   std::vector<CpString> english;
   std::vector<Utf8String> translated;  // the rows, when translated
   bool isTranslated = false;
+  int width = 0;       // the width the translation was laid out in
+  Utf8String message;  // the translation whole
 
   int RowCount() const;
   // Writes row i (0 up) at the cursor, without a line end.
@@ -68,5 +71,16 @@ struct ShownBlock {
   // The whole block as one text for an announcement.
   Utf8String Spoken() const;
 };
+// A translation that needs more rows is laid out wider, two columns at a
+// time, up to `maxWidth` (when given).
+// `roomRows` (when given) is the most rows the screen can give the block,
+// beyond the `maxRows` it is widened to avoid.
 ShownBlock MessageBlock(std::string_view context, std::vector<CpString> english, int width,
-                        int maxRows, bool justify = false);
+                        int maxRows, bool justify = false, int maxWidth = 0, int roomRows = 0);
+
+// Writes a translated text word-wrapped into rows of `width` cells from
+// `column`: from `row` down, or, when `upward`, with its last row on `row`
+// and the rows it needs above. More than `maxRows` rows are noted as an
+// overflow (and not written). Leaves the window on the last row written.
+void WriteWrapped(std::string_view context, Utf8Str text, int column, int row, int width,
+                  int maxRows, bool upward = false);

@@ -1,9 +1,14 @@
 #include "shell/text_page.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/messages.h"
+#include "device/text_layout.h"
 #include "shell/keys.h"
 #include "shell/message.h"
 
@@ -13,6 +18,9 @@ void SetTextColors(int fg, int bg) {
 }
 
 namespace {
+
+// A translated footer's rows: from column 3, at most 76 cells.
+constexpr int kFooterWidth = 76;
 
 constexpr std::uint8_t kTopLeft = 201;
 constexpr std::uint8_t kHorizontal = 205;
@@ -54,8 +62,21 @@ void DrawPageFooter() {
   Window(12, 24, 80, 25);
   SetTextColors(Green, DarkGray);
   const ShownText footer = Message("text page/footer", kPageFooterText);
-  if (footer.IsTranslated()) Window(std::max(3, 41 - footer.Cells() / 2), 24, 80, 25);
-  WriteLn(footer);
+  if (!footer.IsTranslated()) {
+    WriteLn(footer);
+    return;
+  }
+  // A translation centred on the bottom edge, its second row (if it needs
+  // one) on row 25.
+  const std::vector<std::string> rows =
+      device::WrapText(footer.translated->bytes(), {kFooterWidth, 0, false});
+  if (rows.size() > 2 || device::WidestRow(rows) > kFooterWidth)
+    device::NoteOverflow("text page/footer");
+  for (std::size_t i = 0; i < rows.size() && i < 2; ++i) {
+    const std::optional<Utf8Str> text = Utf8Str::Validate(rows[i]);
+    Window(std::max(3, 41 - device::TextCells(rows[i]) / 2), 24 + static_cast<int>(i), 80, 25);
+    if (text) Write(*text);
+  }
 }
 
 void WaitPageKey(std::int16_t& page) {

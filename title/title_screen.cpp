@@ -13,6 +13,7 @@
 #include "drawkit/outline.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 #include "title/title_picture.h"
 
 // The title screen's own driver directory: empty (the current directory) until
@@ -190,11 +191,15 @@ void DrawTitleTexts() {
   SetTextStyle(DefaultFont, HorizDir, 10);
   OutTextXY(60, 180, "Kinetra"_cp);
   SetTextStyle(DefaultFont, HorizDir, 3);
-  OutTextXY(280, 280, "Vol II"_cp);
+  // Translators: the title screen's volume, in 24-pixel letters from x = 280.
+  OutTextXY(280, 280, Message("title screen/volume", "Vol II"_cp));
   SetTextStyle(DefaultFont, HorizDir, 2);
-  OutTextXY(20, 440, kMakerNotice);
+  // Translators: the title screen's makers' notice, in 16-pixel letters from
+  // x = 20: at most 38 characters.
+  OutTextXY(20, 440, Message("title screen/makers", kMakerNotice));
   SetTextStyle(DefaultFont, HorizDir, 1);
-  OutTextXY(460, 290, "Version 1.1"_cp);
+  // Translators: the title screen's version, in 8-pixel letters from x = 460.
+  OutTextXY(460, 290, Message("title screen/version", "Version 1.1"_cp));
 }
 
 void ShowTitleScreen() {
@@ -221,11 +226,12 @@ void ShowTitleScreen() {
     FallApple(apple.fallX, apple.fallY, apple.fallStep, cells[0]);
   }
   DrawTitleTexts();
-  DescribePicture(
+  DescribePicture(MessageUtf8(
+      "title screen/picture description",
       u8"An apple tree with five red apples stands beside a portrait; one after another the "
       u8"apples come loose and fall, faster and faster under the same gravity, to the foot of "
       u8"the screen and vanish. "
-      u8"Then the title Kinetra, the volume, the version and the makers' notice appear.");
+      u8"Then the title Kinetra, the volume, the version and the makers' notice appear."));
   ReadKeyEvent();
   for (ImageBuffer& cell : cells) cell.Release();
   CloseGraph();

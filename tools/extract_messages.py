@@ -16,7 +16,8 @@ The messages come from the readable sources:
 A block of lines laid out by hand becomes one message by the rule the program
 follows when it looks the block up (device/text_layout.h, JoinLaidLines): the
 lines joined with a blank, runs of blanks made one, the leading indent dropped,
-and a line kept on its own ("\\n") when it is indented, or when the line before
+and a line kept on its own ("\\n") when it is indented further than the line
+before it, or when the line before
 it ended a sentence or clause (. : ; ? ! or a closing bracket) or was indented
 itself, and ended short of the block's width by more than this line's first
 word (a formula or a list item on its own line).
@@ -77,7 +78,7 @@ def join_laid_lines(lines, width):
             ended = before.rstrip(" ")
             ended_short = cells(ended) + 1 + cells(first_word) <= width and (
                 ended[-1] in ".:;?!)" or indent_of(before) > 0)
-            message += "\n" if indent_of(line) > 0 or ended_short else " "
+            message += "\n" if indent_of(line) > indent_of(before) or ended_short else " "
         message += text
         before = line
     return message
@@ -91,7 +92,7 @@ def split_paragraphs(lines):
         if not line.strip(" "):
             after_blank = True
             continue
-        if after_blank or indent_of(line) > 0:
+        if after_blank or indent_of(line) > indent_of(lines[i - 1]):
             paragraphs.append([i, 0])
         paragraphs[-1][1] += 1
         after_blank = False
@@ -249,9 +250,46 @@ def code_messages(pot):
             title = m.group(1).strip()
             text_page(pot, f"{title}/text page", arrays[name.group(1)], r,
                       f"The text page of the lesson \"{title}\"")
+            pot.add(f"{title}/title", title,
+                    "A lesson's title, on the text page's top edge, centred: at most 70 columns.", r)
+        # The pictures' titles.
+        for m in re.finditer(r"OpenLessonPage\((\w+|\"(?:[^\"\\]|\\.)*\"_cp)\)", source):
+            t = m.group(1)
+            t = unescape(t[1:-4]) if t.startswith('"') else constant(source, t)
+            pot.add("picture/title", t, "A lesson picture's title, centred over it in the 16-pixel"
+                    " text: at most 636 pixels, 39 characters.", r)
+        # Caption blocks: DrawCaptionBlock("context", {{x, y, "line"_cp}, ...}) or an
+        # array of captions (all of it, or a subspan(first, count) of it).
+        for m in re.finditer(r'DrawCaptionBlock\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
+                             r'(\{\{.*?\}\}|\{k\w+(?:,\s*k\w+)*\}|std::span\((\w+)\)\.subspan\((\d+),\s*(\d+)\)|\w+)', source, re.S):
+            context, what = unescape(m.group(1)), m.group(2)
+            if m.group(3):
+                body = caption_array(source, m.group(3), r)
+                first, count = int(m.group(4)), int(m.group(5))
+                caps = body[first:first + count]
+            elif what.startswith("{{"):
+                caps = caption_lines(what)
+            elif what.startswith("{"):
+                caps = []
+                for name in re.findall(r"k\w+", what):
+                    one = re.search(r"\b" + name + r"\s*=\s*(\{[^;]*?\});", source, re.S)
+                    caps += caption_lines(one.group(1))
+            else:
+                caps = caption_array(source, what, r)
+            caps = [t for _, t in sorted(enumerate(caps), key=lambda e: (caption_y(e[1][0]), e[0]))]
+            texts = [t for _, t in caps]
+            at = source.count("\n", 0, m.start())
+            note = translators_note(lines_of(source), at)
+            comment = ("A caption on a lesson picture, in the picture's font, as it reads from the top;"
+                       f" {len(texts)} line{'s' if len(texts) > 1 else ''} in English. The program"
+                       " wraps it to the English width (wider where the picture leaves room) and"
+                       " gives it one more line at most.")
+            if note:
+                comment += " " + note
+            pot.add(context, " ".join(t for t in (collapsed(x) for x in texts) if t), comment, r)
         # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
         for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
-                             r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
+                             r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*(?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
                              source):
             context = unescape(m.group(1))
             text = "".join(unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(2)))
@@ -264,7 +302,17 @@ def code_messages(pot):
                 k -= 1
             start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
             note = " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+            if not note and context.endswith("/picture description"):
+                note = ("What a screen reader says of a lesson's finished picture (and the headless"
+                        " runner's log): what it shows and how it moved; no limit of room.")
             pot.add(context, text, note, r)
+        # Message("context", kConstant) of a constant in the file.
+        for m in re.finditer(r'\bMessage\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*(k\w+)\)', source):
+            text = constant(source, m.group(2))
+            if text is None:
+                continue
+            note = translators_note(lines, source.count("\n", 0, m.start()))
+            pot.add(unescape(m.group(1)), text, note, r)
 
 
 def footer(pot):
@@ -310,6 +358,62 @@ def main_menu(pot):
                 "What a screen reader says when the item is highlighted.", r)
 
 
+CAPTION = re.compile(r'\{\s*([^,{}]+?),\s*([^,{}]+?),\s*"((?:[^"\\]|\\.)*)"_cp\s*\}')
+
+
+def caption_lines(text):
+    return [((x.strip(), y.strip()), unescape(t)) for x, y, t in CAPTION.findall(text)]
+
+
+def caption_array(source, name, where):
+    m = re.search(r"\b" + name + r"\s*=\s*\{\{(.*?)\}\};", source, re.S)
+    if m:
+        return caption_lines(m.group(1))
+    m = re.search(r"\b" + name + r"\s*=\s*(\{[^;]*?\});", source, re.S)
+    if not m:
+        raise SystemExit(f"{where}: the captions {name} cannot be read")
+    return caption_lines(m.group(1))
+
+
+def caption_y(place):
+    try:
+        return int(place[1])
+    except ValueError:
+        return 0
+
+
+def lines_of(source):
+    return source.split("\n")
+
+
+def translators_note(lines, at):
+    comment = []
+    k = at - 1
+    while k >= 0 and re.match(r"\s*//", lines[k]):
+        comment.insert(0, re.match(r"\s*// ?(.*)$", lines[k]).group(1))
+        k -= 1
+    start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
+    return " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+
+
+def chapter_title_pages(pot):
+    for n in (1, 2):
+        path = os.path.join(ROOT, f"chapter{n}", f"chapter{n}.cpp")
+        with open(path, encoding="utf-8") as f:
+            texts = [unescape(t) for t in CP_LITERAL.findall(f.read())]
+        heading, intro, prompt = texts[0], texts[1:5], texts[5]
+        context = f"chapter {n} title page/"
+        r = rel(path)
+        pot.add(context + "heading", heading,
+                "A chapter's title page: its heading in large gothic letters from x = 40:"
+                " at most 596 pixels.", r)
+        pot.add(context + "introduction", " ".join(collapsed(t) for t in intro if collapsed(t)),
+                "A chapter's title page: what the chapter teaches, in triplex from x = 80, four"
+                " lines 40 pixels apart in English: at most five lines of 556 pixels.", r)
+        pot.add(context + "prompt", prompt,
+                "A chapter's title page: the prompt at its foot, from x = 160: at most 476 pixels.", r)
+
+
 def introduction(pot):
     author = None
     with open(os.path.join(ROOT, "intro", "introduction.cpp"), encoding="utf-8") as f:
@@ -327,8 +431,8 @@ def introduction(pot):
     pages[3] = pages[3][first3[0] + first3[1]:]
     for n in (1, 2, 3):
         if n == 3:
-            width = max(laid_width(author_lines), laid_width(pages[3]))
-            pot.add("introduction/about the author", join_laid_lines(author_lines, width),
+            pot.add("introduction/about the author",
+                    join_laid_lines(author_lines, laid_width(author_lines)),
                     "The introduction, page 3: the first paragraph, the author's self-introduction."
                     f" Room: {room(*INTRO_ROOM)} for the page's paragraphs.", "intro/introduction.cpp")
         paragraphs = split_paragraphs(pages[n])
@@ -413,6 +517,7 @@ def make():
     pot = Pot()
     code_messages(pot)
     main_menu(pot)
+    chapter_title_pages(pot)
     footer(pot)
     button_bar(pot)
     introduction(pot)

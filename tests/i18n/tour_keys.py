@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Prints the key script of a whole tour: every screen a student can meet.
 
-    tests/i18n/tour_keys.py [--predict]
+    tests/i18n/tour_keys.py [--predict | --predict=right | --predict=wrong]
+                            [--every-answer]
 
 The title, the menu with each item highlighted, the introduction, every page of
 both chapters (with --predict: each prediction answered, a right one and a
-wrong one by turns, and its result line on the finished picture), every
-problem answered wrongly with each button of the bar highlighted and its
-explanation, a right answer with its explanation, the number prompt, Quit.
+wrong one by turns, or all right or all wrong, and its result line on the
+finished picture), every problem answered wrongly with each button of the bar
+highlighted and its explanation, a right answer with its explanation, the
+number prompt, Quit. With --every-answer each problem is answered with each of
+its wrong answers in turn (Try Again between them), then rightly, and its
+explanation shown: every feedback a student can meet.
 """
 
 import os
@@ -22,7 +26,10 @@ def right_answer(path):
 
 
 def main():
-    predict = "--predict" in sys.argv[1:]
+    args = sys.argv[1:]
+    predict = any(a.startswith("--predict") for a in args)
+    verdict = next((a.split("=", 1)[1] for a in args if a.startswith("--predict=")), "mixed")
+    every = "--every-answer" in args
     keys = ["Space", "Down", "Down", "Down", "Down", "Down"]  # each menu item highlighted
     keys += ["Enter", "PgDn", "PgDn", "PgDn"]  # the introduction
     # Each chapter: its title page, lesson 1 of chapter 1 (one page), every
@@ -38,7 +45,8 @@ def main():
             if predict and has_picture:
                 k = right_answer(os.path.join(ROOT, "chapter", "content",
                                               f"predict{chapter}{lesson}.txt"))
-                choice = k if lesson % 2 == 0 else k % 4 + 1
+                right = verdict == "right" or (verdict == "mixed" and lesson % 2 == 0)
+                choice = k if right else k % 4 + 1
                 keys += ["Right"] * (choice - 1) + ["Enter"]
             keys.append("PgDn")  # the picture
     keys += ["Down", "Enter", "Space"]
@@ -47,6 +55,11 @@ def main():
     keys += ["Right"] * (k1 % 4) + ["Enter", "Left", "Enter", "1", "Enter"]
     for n in range(16):
         k = right_answer(os.path.join(ROOT, "problems", "content", f"text2{chr(65 + n)}.txt"))
+        if every:
+            for wrong in (a for a in range(1, 5) if a != k):
+                keys += ["Right"] * (wrong - 1) + ["Enter", "Enter"]  # Try Again
+            keys += ["Right"] * (k - 1) + ["Enter", "Enter", "Space"]
+            continue
         keys += ["Right"] * (k % 4) + ["Enter"]
         keys += ["Right"] * 8 + ["Enter", "Space"]
     keys += ["Down", "Enter"]
