@@ -25,7 +25,10 @@ void ShowTitlePage(const ChapterInfo& chapter) {
   SetColor(Red);
   const std::string context = "chapter " + std::to_string(chapter.number) + " title page/";
   const ShownText heading = Message(context + "heading", chapter.heading);
-  if (heading.IsTranslated() && 40 + TextWidth(heading) > 636) device::NoteOverflow(context);
+  // A translated heading too wide for the page takes smaller letters.
+  for (int size = 9; heading.IsTranslated() && 40 + TextWidth(heading) > 636 && size >= 4; --size)
+    SetTextStyle(GothicFont, HorizDir, size);
+  if (40 + TextWidth(heading) > 636) device::NoteOverflow(context + "heading");
   OutTextXY(40, 40, heading);
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(Red);
@@ -36,7 +39,8 @@ void ShowTitlePage(const ChapterInfo& chapter) {
   SetTextStyle(TriplexFont, HorizDir, 2);
   SetColor(Blue);
   const ShownText prompt = Message(context + "prompt", chapter.prompt);
-  if (prompt.IsTranslated() && 160 + TextWidth(prompt) > 636) device::NoteOverflow(context);
+  if (prompt.IsTranslated() && 160 + TextWidth(prompt) > 636)
+    device::NoteOverflow(context + "prompt");
   OutTextXY(160, 440, prompt);
   ReadKeyEvent();
   CloseGraph();

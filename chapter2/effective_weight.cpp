@@ -173,12 +173,11 @@ void DrawCaption() {
       if (mw == std::string_view::npos) continue;
       // The bars stand above the row's lower-case letters, as in English.
       const int barRow = kVectorBarRow + row.y - kFormulaLine.y;
-      const int left = row.x - TextWidth(Utf8Str(row.text)) / 2;
-      for (std::size_t k : {mw + 1, text.find('g', mw), text.find('a', mw)}) {
-        const Utf8Str whole(row.text);
+      const Utf8Str whole(row.text);
+      const int left = row.x - TextWidth(whole) / 2;
+      for (std::size_t k : {mw + 1, text.find('g', mw), text.find('a', mw)})
         DrawVectorBar(left + TextWidth(whole.substr(0, k)) + TextWidth(whole.substr(k, 1)) / 2,
                       barRow, 5);
-      }
     }
     return;
   }

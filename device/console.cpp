@@ -63,9 +63,9 @@ void NewLine() {
   LineFeed();
 }
 
-// One byte of output. Bell, backspace, line feed and carriage return act as the
-// console's control characters; every other code is shown as its glyph.
-void PutByte(std::uint8_t ch) {
+// One character of output. Bell, backspace, line feed and carriage return act
+// as the console's control characters; every other code is shown as its glyph.
+void PutGlyph(device::TextGlyph ch) {
   switch (ch) {
     case 7:
       return;
@@ -155,18 +155,18 @@ void TextColor(int colour) { console.fg = static_cast<std::uint8_t>(colour & 15)
 void TextBackground(int colour) { console.bg = static_cast<std::uint8_t>(colour & 7); }
 
 void Write(CpStr text) {
-  for (std::size_t i = 0; i < text.size(); ++i) PutByte(text[i]);
+  for (std::size_t i = 0; i < text.size(); ++i) PutGlyph(text[i]);
 }
 
 void Write(Utf8Str text) {
   for (const char32_t c : text) {
     // Control characters act as they do in CP437 text.
-    const int code = utf8::Cp437CodeOf(c);
-    PutByte(code < 0 ? ' ' : static_cast<std::uint8_t>(code));
+    const int glyph = c < 0x20 ? static_cast<int>(c) : device::TextGlyphOf(c);
+    PutGlyph(glyph < 0 ? ' ' : static_cast<device::TextGlyph>(glyph));
   }
 }
 
-bool TextScreenDraws(char32_t c) { return c >= 0x20 && utf8::Cp437CodeOf(c) >= 0; }
+bool TextScreenDraws(char32_t c) { return device::TextGlyphOf(c) >= 0; }
 
 void Write(long number) { Write(CpString::FromInt(number)); }
 
@@ -209,7 +209,7 @@ CpString ReadLn() {
       }
     } else if (key.ch >= 32 && line.size() < kMaxLineLength) {
       line.push_back(static_cast<char>(key.ch));
-      PutByte(key.ch);
+      PutGlyph(key.ch);
     }
   }
   NewLine();

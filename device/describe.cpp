@@ -8,11 +8,11 @@
 namespace {
 std::u8string description;
 struct DrawnText {
-  CpString text;
+  Utf8String text;
   int screenY;
 };
 std::vector<DrawnText> drawnTexts;
-std::vector<CpString> drawnInScreenOrder;
+std::vector<Utf8String> drawnInScreenOrder;
 }  // namespace
 
 void DescribePicture(std::u8string_view text) { description.assign(text); }
@@ -27,23 +27,28 @@ void Announce(std::u8string_view text) {
                 std::string(text.begin(), text.end())});
 }
 
-void Announce(CpStr text) {
-  const std::string utf8 = cp437::ToUtf8(text.bytes());
-  Announce(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+void Announce(CpStr text) { Announce(Utf8String::FromCp437(text)); }
+
+void Announce(Utf8Str text) {
+  Announce(std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
 }
 
 namespace device {
 const std::u8string& PictureDescription() { return description; }
 
 void RecordDrawnText(CpStr text, int screenY) {
+  RecordDrawnText(Utf8String::FromCp437(text), screenY);
+}
+
+void RecordDrawnText(Utf8Str text, int screenY) {
   // An animation redraws (and erases) its captions at every step: each is kept once.
-  const CpString drawn(text);
+  const Utf8String drawn(text);
   if (std::none_of(drawnTexts.begin(), drawnTexts.end(),
                    [&](const DrawnText& d) { return d.text == drawn; }))
     drawnTexts.push_back({drawn, screenY});
 }
 
-const std::vector<CpString>& DrawnTexts() {
+const std::vector<Utf8String>& DrawnTexts() {
   std::vector<DrawnText> sorted = drawnTexts;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const DrawnText& a, const DrawnText& b) { return a.screenY < b.screenY; });

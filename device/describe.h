@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/cp437.h"
+#include "device/utf8_text.h"
 
 // One or two sentences of UTF-8 text; replaces the page's earlier description.
 // Entering or leaving graphics mode clears it.
@@ -21,18 +22,20 @@ void DescribePicture(std::u8string_view text);
 void Announce(std::u8string_view text);
 // The same for a text as the screen shows it (a button's label, a typed line).
 void Announce(CpStr text);
+void Announce(Utf8Str text);
 
 namespace device {
 // The current graphics page's description (empty when none was given).
 const std::u8string& PictureDescription();
 
 // Keeps a text drawn on the graphics page (OutText, OutTextXY do) at screen
-// row `screenY` (its reference point's).
+// row `screenY` (its reference point's); a CP437 text as its UTF-8 form.
 void RecordDrawnText(CpStr text, int screenY = 0);
+void RecordDrawnText(Utf8Str text, int screenY = 0);
 // The texts drawn since graphics mode was entered, as drawn, each once, in
 // screen order: from the top down by the row each was first drawn at, texts
 // on one row in the order they were first drawn.
-const std::vector<CpString>& DrawnTexts();
+const std::vector<Utf8String>& DrawnTexts();
 
 // Forgets the page's description and its drawn texts; entering and leaving
 // graphics mode do.

@@ -49,14 +49,16 @@ std::array<std::uint8_t, kDefaultGlyphBytes> defaultGlyphs{};
 
 // ---- stroked fonts --------------------------------------------------------------
 
-constexpr char kFontMagic[] = "KNTRCHR1";
+constexpr char kFontMagic[] = "KNTRCHR2";
 constexpr std::size_t kFontHeaderBytes = kMagicBytes + 8;
 constexpr std::size_t kFontEntryBytes = 4;
+constexpr std::size_t kBeyondEntryBytes = 6;  // code point, then an entry
 constexpr int kPenUp = -128;
 constexpr int kScaleOne = 1024;  // xScale is pixels a unit times this
-// Header, table, point count and at most 65535 points of two bytes.
-constexpr std::size_t kMaxFontBytes =
-    kFontHeaderBytes + kGlyphCount * kFontEntryBytes + 2 + 65535 * 2;
+// Header, table, point count, at most 65535 points of two bytes, the count of
+// glyphs beyond CP437 and theirs.
+constexpr std::size_t kMaxFontBytes = kFontHeaderBytes + kGlyphCount * kFontEntryBytes + 2 +
+                                      65535 * 2 + 2 + 65535 * kBeyondEntryBytes;
 
 struct GlyphEntry {
   std::uint16_t first = 0;  // index of the first point
@@ -69,9 +71,51 @@ struct StrokedFont {
   int height = 0;           // TextHeight at the natural size, pixels
   int top = 0, bottom = 0;  // height box, font units from the baseline, y down
   int xScale = 0;
-  std::array<GlyphEntry, kGlyphCount> glyphs{};
+  std::array<GlyphEntry, kGlyphCount> glyphs{};  // by CP437 code
+  // The characters beyond CP437 that it draws, in rising order, and their glyphs.
+  std::vector<char32_t> beyond;
+  std::vector<GlyphEntry> beyondGlyphs;
   std::vector<std::int8_t> points;  // x, y pairs
 };
+
+// A character of a text as the fonts look it up: a CP437 code (0-255), or
+// kBeyond + a character that CP437 lacks. A CP437 string's bytes and the
+// characters of its UTF-8 form have the same keys.
+using CharKey = std::uint32_t;
+constexpr CharKey kBeyond = 256;
+
+CharKey KeyOf(char32_t c) {
+  // A control character is none of the CP437 glyphs below 32 (its UTF-8 form
+  // is ☺, ◙ ...): no font draws it.
+  const int code = c < 0x20 ? -1 : utf8::Cp437CodeOf(c);
+  return code >= 0 ? static_cast<CharKey>(code) : kBeyond + c;
+}
+
+template <typename F>
+void ForEachKey(CpStr text, F&& f) {
+  for (std::size_t i = 0; i < text.size(); ++i) f(static_cast<CharKey>(text[i]));
+}
+template <typename F>
+void ForEachKey(Utf8Str text, F&& f) {
+  for (const char32_t c : text) f(KeyOf(c));
+}
+
+// The glyph of a character; an empty one (no points, no advance) when the
+// font lacks it.
+const GlyphEntry& GlyphOf(const StrokedFont& font, CharKey key) {
+  static const GlyphEntry kNone{};
+  if (key < kBeyond) return font.glyphs[key];
+  const char32_t c = key - kBeyond;
+  const auto it = std::lower_bound(font.beyond.begin(), font.beyond.end(), c);
+  if (it == font.beyond.end() || *it != c) return kNone;
+  return font.beyondGlyphs[static_cast<std::size_t>(it - font.beyond.begin())];
+}
+
+// The 8 x 8 rows of a character in the default font, or null when it has none.
+const std::uint8_t* DefaultRowsOf(CharKey key) {
+  return key < kBeyond ? DefaultGlyph(static_cast<std::uint8_t>(key))
+                       : device::DefaultGlyphBeyondCp437(key - kBeyond);
+}
 
 // Indexed by font number; entry 0 (DefaultFont) stays unloaded.
 std::array<StrokedFont, GothicFont + 1> fonts;
@@ -146,16 +190,33 @@ bool ParseFont(std::span<const std::uint8_t> bytes, StrokedFont& font) {
   if (font.height < 2 || font.top >= 0 || font.bottom <= 0 || h[3] != 0 || font.xScale == 0)
     return false;
   const unsigned total = Le16(bytes.data() + tableEnd);
-  if (bytes.size() != tableEnd + 2 + 2 * static_cast<std::size_t>(total)) return false;
+  const std::size_t beyondAt = tableEnd + 2 + 2 * static_cast<std::size_t>(total);
+  if (bytes.size() < beyondAt + 2) return false;
+  const unsigned beyondCount = Le16(bytes.data() + beyondAt);
+  if (bytes.size() != beyondAt + 2 + kBeyondEntryBytes * beyondCount) return false;
   const auto* points = reinterpret_cast<const std::int8_t*>(bytes.data() + tableEnd + 2);
   const int box = font.bottom - font.top;
+  font.beyond.clear();
+  font.beyondGlyphs.assign(beyondCount, GlyphEntry{});
   unsigned next = 0;  // where the next glyph's points begin
-  for (int code = 0; code < kGlyphCount; ++code) {
-    const std::uint8_t* e = bytes.data() + kFontHeaderBytes + code * kFontEntryBytes;
-    GlyphEntry& g = font.glyphs[code];
+  // The CP437 codes' glyphs, then those beyond CP437, one after the other.
+  for (unsigned index = 0; index < kGlyphCount + beyondCount; ++index) {
+    const bool isBeyond = index >= kGlyphCount;
+    const std::uint8_t* e =
+        isBeyond ? bytes.data() + beyondAt + 2 + kBeyondEntryBytes * (index - kGlyphCount) + 2
+                 : bytes.data() + kFontHeaderBytes + index * kFontEntryBytes;
+    GlyphEntry& g = isBeyond ? font.beyondGlyphs[index - kGlyphCount] : font.glyphs[index];
     g.first = static_cast<std::uint16_t>(Le16(e));
     g.advance = e[2];
     g.count = e[3];
+    if (isBeyond) {
+      // In rising order, each a character that CP437 lacks, each drawn.
+      const char32_t c = Le16(e - 2);
+      if ((!font.beyond.empty() && c <= font.beyond.back()) || c < 0x20 ||
+          utf8::Cp437CodeOf(c) >= 0 || g.advance == 0)
+        return false;
+      font.beyond.push_back(c);
+    }
     if (g.count == 0) continue;
     if (g.first != next || g.advance == 0) return false;
     next += g.count;
@@ -195,9 +256,10 @@ long ScaleY(const StrokedFont& font, const Factor& f, long units) {
   return RoundDiv(units * (font.height * f.num / f.den - 1), font.bottom - font.top);
 }
 
-int StrokedWidth(const StrokedFont& font, const Factor& f, CpStr text) {
+template <typename Text>
+int StrokedWidth(const StrokedFont& font, const Factor& f, Text text) {
   long units = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) units += font.glyphs[text[i]].advance;
+  ForEachKey(text, [&](CharKey key) { units += GlyphOf(font, key).advance; });
   return static_cast<int>(ScaleX(font, f, units));
 }
 
@@ -225,11 +287,12 @@ void StrokeLine(int x1, int y1, int x2, int y2, int colour) {
   }
 }
 
-void DrawStroked(const StrokedFont& font, const Factor& f, int left, int top, CpStr text,
+template <typename Text>
+void DrawStroked(const StrokedFont& font, const Factor& f, int left, int top, Text text,
                  int colour) {
   long pen = 0;  // font units from the left edge, so rounding never accumulates
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const GlyphEntry& g = font.glyphs[text[i]];
+  ForEachKey(text, [&](CharKey key) {
+    const GlyphEntry& g = GlyphOf(font, key);
     bool penDown = false;
     int lastX = 0, lastY = 0;
     for (int k = 0; k < g.count; ++k) {
@@ -251,13 +314,24 @@ void DrawStroked(const StrokedFont& font, const Factor& f, int left, int top, Cp
       lastY = y;
     }
     pen += g.advance;
-  }
+  });
 }
 
-void DrawDefault(int left, int top, int size, CpStr text, int colour) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t* rows = DefaultGlyph(text[i]);
-    const int cellLeft = left + static_cast<int>(i) * kCellPx * size;
+// How many characters of the text the default font draws (each one cell).
+template <typename Text>
+int DefaultCells(Text text) {
+  int cells = 0;
+  ForEachKey(text, [&](CharKey key) { cells += DefaultRowsOf(key) != nullptr; });
+  return cells;
+}
+
+template <typename Text>
+void DrawDefault(int left, int top, int size, Text text, int colour) {
+  int i = 0;
+  ForEachKey(text, [&](CharKey key) {
+    const std::uint8_t* rows = DefaultRowsOf(key);
+    if (rows == nullptr) return;
+    const int cellLeft = left + i++ * kCellPx * size;
     for (int r = 0; r < kCellPx; ++r) {
       const unsigned bits = rows[r];
       for (int c = 0; c < kCellPx;) {
@@ -272,7 +346,7 @@ void DrawDefault(int left, int top, int size, CpStr text, int colour) {
         c = end + 1;
       }
     }
-  }
+  });
 }
 
 // Left edge and top of a text box of width w and height h placed at (x, y)
@@ -284,7 +358,8 @@ void Place(int x, int y, int w, int h, int baseline, int& left, int& top) {
   top = s.vJustify == TopText ? y : s.vJustify == BottomText ? y - baseline : y - h / 2;
 }
 
-void Draw(int x, int y, CpStr text) {
+template <typename Text>
+void Draw(int x, int y, Text text) {
   const GraphState& s = State();
   if (!s.active) return;
   MarkScreenChanged();
@@ -300,7 +375,7 @@ void Draw(int x, int y, CpStr text) {
   const int size = ClampSize(s.size);
   const int cell = kCellPx * size;
   int left = 0, top = 0;
-  Place(x, y, static_cast<int>(text.size()) * cell, cell, cell - 1, left, top);
+  Place(x, y, DefaultCells(text) * cell, cell, cell - 1, left, top);
   DrawDefault(left, top, size, text, colour);
 }
 
@@ -397,54 +472,66 @@ void SetTextJustify(int horizontal, int vertical) {
   if (vertical >= BottomText && vertical <= TopText) s.vJustify = vertical;
 }
 
+namespace device::gfx {
+namespace {
+
+template <typename Text>
+int WidthOf(Text text) {
+  if (const StrokedFont* font = CurrentStrokedFont())
+    return StrokedWidth(*font, kFactors[ClampSize(State().size)], text);
+  return kCellPx * ClampSize(State().size) * DefaultCells(text);
+}
+
+int Height() {
+  if (const StrokedFont* font = CurrentStrokedFont())
+    return StrokedHeight(*font, kFactors[ClampSize(State().size)]);
+  return kCellPx * ClampSize(State().size);
+}
+
+template <typename Text>
+void DrawAtPosition(Text text) {
+  GraphState& s = State();
+  RecordDrawnText(text, s.view.y1 + s.curY);
+  Draw(s.curX, s.curY, text);
+  if (s.hJustify == LeftText) s.curX += WidthOf(text);
+}
+
+// Characters that are blanks: a font draws them with an advance and no ink.
+bool IsBlank(char32_t c) {
+  return c == ' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F;
+}
+
+}  // namespace
+}  // namespace device::gfx
+
 void OutTextXY(int x, int y, CpStr text) {
   device::RecordDrawnText(text, State().view.y1 + y);
   device::gfx::Draw(x, y, text);
 }
 
-void OutText(CpStr text) {
-  device::gfx::GraphState& s = State();
-  device::RecordDrawnText(text, s.view.y1 + s.curY);
-  device::gfx::Draw(s.curX, s.curY, text);
-  if (s.hJustify == LeftText) s.curX += TextWidth(text);
+void OutTextXY(int x, int y, Utf8Str text) {
+  device::RecordDrawnText(text, State().view.y1 + y);
+  device::gfx::Draw(x, y, text);
 }
 
-namespace {
-// The text's characters that have CP437 codes, as those codes.
-CpString AsCp437(Utf8Str text) {
-  CpString out;
-  for (const char32_t c : text)
-    if (const int code = utf8::Cp437CodeOf(c); code >= 0)
-      out.Append(static_cast<std::uint8_t>(code));
-  return out;
-}
-}  // namespace
+void OutText(CpStr text) { device::gfx::DrawAtPosition(text); }
+void OutText(Utf8Str text) { device::gfx::DrawAtPosition(text); }
 
-void OutTextXY(int x, int y, Utf8Str text) { OutTextXY(x, y, AsCp437(text)); }
-void OutText(Utf8Str text) { OutText(AsCp437(text)); }
-int TextHeight(Utf8Str text) { return TextHeight(AsCp437(text)); }
-int TextWidth(Utf8Str text) { return TextWidth(AsCp437(text)); }
+int TextHeight(CpStr) { return device::gfx::Height(); }
+int TextHeight(Utf8Str) { return device::gfx::Height(); }
+
+int TextWidth(CpStr text) { return device::gfx::WidthOf(text); }
+int TextWidth(Utf8Str text) { return device::gfx::WidthOf(text); }
 
 bool FontDraws(int font, char32_t c) {
-  const int code = c < 0x20 ? -1 : utf8::Cp437CodeOf(c);
-  if (code < 0) return false;
-  const bool stroked = font > DefaultFont && font <= GothicFont && device::gfx::fonts[font].loaded;
-  if (!stroked) return true;
-  const device::gfx::GlyphEntry& g = device::gfx::fonts[font].glyphs[code];
-  return g.count > 0 || (c == ' ' && g.advance > 0);
-}
-
-int TextHeight(CpStr) {
-  if (const device::gfx::StrokedFont* font = device::gfx::CurrentStrokedFont())
-    return device::gfx::StrokedHeight(*font,
-                                      device::gfx::kFactors[device::gfx::ClampSize(State().size)]);
-  return device::gfx::kCellPx * device::gfx::ClampSize(State().size);
-}
-
-int TextWidth(CpStr text) {
-  if (const device::gfx::StrokedFont* font = device::gfx::CurrentStrokedFont())
-    return device::gfx::StrokedWidth(
-        *font, device::gfx::kFactors[device::gfx::ClampSize(State().size)], text);
-  return device::gfx::kCellPx * device::gfx::ClampSize(State().size) *
-         static_cast<int>(text.size());
+  using namespace device::gfx;
+  if (c < 0x20) return false;
+  const CharKey key = KeyOf(c);
+  if (font > DefaultFont && font <= GothicFont && fonts[font].loaded) {
+    const GlyphEntry& g = GlyphOf(fonts[font], key);
+    return g.count > 0 || (g.advance > 0 && IsBlank(c));
+  }
+  const std::uint8_t* rows = DefaultRowsOf(key);
+  if (rows == nullptr) return false;
+  return IsBlank(c) || std::any_of(rows, rows + kCellPx, [](std::uint8_t r) { return r != 0; });
 }

@@ -17,10 +17,11 @@ int TextCells(std::string_view text);
 // English lines laid out by hand, as one message: each line without its
 // leading and trailing blanks and with its runs of blanks (the hand
 // justification) made one; a line joins the one before it with a blank, unless
-// it is indented further than the line before, or that line ended a sentence or clause (. : ; ? !
-// or a closing bracket) or was indented itself, and ended short: with room left for this line's
-// first word within `width` (a formula or a list item on its own line); those are parted by "\n".
-// Blank lines are not part of it.
+// it is indented further than the line before, or that line ended a sentence
+// or clause (. : ; ? ! or a closing bracket) or was indented (a formula set
+// in), and ended short: with room left for
+// this line's first word within `width` (a formula or a list item on its own
+// line); those are parted by "\n". Blank lines are not part of it.
 std::string JoinLaidLines(std::span<const std::string> lines, int width);
 // The widest of the lines, in cells, trailing blanks left out.
 int LaidWidth(std::span<const std::string> lines);

@@ -10,7 +10,7 @@ namespace {
 
 // The single and double lines, corners and joints of code page 437 (the
 // shades and blocks around them are kept).
-bool IsBoxDrawing(std::uint8_t code) { return code >= 0xB3 && code <= 0xDA; }
+bool IsBoxDrawing(TextGlyph glyph) { return glyph >= 0xB3 && glyph <= 0xDA; }
 
 void AppendLine(std::string& view, std::string_view line) {
   if (line.empty()) return;
@@ -29,35 +29,44 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string TextScreenView(const Screen& screen) {
   std::string view;
   for (int row = 0; row < kTextRows; ++row) {
-    std::string bytes;
+    std::string line;
     for (int col = 0; col < kTextCols; ++col) {
-      const std::uint8_t code = screen.Cell(col, row).ch;
-      bytes += IsBoxDrawing(code) || code == 0 ? ' ' : static_cast<char>(code);
+      const TextGlyph glyph = screen.Cell(col, row).ch;
+      line += IsBoxDrawing(glyph) || glyph == 0 ? std::string(" ") : TextGlyphUtf8(glyph);
     }
-    bytes.erase(bytes.find_last_not_of(' ') + 1);
-    AppendLine(view, cp437::ToUtf8(bytes));
+    line.erase(line.find_last_not_of(' ') + 1);
+    AppendLine(view, line);
   }
   return view;
 }
 
-std::string GraphicsPageView(std::span<const CpString> drawnTexts, std::u8string_view description) {
+namespace {
+// GraphicsPageView of the UTF-8 texts the page drew.
+std::string PageView(std::span<const Utf8String> drawnTexts, std::u8string_view description) {
   std::string view;
   std::vector<std::string_view> seen;
-  for (const CpString& text : drawnTexts) {
+  for (const Utf8String& text : drawnTexts) {
     const std::string_view trimmed = TrimBlanks(text.bytes());
     if (trimmed.empty() || std::find(seen.begin(), seen.end(), trimmed) != seen.end()) continue;
     seen.push_back(trimmed);
-    AppendLine(view, cp437::ToUtf8(trimmed));
+    AppendLine(view, trimmed);
   }
   AppendLine(view, std::string_view(reinterpret_cast<const char*>(description.data()),
                                     description.size()));
   return view;
 }
+}  // namespace
+
+std::string GraphicsPageView(std::span<const CpString> drawnTexts, std::u8string_view description) {
+  std::vector<Utf8String> utf8;
+  for (const CpString& text : drawnTexts) utf8.push_back(Utf8String::FromCp437(text));
+  return PageView(utf8, description);
+}
 
 std::string TextView() {
   const Screen& screen = TheScreen();
   if (screen.mode == DisplayMode::Text) return TextScreenView(screen);
-  return GraphicsPageView(DrawnTexts(), PictureDescription());
+  return PageView(DrawnTexts(), PictureDescription());
 }
 
 }  // namespace device

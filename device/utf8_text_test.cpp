@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/crt.h"
 #include "device/graph.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
+#include "device/text_view.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -112,6 +115,80 @@ TEST(Utf8Text, ACp437TextAndItsUtf8FormFillTheSameCells) {
   EXPECT_TRUE(screens[0].cells == screens[1].cells);
   EXPECT_EQ(screens[0].cursorCol, screens[1].cursorCol);
   EXPECT_EQ(screens[0].cursorRow, screens[1].cursorRow);
+}
+
+// The characters the text screen must draw beyond CP437: the Latin-1
+// Supplement, Latin Extended-A, the Greek letters and the Cyrillic of the
+// modern languages.
+std::vector<char32_t> TextScreenCharacters() {
+  std::vector<char32_t> chars;
+  const auto add = [&](char32_t from, char32_t to) {
+    for (char32_t c = from; c <= to; ++c) chars.push_back(c);
+  };
+  add(0xA0, 0x17F);
+  add(0x384, 0x386);
+  add(0x388, 0x38A);
+  chars.push_back(0x38C);
+  add(0x38E, 0x3A1);
+  add(0x3A3, 0x3CE);
+  add(0x400, 0x45F);
+  add(0x490, 0x491);  // Ukrainian ghe with upturn
+  return chars;
+}
+
+bool IsBlankGlyph(device::TextGlyph glyph) {
+  const std::uint8_t* rows = &device::kTextGlyphs[static_cast<std::size_t>(glyph) * 16];
+  return std::all_of(rows, rows + 16, [](std::uint8_t r) { return r == 0; });
+}
+
+TEST(TextScreenGlyphs, EveryCharacterOfItsLanguagesHasAGlyphAndAccentsShow) {
+  for (const char32_t c : TextScreenCharacters()) {
+    const std::string name = "U+" + std::to_string(static_cast<unsigned>(c));
+    ASSERT_TRUE(TextScreenDraws(c)) << name;
+    const int glyph = device::TextGlyphOf(c);
+    ASSERT_GE(glyph, 0) << name;
+    EXPECT_EQ(device::CharacterOfTextGlyph(static_cast<device::TextGlyph>(glyph)),
+              utf8::Cp437CodeOf(c) >= 0 ? cp437::kUnicode[utf8::Cp437CodeOf(c)] : c)
+        << name;
+    EXPECT_EQ(IsBlankGlyph(static_cast<device::TextGlyph>(glyph)), c == 0xA0) << name;
+  }
+  // A letter with an accent is not drawn as the bare letter (the CP437 ones
+  // are the original's glyphs; the rest come from the console fonts).
+  const std::pair<char32_t, char32_t> accented[] = {
+      {U'Á', 'A'}, {U'É', 'E'}, {U'Í', 'I'}, {U'Ó', 'O'}, {U'Ú', 'U'},  {U'Ñ', 'N'},
+      {U'Ü', 'U'}, {U'á', 'a'}, {U'í', 'i'}, {U'ñ', 'n'}, {U'ã', 'a'},  {U'õ', 'o'},
+      {U'Ő', 'O'}, {U'ł', 'l'}, {U'Ĕ', 'E'}, {U'ŏ', 'o'}, {U'ά', U'α'}, {U'й', U'и'}};
+  for (const auto& [letter, base] : accented) {
+    const auto* a =
+        &device::kTextGlyphs[static_cast<std::size_t>(device::TextGlyphOf(letter)) * 16];
+    const auto* b = &device::kTextGlyphs[static_cast<std::size_t>(device::TextGlyphOf(base)) * 16];
+    EXPECT_FALSE(std::equal(a, a + 16, b)) << static_cast<unsigned>(letter);
+  }
+  // Nothing stands in for a character the screen lacks.
+  EXPECT_FALSE(TextScreenDraws(0xFFFD));
+  EXPECT_FALSE(TextScreenDraws(0x4E2D));  // 中
+  EXPECT_FALSE(TextScreenDraws('\n'));
+}
+
+TEST(Utf8Text, ACharacterBeyondCp437FillsOneCellAndReadsAsItself) {
+  const Utf8Str text = "¿Qué? ÁÍÓÚ Ő ł Ωλ Жж “€”"_utf8;
+  std::string shown, view;
+  const HeadlessRun run = RunHeadless([&] {
+    ClrScr();
+    GotoXY(3, 2);
+    WriteLn(text);
+    Write("Ñandú"_cp);
+    Write("中"_utf8);  // none: a blank cell
+    Write("|"_cp);
+    for (int col = 2; col < 2 + static_cast<int>(text.CharacterCount()); ++col)
+      shown += device::TextGlyphUtf8(device::TheScreen().Cell(col, 1).ch);
+    EXPECT_EQ(WhereX(), 8);
+    EXPECT_EQ(WhereY(), 3);
+    view = device::TextView();
+  });
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(shown, text.bytes());
+  EXPECT_EQ(view, "  " + std::string(text.bytes()) + "\nÑandú |");
 }
 
 lesson_run::QuietHost silentHost;

@@ -65,19 +65,29 @@ std::vector<CaptionRow> DrawCaptionBlock(std::string_view context, std::span<con
   const int most = static_cast<int>(byRow.size()) + extraRows;
   int width = std::max(widest, 1);
   std::vector<std::string> rows = device::WrapMeasured(text.bytes(), width, Measure);
-  while (static_cast<int>(rows.size()) > most && width < room) {
+  // Wider before taller: an extra row only when the room around is used up.
+  while (static_cast<int>(rows.size()) > static_cast<int>(byRow.size()) && width < room) {
     width = std::min(room, width + 16);
     rows = device::WrapMeasured(text.bytes(), width, Measure);
   }
   bool tooWide = false;
   for (const std::string& row : rows) tooWide = tooWide || Measure(row) > std::max(width, room);
-  if (static_cast<int>(rows.size()) > most || tooWide) device::NoteOverflow(context);
-  const int step =
+  const int englishStep =
       byRow.size() > 1 ? byRow.back().y - byRow[byRow.size() - 2].y : TextHeight("M"_cp) * 3 / 2;
+  // The rows stand at the English lines' places, the extra ones a step below
+  // the last; more rows than that stand closer together in the same band
+  // (from the first line to the last extra row's place), while they stay apart.
+  const int count = static_cast<int>(rows.size());
+  const bool closer = count > most && count > 1;
+  const int band = byRow.back().y + englishStep * extraRows - byRow.front().y;
+  const int step = closer ? band / (count - 1) : englishStep;
+  if (tooWide || (closer && step <= TextHeight("M"_cp))) device::NoteOverflow(context);
   std::vector<CaptionRow> drawn;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Caption& at = byRow[std::min(i, byRow.size() - 1)];
-    const int y = i < byRow.size() ? at.y : at.y + step * static_cast<int>(i - byRow.size() + 1);
+    const int n = static_cast<int>(i);
+    const int last = static_cast<int>(byRow.size()) - 1;
+    const int y = closer ? byRow.front().y + step * n : n <= last ? at.y : at.y + step * (n - last);
     if (const std::optional<Utf8Str> row = Utf8Str::Validate(rows[i])) {
       OutTextXY(at.x, y, *row);
       drawn.push_back({at.x, y, Utf8String(*row)});

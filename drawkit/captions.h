@@ -25,11 +25,14 @@ enum class CaptionAlign { Centred, Left };
 // A caption of one or more lines laid out by hand, as one message in
 // `context`: its lines read from the top down, without the blanks that centre
 // them, joined with a blank (as tools/extract_messages.py reads them). English: each line drawn at
-// its point in the order given. Translated: the message word-wrapped in the current font into rows
-// as wide as the widest English line, or wider up to what the picture's width leaves around the
-// points when it needs; the rows drawn at the English lines' points from the top, one more row (a
-// caption's second line) a line's step below the last. A translation that needs more is noted as an
-// overflow. Returns the rows of the translation drawn, none for English.
+// its point in the order given. Translated: the message word-wrapped in the
+// current font into rows as wide as the widest English line, or wider (up to
+// what the picture's width leaves around the points) before it takes more
+// rows than the English; the rows drawn at the English lines' points from the
+// top, then `extraRows` more (a caption's second line) a line's step apart;
+// still more rows stand closer together in that band. A translation that
+// needs more is noted as an overflow. Returns the rows of the translation
+// drawn, none for English.
 struct CaptionRow {
   int x = 0, y = 0;
   Utf8String text;

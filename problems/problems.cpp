@@ -1,6 +1,7 @@
 #include "problems/problems.h"
 
 #include "device/graph.h"
+#include "device/messages.h"
 #include "device/progress.h"
 #include "drawkit/captions.h"
 #include "problems/choosers.h"
@@ -18,7 +19,10 @@ void ShowProblemsOverview() {
   SetColor(Red);
   // Translators: the problems' overview page, its heading in large gothic
   // letters from x = 80: at most 556 pixels.
-  OutTextXY(80, 40, Message("problems overview/heading", "Problems"_cp));
+  const ShownText heading = Message("problems overview/heading", "Problems"_cp);
+  for (int size = 9; heading.IsTranslated() && 80 + TextWidth(heading) > 636 && size >= 4; --size)
+    SetTextStyle(GothicFont, HorizDir, size);
+  OutTextXY(80, 40, heading);
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(Red);
   // Translators: a group of problems on the overview page, in triplex from

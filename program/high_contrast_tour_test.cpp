@@ -92,7 +92,7 @@ Measured MeasureTour(bool highContrast) {
     ++m.screens;
     for (int row = 0; row < device::kTextRows; ++row) {
       for (int col = 0; col < device::kTextCols; ++col) {
-        const std::uint8_t ch = screen.Cell(col, row).ch;
+        const device::TextGlyph ch = screen.Cell(col, row).ch;
         if (ch == ' ' || ch == 0 || ch == 255) continue;
         // The colours the cell's 8 x 16 pixels show: its glyph's and its background's.
         std::vector<device::Rgb> colours;

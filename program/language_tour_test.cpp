@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -78,7 +79,9 @@ std::string TourKeys(Predicting predicting) {
 }
 
 // The character a text cell shows.
-char32_t CellCharacter(const device::TextCell& cell) { return cp437::kUnicode[cell.ch]; }
+char32_t CellCharacter(const device::TextCell& cell) {
+  return device::CharacterOfTextGlyph(cell.ch);
+}
 
 bool IsLetter(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x24F);
@@ -178,6 +181,13 @@ struct Tour {
   std::string language;
   Predicting predicting;
 };
+
+void PrintTo(const Tour& tour, std::ostream* out) {
+  *out << tour.language
+       << (tour.predicting == Predicting::Off     ? ", every answer"
+           : tour.predicting == Predicting::Right ? ", predictions right"
+                                                  : ", predictions wrong");
+}
 
 class LanguageTour : public ::testing::TestWithParam<Tour> {};
 

@@ -3,7 +3,8 @@
 # with Emscripten into build-web-wasm/ (or $KINETRA_WEB_BUILD_DIR) and puts the
 # page together in its site/ folder: index.html, the page's script and style,
 # kinetra.js and kinetra.wasm (the data directory embedded at /data), the web
-# application's manifest, icon and service worker (the offline copy).
+# application's manifest, icon and service worker (the offline copy), and the
+# message catalogues beside them (locale-CODE.mo, languages.json).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
@@ -31,6 +32,9 @@ mkdir -p "$site"
 cp "$root"/web/* "$site"/
 cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$site"/
 cp "$root"/packaging/kinetra.png "$site"/
+# The catalogues, fetched by the page for the language chosen, and the list of
+# the languages with their own names (the pseudo-locale of the tests left out).
+python3 "$root/tools/web_languages.py" "$root/po" "$root/data/locale" "$site"
 # The application's icons at the sizes an installed web application asks for,
 # and one with room around it for a platform's mask (the inner 80 % is kept).
 convert "$root"/packaging/kinetra.png -filter point -resize 192x192 "$site"/kinetra-192.png

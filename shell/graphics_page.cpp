@@ -64,8 +64,22 @@ void OpenLessonPage(CpStr title) {
   // small stroked font: at most 636 pixels (as wide as the English is 430).
   const ShownText footer =
       Message("picture/footer", "Use PgUp key go to last page; use PgDn key go to next page"_cp);
-  if (footer.IsTranslated() && TextWidth(footer) > MaxX - 3) device::NoteOverflow("picture/footer");
-  OutTextXY(midX, MaxY - 23, footer);
+  if (footer.IsTranslated() && TextWidth(footer) > MaxX - 3) {
+    // Too wide for one row: two rows of the 8-pixel letters in the band
+    // under the picture.
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    const std::vector<std::string> rows =
+        device::WrapMeasured(footer.translated->bytes(), MaxX - 3, [](std::string_view text) {
+          const std::optional<Utf8Str> shown = Utf8Str::Validate(text);
+          return shown ? TextWidth(*shown) : 0;
+        });
+    if (rows.size() > 2) device::NoteOverflow("picture/footer");
+    for (std::size_t i = 0; i < rows.size() && i < 2; ++i)
+      if (const std::optional<Utf8Str> row = Utf8Str::Validate(rows[i]))
+        OutTextXY(midX, MaxY - 20 + 10 * static_cast<int>(i), *row);
+  } else {
+    OutTextXY(midX, MaxY - 23, footer);
+  }
   SetTextStyle(DefaultFont, HorizDir, 2);
   const ShownText shownTitle = Message("picture/title", title);
   const int h = TextHeight("M"_cp);

@@ -85,10 +85,6 @@ void DescribePicture(Utf8Str text) {
       std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
 }
 
-void Announce(Utf8Str text) {
-  Announce(std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
-}
-
 std::string DecimalSeparator() {
   // Translators: the decimal separator the language writes numbers with.
   const std::optional<Utf8String> sep = TranslatedMessage("number/decimal separator", ".");

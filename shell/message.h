@@ -44,7 +44,6 @@ void WriteLn(const ShownText& text);
 void OutTextXY(int x, int y, const ShownText& text);
 int TextWidth(const ShownText& text);
 void Announce(const ShownText& text);
-void Announce(Utf8Str text);
 void DescribePicture(Utf8Str text);
 
 // The language's decimal separator, "." in English ("," in Spanish): numbers

@@ -17,10 +17,10 @@ A block of lines laid out by hand becomes one message by the rule the program
 follows when it looks the block up (device/text_layout.h, JoinLaidLines): the
 lines joined with a blank, runs of blanks made one, the leading indent dropped,
 and a line kept on its own ("\\n") when it is indented further than the line
-before it, or when the line before
-it ended a sentence or clause (. : ; ? ! or a closing bracket) or was indented
-itself, and ended short of the block's width by more than this line's first
-word (a formula or a list item on its own line).
+before it, or when the line before it ended a sentence or clause (. : ; ? ! or
+a closing bracket) or was indented itself, and
+ended short of the block's width by more than this line's first word (a
+formula or a list item on its own line).
 
 With --check, writes nothing and exits 1 when the committed POT is not what
 the sources make now.

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace device {
 
@@ -33,8 +35,13 @@ void UseHighContrastColours(bool on);
 bool HighContrastColoursInUse();
 const std::array<Rgb, 16>& ScreenColours();
 
+// What a text cell shows: a CP437 code (0-255, what the CP437 data files and
+// strings hold) or, from 256 on, a character beyond CP437 (256 + its index in
+// kGlyphCharactersBeyondCp437).
+using TextGlyph = std::uint16_t;
+
 struct TextCell {
-  std::uint8_t ch = ' ';
+  TextGlyph ch = ' ';
   std::uint8_t fg = 7;  // 0-15
   std::uint8_t bg = 0;  // 0-7
   friend bool operator==(const TextCell&, const TextCell&) = default;
@@ -61,8 +68,26 @@ struct Screen {
 
 Screen& TheScreen();
 
-// The 8 x 16 text-mode glyphs, 16 bytes a CP437 code, most significant bit left.
-extern const std::array<std::uint8_t, 256 * 16> kTextGlyphs;
+// The 8 x 16 text-mode glyphs, 16 bytes a TextGlyph (the 256 CP437 codes
+// first), most significant bit left.
+extern const std::span<const std::uint8_t> kTextGlyphs;
+// The characters beyond CP437 that have glyphs, in rising order.
+extern const std::span<const char32_t> kGlyphCharactersBeyondCp437;
+// Their 8 x 8 glyphs for the graphics screen's default font, 8 bytes each;
+// all blank where a character has none (see DefaultGlyphBeyondCp437).
+extern const std::span<const std::uint8_t> kDefaultGlyphsBeyondCp437;
+
+// The glyph that shows a character (CP437's code for it when it has one), or
+// -1 when the text screen has none. Control characters (below U+0020) have
+// none: the console acts on them.
+int TextGlyphOf(char32_t c);
+// The character a glyph shows, and its UTF-8 text (the snapshots' and the
+// screen-reader text's form of a cell).
+char32_t CharacterOfTextGlyph(TextGlyph glyph);
+std::string TextGlyphUtf8(TextGlyph glyph);
+// The 8 x 8 default-font glyph of a character beyond CP437, or null when the
+// default font has none.
+const std::uint8_t* DefaultGlyphBeyondCp437(char32_t c);
 
 // Renders the current screen (text or graphics) to RGB pixels: 640 x 480 for
 // graphics, 640 x 400 for text. `out` must hold 640 * 480 entries; returns the

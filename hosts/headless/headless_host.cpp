@@ -148,7 +148,7 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
     for (int row = 0; row < kTextRows; ++row) {
       for (int col = 0; col < kTextCols; ++col) {
         const TextCell& cell = screen.Cell(col, row);
-        text += cp437::ToUtf8(cell.ch);
+        text += device::TextGlyphUtf8(cell.ch);
         fg += "0123456789ABCDEF"[cell.fg & 15];
         bg += "01234567"[cell.bg & 7];
       }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "device/crt.h"
 #include "device/describe.h"
+#include "device/host/screen.h"
 #include "device/key_offer.h"
 #include "tests/support/headless_run.h"
 
@@ -200,6 +203,32 @@ TEST(HeadlessSnapshot, TextModeWritesPngTextAndAttributes) {
   EXPECT_EQ(image.height, 480u);
   png_image_free(&image);
   EXPECT_FALSE(std::filesystem::exists(dir / "0013.txt"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessSnapshot, ACellBeyondCp437IsItsCharacterInTheTextAndItsGlyphInThePicture) {
+  const auto dir = std::filesystem::temp_directory_path() / "kinetra-snapshot-utf8-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  device::Screen screen;
+  const char32_t chars[] = {U'é', U'Ő', U'Ж', U'¿', U'Ú'};
+  for (int col = 0; col < 5; ++col)
+    screen.Cell(col, 0) = {static_cast<device::TextGlyph>(device::TextGlyphOf(chars[col])), 15, 0};
+  EXPECT_EQ(screen.Cell(0, 0).ch, 130) << "é keeps its CP437 code";
+  ASSERT_TRUE(device::headless::WriteSnapshot(dir.string(), 1, screen));
+  const std::string text = ReadText(dir / "0001.txt");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "éŐЖ¿Ú" + std::string(75, ' '));
+
+  // The picture shows each cell's glyph: Ú's rows in its cell.
+  auto rgb = std::make_unique<std::array<device::Rgb, 640 * 480>>();
+  ASSERT_EQ(device::RenderRgb(screen, *rgb), 400);
+  const std::uint8_t* rows =
+      &device::kTextGlyphs[static_cast<std::size_t>(screen.Cell(4, 0).ch) * 16];
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ((*rgb)[static_cast<std::size_t>(y * 640 + 32 + x)].r != 0,
+                (rows[y] & (0x80 >> x)) != 0)
+          << x << "," << y;
   std::filesystem::remove_all(dir);
 }
 

@@ -46,12 +46,10 @@ constexpr int kUsageError = 2;
 constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 
 constexpr const char* kHelp =
-    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]
-"
-    "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]
-"
-    "                        [--realtime] [--predict] [--high-contrast] [--lang CODE]
-"
+    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
+    "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
+    "                        [--realtime] [--predict] [--high-contrast]\n"
+    "                        [--lang CODE]\n"
     "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
     "from a script.\n"
     "\n"
@@ -92,8 +90,7 @@ constexpr const char* kHelp =
     "       missing data file (Runtime error 2)\n"
     "  3    the key script ran out while the program waited for a key\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
-    KINETRA_HELP_REPORTS;
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';

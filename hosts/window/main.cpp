@@ -39,12 +39,9 @@ constexpr std::uint32_t kIcon[kIconSize * kIconSize] = {
 constexpr int kUsageError = 2;
 
 constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR]
-"
-    "               [--renderer software|accelerated|auto] [--high-contrast]
-"
-    "               [--predict] [--lang CODE]
-"
+    "Usage: kinetra [--fullscreen] [--data DIR]\n"
+    "               [--renderer software|accelerated|auto] [--high-contrast]\n"
+    "               [--predict] [--lang CODE]\n"
     "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
     "rigid bodies, with animated examples and sixteen problems.\n"
     "\n"
@@ -78,8 +75,7 @@ constexpr const char* kHelp =
     "  1    no display, the display was lost, or graphics mode could not be entered\n"
     "  2    a bad option, or a missing data file (Runtime error 2)\n"
     "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n"
-    KINETRA_HELP_REPORTS;
+    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
 
 struct Options {
   bool fullscreen = false;

@@ -230,6 +230,12 @@ std::string Cells(const Screen& s, int col, int row, int length) {
   return text;
 }
 
+std::string Utf8Cells(const Screen& s, int col, int row, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += device::TextGlyphUtf8(s.Cell(c - 1, row - 1).ch);
+  return text;
+}
+
 void ExpectCells(const Screen& s, std::initializer_list<CellText> texts) {
   for (const CellText& e : texts) {
     EXPECT_EQ(Cells(s, e.col, e.row, static_cast<int>(e.text.size())), std::string(e.text.bytes()))

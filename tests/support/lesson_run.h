@@ -164,6 +164,8 @@ const device::TextCell& At(const Screen& s, int col, int row);
 
 // `length` CP437 characters of a text screen from column `col`, row `row` (1-based).
 std::string Cells(const Screen& s, int col, int row, int length);
+// The same cells as UTF-8 text (each cell's character, CP437 or beyond).
+std::string Utf8Cells(const Screen& s, int col, int row, int length);
 
 // A text expected at a cell (1-based column and row).
 struct CellText {

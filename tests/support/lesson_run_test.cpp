@@ -64,3 +64,20 @@ TEST(LessonRunFrames, OnlyGraphicsDelaysShowTheScreenAsItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LessonRunText, CellsReadAsCp437BytesOrAsUtf8) {
+  const HeadlessRun run = RunHeadless(
+      [] {
+        GotoXY(3, 2);
+        Write("Órbita, µ ≤ 0,5"_utf8);
+        WaitForKey();
+      },
+      {"Enter"});
+  ASSERT_EQ(run.waits.size(), 1u);
+  EXPECT_EQ(lesson_run::Utf8Cells(run.waits[0], 3, 2, 15), "Órbita, µ ≤ 0,5");
+  EXPECT_EQ(lesson_run::Cells(run.waits[0], 4, 2, 5), "rbita");
+}
+
+}  // namespace

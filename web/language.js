@@ -1,0 +1,136 @@
+// The language of the tutorial in the browser. The program reads the
+// catalogue of the language chosen (locale-CODE.mo beside the page, fetched
+// only for that language) from its data directory, /data/locale/CODE/, and
+// starts with --lang CODE; the page's lang attribute follows it.
+//
+// The choice, first that holds: the address's ?lang=CODE; the student's
+// choice on the page's selector (remembered); the learning platform's
+// preference (window.kinetraPlatformLanguage, a BCP 47 code set before the
+// program starts, or the kinetra:platform-language event); the browser's
+// languages (navigator.languages). A language without a catalogue gives
+// English.
+(function () {
+  'use strict';
+  const kKey = 'kinetra.language';
+  // The languages the build ships, with their own names (languages.json).
+  let shipped = [];
+
+  function remembered() {
+    try {
+      return localStorage.getItem(kKey) || '';
+    } catch (e) {
+      return '';
+    }
+  }
+
+  function remember(code) {
+    try {
+      localStorage.setItem(kKey, code);
+    } catch (e) {
+      // A page without storage keeps the choice for this visit only.
+    }
+  }
+
+  // The shipped catalogue a BCP 47 tag asks for: es-ES, es_MX, es give es;
+  // en (or nothing that is shipped) gives ''.
+  function catalogueFor(tag) {
+    if (!tag) return null;
+    const t = String(tag).trim().replace('-', '_');
+    if (/^en(_|$)/i.test(t)) return '';
+    const codes = shipped.map((l) => l.code);
+    if (codes.includes(t)) return t;
+    const base = t.split('_')[0].toLowerCase();
+    if (codes.includes(base)) return base;
+    return null;
+  }
+
+  function chooseLanguage() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    for (const tag of [asked, remembered(), window.kinetraPlatformLanguage,
+      ...(navigator.languages || [navigator.language])]) {
+      const code = catalogueFor(tag);
+      if (code !== null) return code;
+    }
+    return '';
+  }
+
+  // The program's own name of a language (its catalogue's "language/name").
+  function nameOf(code) {
+    if (!code) return 'English';
+    const found = shipped.find((l) => l.code === code);
+    return found ? found.name : code;
+  }
+
+  function showSelector(current) {
+    const tools = document.getElementById('tools');
+    if (!tools || shipped.length === 0) return;
+    const label = document.createElement('label');
+    label.className = 'language';
+    const select = document.createElement('select');
+    select.id = 'language';
+    // The selector's label is the same in every language: a globe and the
+    // word in the language shown.
+    select.setAttribute('aria-label', 'Language / Idioma / Langue');
+    for (const code of [''].concat(shipped.map((l) => l.code))) {
+      const option = document.createElement('option');
+      option.value = code;
+      option.textContent = nameOf(code);
+      option.lang = code || 'en';
+      option.selected = code === current;
+      select.appendChild(option);
+    }
+    select.addEventListener('change', () => {
+      remember(select.value);
+      // The address's ?lang= would win over the choice: it goes.
+      const url = new URL(location.href);
+      url.searchParams.delete('lang');
+      location.replace(url.href);
+    });
+    label.appendChild(select);
+    tools.appendChild(label);
+  }
+
+  const page = window.kinetra || {};
+  let started = false;
+  const languages = fetch('languages.json').then((r) => (r.ok ? r.json() : [])).catch(() => []);
+
+  // The program (kinetra.js) waits for the language: its run dependency is
+  // added at once and removed once the choice is made and its catalogue read.
+  const module = window.Module;
+  if (!module) return;
+  module.preRun = (module.preRun || []).concat([() => {
+    started = true;
+    module.addRunDependency('languages');
+    languages.then((list) => {
+      shipped = Array.isArray(list) ? list.filter((l) => l && l.code) : [];
+      const code = chooseLanguage();
+      page.language = code || 'en';
+      document.documentElement.lang = code || 'en';
+      module.arguments = code ? ['--lang', code] : ['--lang', 'en'];
+      showSelector(code);
+      if (!code) return;
+      module.addRunDependency('language');
+      return fetch('locale-' + code + '.mo').then((r) => {
+        if (!r.ok) throw new Error('locale-' + code + '.mo: ' + r.status);
+        return r.arrayBuffer();
+      }).then((bytes) => {
+        module.FS.mkdirTree('/data/locale/' + code);
+        module.FS.writeFile('/data/locale/' + code + '/kinetra.mo', new Uint8Array(bytes));
+      }).catch((error) => {
+        console.warn('no catalogue for ' + code + ', English instead:', error);
+        module.arguments = ['--lang', 'en'];
+        document.documentElement.lang = 'en';
+        page.language = 'en';
+      }).finally(() => module.removeRunDependency('language'));
+    }).finally(() => module.removeRunDependency('languages'));
+  }]);
+
+  // A platform that tells its preference by the event counts when it comes
+  // before the program starts; later, the program is not restarted under the
+  // student's hands.
+  window.addEventListener('kinetra:platform-language', (event) => {
+    const tag = (event && event.detail) || window.kinetraPlatformLanguage;
+    if (tag && !started) window.kinetraPlatformLanguage = tag;
+  });
+  page.languageName = () => nameOf(page.language === 'en' ? '' : page.language);
+})();
