@@ -17,3 +17,5 @@ if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules
   npm ci --no-audit --no-fund --silent
 fi
 KINETRA_HEADLESS=${KINETRA_HEADLESS:-$build/hosts/headless/kinetra-headless} node e2e.mjs
+# The page in the student's language: ?lang=, the selector, the platform, the browser.
+node language.mjs

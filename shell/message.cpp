@@ -1,8 +1,6 @@
 #include "shell/message.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "device/crt.h"
 #include "device/describe.h"
@@ -83,21 +81,6 @@ void Announce(const ShownText& text) {
 void DescribePicture(Utf8Str text) {
   DescribePicture(
       std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
-}
-
-std::string DecimalSeparator() {
-  // Translators: the decimal separator the language writes numbers with.
-  const std::optional<Utf8String> sep = TranslatedMessage("number/decimal separator", ".");
-  return sep ? sep->bytes() : std::string(".");
-}
-
-Utf8String FormatDecimal(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
-  const std::size_t dot = text.find('.');
-  if (dot != std::string::npos) text.replace(dot, 1, DecimalSeparator());
-  return Utf8String::Validate(text).value_or(Utf8String());
 }
 
 int ShownBlock::RowCount() const {

@@ -46,12 +46,6 @@ int TextWidth(const ShownText& text);
 void Announce(const ShownText& text);
 void DescribePicture(Utf8Str text);
 
-// The language's decimal separator, "." in English ("," in Spanish): numbers
-// the program writes itself follow it.
-std::string DecimalSeparator();
-// A number written with `decimals` digits after the language's separator.
-Utf8String FormatDecimal(double value, int decimals);
-
 // A block of English lines laid out by hand (a question, an explanation, a
 // feedback pair) as the screen shows it: the English lines as they are, or the
 // translation of the block (JoinLaidLines's message) word-wrapped into the

@@ -146,7 +146,8 @@ class Pot:
                 out.append("#: " + " ".join(references))
             if re.search(r"%[sd]", msgid):
                 out.append("#, c-format")
-            out.append("msgctxt " + quote(context))
+            if context is not None:
+                out.append("msgctxt " + quote(context))
             out.append("msgid " + quote(msgid))
             out.append('msgstr ""')
             out.append("")
@@ -513,6 +514,35 @@ def prediction_texts(pot):
                     f" of 8-pixel characters, centred.", ref)
 
 
+def packaging(pot):
+    """The desktop entry's and the software centre's texts, as msgfmt --desktop
+    and --xml look them up (by their English, without a context)."""
+    import shutil
+    import subprocess
+    import tempfile
+    sources = (("kinetra.desktop.in", "kinetra.desktop", ["-L", "Desktop"],
+                "The desktop entry (the applications menu): "),
+               ("kinetra.metainfo.xml.in", "kinetra.metainfo.xml", [],
+                "The software centre's page of the program: "))
+    with tempfile.TemporaryDirectory() as tmp:
+        for source, name, options, what in sources:
+            copy = os.path.join(tmp, name)
+            shutil.copyfile(os.path.join(ROOT, "packaging", source), copy)
+            out = os.path.join(tmp, name + ".pot")
+            subprocess.run(["xgettext", "--from-code=UTF-8", "--omit-header", *options, "-o", out, copy],
+                           check=True)
+            sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+            import pseudo_locale
+            with open(out, encoding="utf-8") as f:
+                found = pseudo_locale.entries(f.read())
+            for context, msgid in found:
+                if "@" in msgid:
+                    continue  # a value the build fills in
+                kind = ("the keywords, separated and ended by ';'" if ";" in msgid and " " not in msgid
+                        else "its name" if msgid == "Kinetra" else "a line or paragraph")
+                pot.add(context, msgid, what + kind + ".", "packaging/" + source)
+
+
 def make():
     pot = Pot()
     code_messages(pot)
@@ -523,6 +553,7 @@ def make():
     introduction(pot)
     problem_texts(pot)
     prediction_texts(pot)
+    packaging(pot)
     return pot.text()
 
 

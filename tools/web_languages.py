@@ -6,7 +6,8 @@
 For each po/CODE.po whose compiled catalogue LOCALE_DIR/CODE/kinetra.mo the
 build made: SITE_DIR/locale-CODE.mo, and SITE_DIR/languages.json listing
 [{"code": CODE, "name": the language's own name}] (its "language/name"
-message). The pseudo-locale qps is for the tests and is left out.
+message), the same list written into SITE_DIR/language.js. The
+pseudo-locale qps is for the tests and is left out.
 """
 
 import glob
@@ -34,8 +35,17 @@ def main():
             continue
         shutil.copyfile(mo, os.path.join(site, f"locale-{code}.mo"))
         languages.append({"code": code, "name": own_name(po) or code})
+    listed = json.dumps(languages, ensure_ascii=False)
     with open(os.path.join(site, "languages.json"), "w", encoding="utf-8") as f:
-        json.dump(languages, f, ensure_ascii=False)
+        f.write(listed)
+    # The page's script knows them at once, before the program starts.
+    script = os.path.join(site, "language.js")
+    with open(script, encoding="utf-8") as f:
+        text = f.read()
+    if "/* @KINETRA_LANGUAGES@ */ []" not in text:
+        raise SystemExit("web/language.js has no place for the languages")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(text.replace("/* @KINETRA_LANGUAGES@ */ []", listed))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@
 (function () {
   'use strict';
   const kKey = 'kinetra.language';
-  // The languages the build ships, with their own names (languages.json).
+  // The languages the build ships, with their own names.
   let shipped = [];
 
   function remembered() {
@@ -80,7 +80,7 @@
       select.appendChild(option);
     }
     select.addEventListener('change', () => {
-      remember(select.value);
+      remember(select.value || 'en');
       // The address's ?lang= would win over the choice: it goes.
       const url = new URL(location.href);
       url.searchParams.delete('lang');
@@ -91,38 +91,42 @@
   }
 
   const page = window.kinetra || {};
-  let started = false;
-  const languages = fetch('languages.json').then((r) => (r.ok ? r.json() : [])).catch(() => []);
-
-  // The program (kinetra.js) waits for the language: its run dependency is
-  // added at once and removed once the choice is made and its catalogue read.
   const module = window.Module;
   if (!module) return;
+  // The languages the build ships (tools/web_languages.py writes them here).
+  shipped = /* @KINETRA_LANGUAGES@ */ [];
+  let started = false;
+  let chosen = '';
+
+  // The choice, and the program's command line for it (read when kinetra.js
+  // starts, so made before it).
+  function choose() {
+    chosen = chooseLanguage();
+    page.language = chosen || 'en';
+    document.documentElement.lang = chosen || 'en';
+    module.arguments = ['--lang', chosen || 'en'];
+  }
+  choose();
+  showSelector(chosen);
+
+  // Before the program's main: the catalogue in its data directory.
   module.preRun = (module.preRun || []).concat([() => {
     started = true;
-    module.addRunDependency('languages');
-    languages.then((list) => {
-      shipped = Array.isArray(list) ? list.filter((l) => l && l.code) : [];
-      const code = chooseLanguage();
-      page.language = code || 'en';
-      document.documentElement.lang = code || 'en';
-      module.arguments = code ? ['--lang', code] : ['--lang', 'en'];
-      showSelector(code);
-      if (!code) return;
-      module.addRunDependency('language');
-      return fetch('locale-' + code + '.mo').then((r) => {
-        if (!r.ok) throw new Error('locale-' + code + '.mo: ' + r.status);
-        return r.arrayBuffer();
-      }).then((bytes) => {
-        module.FS.mkdirTree('/data/locale/' + code);
-        module.FS.writeFile('/data/locale/' + code + '/kinetra.mo', new Uint8Array(bytes));
-      }).catch((error) => {
-        console.warn('no catalogue for ' + code + ', English instead:', error);
-        module.arguments = ['--lang', 'en'];
-        document.documentElement.lang = 'en';
-        page.language = 'en';
-      }).finally(() => module.removeRunDependency('language'));
-    }).finally(() => module.removeRunDependency('languages'));
+    if (!chosen) return;
+    const code = chosen;
+    module.addRunDependency('language');
+    fetch('locale-' + code + '.mo').then((r) => {
+      if (!r.ok) throw new Error('locale-' + code + '.mo: ' + r.status);
+      return r.arrayBuffer();
+    }).then((bytes) => {
+      module.FS.mkdirTree('/data/locale/' + code);
+      module.FS.writeFile('/data/locale/' + code + '/kinetra.mo', new Uint8Array(bytes));
+    }).catch((error) => {
+      // The program, given a language it has no catalogue of, speaks English.
+      console.warn('no catalogue for ' + code + ', English instead:', error);
+      document.documentElement.lang = 'en';
+      page.language = 'en';
+    }).finally(() => module.removeRunDependency('language'));
   }]);
 
   // A platform that tells its preference by the event counts when it comes
@@ -130,7 +134,11 @@
   // student's hands.
   window.addEventListener('kinetra:platform-language', (event) => {
     const tag = (event && event.detail) || window.kinetraPlatformLanguage;
-    if (tag && !started) window.kinetraPlatformLanguage = tag;
+    if (!tag || started) return;
+    window.kinetraPlatformLanguage = tag;
+    choose();
+    const select = document.getElementById('language');
+    if (select) select.value = chosen;
   });
   page.languageName = () => nameOf(page.language === 'en' ? '' : page.language);
 })();
