@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chapter/picture_settings.h"
 #include "chapter/prediction.h"
 #include "device/crt.h"
 #include "device/graph.h"
@@ -39,13 +40,21 @@ NavKey ReadPageTurnKey() {
   }
 }
 
-// A finished picture's wait: PgUp or PgDn, or R to see it again (navNone).
+// A finished picture's wait: PgUp or PgDn, or R to see it again (navNone);
+// S, V and G open its settings and show its vectors and graph, and Enter in
+// the settings plays it again with their values (navNone).
 NavKey ReadPictureKey() {
   for (;;) {
     const bool replay = device::PictureControlsEnabled();
     const KeyEvent key = ReadKeyEvent(replay ? kOfferFinishedPicture : kOfferPageTurn);
     if (key.nav == navPgUp || key.nav == navPgDn) return key.nav;
     if (replay && (key.ch == kReplayKeyUpper || key.ch == kReplayKeyLower)) return navNone;
+    bool replayWithSettings = false;
+    if (replay &&
+        chapter_internal::ServePictureExtrasKey(key.ch, lessonChapter, lessonNumber,
+                                                replayWithSettings) &&
+        replayWithSettings)
+      return navNone;
   }
 }
 
@@ -76,6 +85,7 @@ bool GoOnToPicture(bool replay = false) {
 void SetLessonChapter(int chapter) {
   lessonChapter = chapter;
   replayPicture = false;
+  chapter_internal::ForgetExtras();
 }
 
 bool EndTextPage(TextPageEnd kind, CpStr prompt, std::int16_t& page) {
@@ -109,10 +119,18 @@ NavKey AwaitPageTurn() {
   EndMovingPicture();
   ShowPredictionResult();
   ReportLessonPage(true);
+  chapter_internal::ShowOverlays();
+  chapter_internal::AnnounceOutcome();
   const NavKey key = ReadPictureKey();
   if (key == navNone) {
     replayPicture = true;
+    chapter_internal::KeepExtrasForReplay();
+    if (SettingsChanged() && lessonChapter != 0) {
+      const std::string settings = chapter_internal::SettingsSummary();
+      ReportProgress(PictureReplayed{lessonChapter, lessonNumber, settings});
+    }
   } else {
+    chapter_internal::ForgetExtras();
     ForgetPrediction();
   }
   return key;

@@ -6,11 +6,14 @@
 // with a saved patch of plain background that follows her. She is then shown
 // again at take-off with the force she exerts on the board (the action) and
 // the board's reaction on her, which points the way she takes off.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -19,6 +22,7 @@
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
+#include "drawkit/plot.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
 #include "shell/text_page.h"
@@ -106,10 +110,154 @@ void DrawWideArrow(int x1, int y1, int x2, int y2) {
   DrawArrow(x1 - 1, y1, x2 - 1, y2);
 }
 
+// ---- What if: a harder or softer push, at another angle ----
+
+// The picture's scale: she is about 110 pixels, 1.6 m, tall, 69 pixels a
+// metre; a step of 100 ms shows 80 ms of her flight, in which g, 9.8 m/s², is
+// the 4.36 pixels a step² that bring her to the water at step 15. Today's
+// take-off: 16 pixels a step to the right and 18 up, 4.4 m/s at 48 degrees.
+constexpr double kPixelsPerMetre = 69;
+constexpr double kG = 9.8;
+const double kGravityPixels = -LaunchTo(0, -kWaterDrop, kLeapSteps - 1, kUpwardSpeed).acceleration;
+double FlightStepSeconds() { return std::sqrt(kGravityPixels / (kG * kPixelsPerMetre)); }
+double TodaySpeed() {
+  return std::hypot(kSidewaysSpeed, kUpwardSpeed) / kPixelsPerMetre / FlightStepSeconds();
+}
+constexpr double kTodayAngle = 48.366;  // atan(18/16), degrees
+// Her mass, and how long her push on the board lasts.
+constexpr double kDiverKg = 50;
+constexpr double kPushSeconds = 0.3;
+
+const std::array kSettings = {
+    // The values on the footer rows; each at most 24 characters.
+    PictureSetting{"speed", "take-off {} m/s"_cp, u8"take-off speed {} metres a second",
+                   TodaySpeed(), 2, 6, 0.25, 2},
+    PictureSetting{"angle", "angle {}°"_cp, u8"take-off angle {} degrees", kTodayAngle, 20, 70, 5,
+                   0},
+};
+
+struct Dive {
+  double vx, vy;      // pixels a step
+  int steps;          // the frames of the flight, take-off to the water
+  double range;       // metres out from the board's end when she reaches the water
+  double seconds;     // in the air
+  double force;       // the board's push on her, N (and hers on it)
+  double forceAngle;  // degrees above the horizontal
+};
+
+Dive DiveInForce() {
+  Dive d{};
+  const double v = SettingValue(0) * kPixelsPerMetre * FlightStepSeconds();
+  const double a = SettingValue(1) * 3.14159265358979 / 180;
+  d.vx = v * std::cos(a);
+  d.vy = v * std::sin(a);
+  // She reaches the water, kWaterDrop below, when vy t - g t²/2 = -drop.
+  const double t =
+      (d.vy + std::sqrt(d.vy * d.vy + 2 * kGravityPixels * kWaterDrop)) / kGravityPixels;
+  d.steps = static_cast<int>(std::ceil(t)) + 1;
+  d.range = d.vx * t / kPixelsPerMetre;
+  d.seconds = t * FlightStepSeconds();
+  // The board gives her the take-off velocity in the push's time and holds
+  // up her weight meanwhile: F = m v / Δt + m g, up.
+  const double fx = kDiverKg * SettingValue(0) * std::cos(a) / kPushSeconds;
+  const double fy = kDiverKg * SettingValue(0) * std::sin(a) / kPushSeconds + kDiverKg * kG;
+  d.force = std::hypot(fx, fy);
+  d.forceAngle = std::atan2(fy, fx) * 180 / 3.14159265358979;
+  return d;
+}
+
+// Her pivot after `step` steps of the flight, y up, on the parabola.
+double DiveX(const Dive& d, double step) { return 50 + kTakeOffX + d.vx * step; }
+double DiveY(const Dive& d, double step) {
+  const double t = std::min<double>(step, d.steps - 1);
+  return 325 + std::max(-static_cast<double>(kWaterDrop), d.vy * t - kGravityPixels * t * t / 2);
+}
+
+constexpr CpStr kForceValue = "F {} N"_cp;
+constexpr CpStr kSpeedValue = "v {} m/s"_cp;
+// Under the flight, centred at x 320 in the sans-serif font at size 1 (at most
+// 62 characters each).
+constexpr CpStr kForcesLine = "The board pushes her with {} N, she pushes it back with {} N;"_cp;
+constexpr CpStr kRangeLine = "she flies {} m out from the board in {} s to the water."_cp;
+constexpr std::u8string_view kWhatIfWords =
+    u8"The diver, 50 kg, pushes off the board in 0.3 s at {} m/s, {} degrees above the "
+    u8"horizontal: the board pushes her with {} N, up and forward, and she pushes it with {} N "
+    u8"the opposite way, equal and opposite. She flies along a parabola and reaches the water "
+    u8"{} m out from the board after {} s.";
+
+// The two forces at take-off, equal and opposite, as long as their size
+// (a pixel for 30 N), from her feet on the board.
+void DrawDiveForces(const Dive& d) {
+  const double a = d.forceAngle * 3.14159265358979 / 180;
+  const double length = d.force / 30;
+  const int dx = static_cast<int>(std::lround(length * std::cos(a)));
+  const int dy = static_cast<int>(std::lround(length * std::sin(a)));
+  const CpString value = FillIn(kForceValue, {Decimal(d.force, 0)});
+  DrawValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy, value);
+  DrawValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy, value);
+}
+
+void DrawDiveFrame(const Dive& d, int step, bool vectors) {
+  ClearViewPort();
+  SetFillStyle(LineFill, White);
+  Bar(20, 211, 100, 240);
+  const double turn = 180.0 / std::max(1, d.steps - 1) * step;
+  DrawLeapingFigure({static_cast<std::int16_t>(std::lround(DiveX(d, step))),
+                     static_cast<std::int16_t>(std::lround(DiveY(d, step)))},
+                    1, 30.0 - turn);
+  if (!vectors) return;
+  const double vy = d.vy - kGravityPixels * step;
+  const double v = std::hypot(d.vx, vy) / kPixelsPerMetre / FlightStepSeconds();
+  const int x = static_cast<int>(std::lround(DiveX(d, step)));
+  const int row = 479 - static_cast<int>(std::lround(DiveY(d, step))) - 60;
+  DrawValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
+                 row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
+                 FillIn(kSpeedValue, {Decimal(v, 1)}));
+}
+
+void PlayWhatIf() {
+  const Dive d = DiveInForce();
+  for (int i = 0; i < d.steps; ++i) {
+    DrawDiveFrame(d, i, VectorsShown());
+    Sound(static_cast<unsigned>(150 + 5 * i));
+    Delay(100);
+  }
+  NoSound();
+  DrawDiveFrame(d, 0, false);
+  DrawDiveForces(d);
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  const std::string force = Decimal(d.force, 0);
+  OutTextXY(320, 385, FillIn(kForcesLine, {force, force}));
+  OutTextXY(320, 410, FillIn(kRangeLine, {Decimal(d.range, 2), Decimal(d.seconds, 2)}));
+  DescribePicture(FillIn(kWhatIfWords, {Decimal(SettingValue(0), 2), Decimal(SettingValue(1), 0),
+                                        force, force, Decimal(d.range, 2), Decimal(d.seconds, 2)}));
+}
+
+// V on the finished picture: the forces' values.
+void DrawFinishedVectors() {
+  const Dive d = DiveInForce();
+  SetColor(LightCyan);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(8, 4, FillIn(kForceValue, {Decimal(d.force, 0)}));
+  SetTextJustify(CenterText, TopText);
+}
+
+const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("An Example of Action and Reaction"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
   SetColor(Yellow);
 
   SetFillStyle(LineFill, White);

@@ -286,4 +286,55 @@ TEST(ActionReaction, PageTurnsByOneAndKeysDuringTheLeapAreDropped) {
   }
 }
 
+// With her push and its angle set she flies as a thrown body: tracked frame
+// by frame, her flight to the water lasts t = (vy + √(vy² + 2gh)) / g, h the
+// water's 3.19 m below the board, and she goes vx·t out (the picture's 69
+// pixels a metre; a 100 ms step shows 80 ms of flight).
+TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
+  using namespace lesson_run;
+  const struct {
+    const char* keys;  // from the finished picture: 0.25 m/s a step from 4.36, then 5° from 48°
+    double speed, angle;
+  } cases[] = {
+      {"S Right Right Right Right Right Right Down Left Left Left Enter", 5.75, 35},
+      {"S Left Left Left Left Left Left Left Left Down Right Right Right Right Enter", 2.25, 70},
+      {"S Left Left Left Left Left Down Left Left Left Left Left Left Enter", 3.0, 20},
+  };
+  constexpr int kTodaysFrames = 18;
+  const double step = std::sqrt(4.3556 / (9.8 * 69));  // s of flight a frame
+  std::vector<double> travels;
+  std::vector<double> laws;
+  for (const auto& c : cases) {
+    std::vector<double> xs;
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 6;
+          while (page == 6) ActionReactionLesson(page);
+        },
+        {std::string("PgDn ") + c.keys},
+        [&](const Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          const Box b = ExtentIn(s, {0, 0, kViewW - 1, 430}, {Yellow, Brown});
+          xs.push_back((b.x1 + b.x2) / 2.0);
+        });
+    const double a = c.angle * 3.14159265358979 / 180;
+    const double vx = c.speed * std::cos(a), vy = c.speed * std::sin(a);
+    const double t = (vy + std::sqrt(vy * vy + 2 * 9.8 * 220 / 69.0)) / 9.8;
+    // One frame at take-off and one a step until she has reached the water.
+    EXPECT_EQ(static_cast<int>(xs.size()), static_cast<int>(std::ceil(t / step)) + 1) << c.angle;
+    ASSERT_GE(xs.size(), 2U);
+    travels.push_back(xs.back() - xs.front());
+    laws.push_back(vx * 69 * step * static_cast<double>(xs.size() - 1));
+  }
+  // She has turned half round by her last frame whatever the throw, so her
+  // figure's middle stands as far from her pivot in every flight: each
+  // travel is its law's and that one same offset, to a pixel.
+  const double offset = travels[0] - laws[0];
+  for (std::size_t k = 1; k < travels.size(); ++k)
+    EXPECT_NEAR(travels[k] - laws[k], offset, 1.5)
+        << cases[k].speed << " m/s at " << cases[k].angle;
+  EXPECT_GT(laws[0] - laws[1], 200);
+}
+
 }  // namespace

@@ -5,11 +5,15 @@
 // speed downward grows every step, its speed sideways stays what it was. The car and the box are
 // saved screen images, each with a margin of background, so every copy at a new place also wipes
 // the trail it left.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -17,6 +21,7 @@
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/outline.h"
+#include "drawkit/plot.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
@@ -214,12 +219,401 @@ void PlayCarStop(std::int16_t x, std::int16_t y, const ImageBuffer& carImage,
   under.Release();
 }
 
+// ---- What if: the car's start and stop as gradual as the student sets, and
+// friction between the box and the roof ----
+
+// Today the car starts and stops at once and nothing acts on the box sideways:
+// the settings' top values (a start or a stop "sudden") and µs 0.
+constexpr double kSudden = 11;  // the value that stands for "sudden"
+constexpr std::array kSettings = {
+    // The values on the footer rows; each at most 24 characters.
+    PictureSetting{.name = "start",
+                   .label = "start {} m/s²"_cp,
+                   .spoken = u8"start, acceleration {} metres per second squared",
+                   .today = kSudden,
+                   .low = 1,
+                   .high = kSudden,
+                   .step = 1,
+                   .decimals = 0,
+                   .highLabel = "start sudden"_cp,
+                   .highSpoken = u8"start, sudden"},
+    PictureSetting{.name = "braking",
+                   .label = "braking {} m/s²"_cp,
+                   .spoken = u8"braking, {} metres per second squared",
+                   .today = kSudden,
+                   .low = 4,
+                   .high = kSudden,
+                   .step = 1,
+                   .decimals = 0,
+                   .highLabel = "braking sudden"_cp,
+                   .highSpoken = u8"braking, sudden"},
+    PictureSetting{.name = "mus",
+                   .label = "µs {}"_cp,
+                   .spoken = u8"static friction coefficient between box and roof {}",
+                   .today = 0,
+                   .low = 0,
+                   .high = 1,
+                   .step = 0.05,
+                   .decimals = 2},
+};
+
+// The picture's scale, from the boxes' fall: g is 0.45 pixels a step² and a
+// step 20 ms, so a metre is 0.45 / (9.8 × 0.02²) = 115 pixels (a toy car,
+// 1.2 m long, at 4.4 m/s, 10 pixels a step).
+constexpr double kG = 9.8;
+constexpr double kStepSeconds = 0.02;
+constexpr double kPixelsPerMetre = kBoxGravity / (kG * kStepSeconds * kStepSeconds);
+constexpr double kTopSpeed = 10;  // pixels a step
+// The box rides on the roof while its middle is between these, counted from
+// the car's origin: today it falls once the car has gone 50 pixels from under
+// it, or once it has gone 10 pixels on past the stopped car.
+constexpr double kBoxStart = 60;  // the box's left edge, from the car's origin
+constexpr double kBoxWidth = 21;
+constexpr double kRoofBack = 25;
+constexpr double kRoofFront = 75;
+constexpr double kStartX = 40;     // the car's origin at the start of each scene
+constexpr double kStopX = 340;     // where the braking car comes to rest, as today
+constexpr int kIdleSteps = 20;     // the car stands before it starts
+constexpr double kStartRun = 300;  // the first scene ends once the car has gone this far
+constexpr int kMostSteps = 400;    // and a scene after 8 s whatever moves
+constexpr int kSubsteps = 20;      // each step integrated in these
+constexpr double kBoxMassKg = 1;
+
+double StepRate(double metresPerSecond2) {
+  return metresPerSecond2 * kPixelsPerMetre * kStepSeconds * kStepSeconds;
+}
+double MetresPerSecond(double pixelsPerStep) {
+  return pixelsPerStep / kPixelsPerMetre / kStepSeconds;
+}
+
+// One frame: the car's origin and speed, the box's left edge and speed
+// sideways, how far it has dropped (pixels, pixels a step), the car's
+// acceleration and the roof's force on the box (m/s² and N, forward).
+struct CarFrame {
+  double car, carSpeed;
+  double box, boxSpeed;
+  int dropped;
+  double carAcceleration, friction;
+};
+
+enum class BoxFate { Rides, SlipsAndRides, FallsOff };
+
+struct Scene {
+  std::vector<CarFrame> frames;
+  BoxFate fate = BoxFate::Rides;
+};
+
+// What a scene starts from and how the car changes its speed.
+struct SceneStart {
+  int firstStep;      // the frames' steps run from here (the first frame shows it)
+  double car, speed;  // the car's origin and speed at step 0 (for the stop scene, step 1)
+  double changeAt;    // the step at which the car starts to change its speed
+  double target;      // to this speed, pixels a step
+  double rate;        // pixels a step², 0 for "sudden"
+  int landing;        // rows from the roof to the road
+  double run;         // the scene goes on until the car has gone this far
+};
+
+// A scene by the laws of motion. The car changes its speed at its rate (or at
+// once) to its target. The box, on the roof, is carried by static friction
+// while that needs no more than µs·m·g; else it slides, kinetic friction
+// (taken as large as µs·m·g) pulling it towards the car's speed; off the roof
+// it flies on at its speed sideways and falls under g to the road, where it
+// stops.
+Scene PlayScene(const SceneStart& start, double mus) {
+  const double frictionMost = StepRate(mus * kG);
+  Scene scene;
+  double car = start.car;
+  double carSpeed = start.speed;
+  double box = car + kBoxStart;
+  double boxSpeed = carSpeed;
+  bool onRoof = true;
+  bool sliding = false;
+  double fallSteps = 0;
+  bool landed = false;
+  const double step = 1.0 / kSubsteps;
+  const int from = std::max(start.firstStep, 0);
+  for (int i = start.firstStep; i <= kMostSteps; ++i) {
+    double carA = 0;
+    double boxA = 0;
+    for (int k = 0; i > from && k < kSubsteps; ++k) {
+      const double t = (i - 1) + k * step;
+      double nextCarSpeed = carSpeed;
+      carA = 0;
+      if (t >= start.changeAt && carSpeed != start.target) {
+        if (start.rate == 0) {
+          carSpeed = nextCarSpeed = start.target;
+        } else {
+          carA = start.target > carSpeed ? start.rate : -start.rate;
+          nextCarSpeed = carA > 0 ? std::min(carSpeed + carA * step, start.target)
+                                  : std::max(carSpeed + carA * step, start.target);
+        }
+      }
+      car += (carSpeed + nextCarSpeed) / 2 * step;
+      boxA = 0;
+      if (onRoof) {
+        double nextBoxSpeed = nextCarSpeed;
+        if (!sliding && start.rate != 0 && std::abs(carA) <= frictionMost) {
+          boxA = carA;  // static friction carries it with the car
+        } else if (std::abs(boxSpeed - nextCarSpeed) > 1e-9) {
+          sliding = true;
+          if (scene.fate == BoxFate::Rides) scene.fate = BoxFate::SlipsAndRides;
+          boxA = nextCarSpeed > boxSpeed ? frictionMost : -frictionMost;
+          nextBoxSpeed = boxSpeed + boxA * step;
+          // Kinetic friction brings it to the car's speed, no further; from
+          // then on static friction holds it, if it can.
+          if ((boxA >= 0 && nextBoxSpeed >= nextCarSpeed) ||
+              (boxA < 0 && nextBoxSpeed <= nextCarSpeed)) {
+            nextBoxSpeed = nextCarSpeed;
+            sliding = false;
+          }
+        } else {
+          sliding = false;
+        }
+        box += (boxSpeed + nextBoxSpeed) / 2 * step;
+        boxSpeed = nextBoxSpeed;
+        const double middle = box - car + kBoxWidth / 2;
+        if (middle < kRoofBack || middle > kRoofFront) {
+          onRoof = false;
+          scene.fate = BoxFate::FallsOff;
+        }
+      } else if (!landed) {
+        box += boxSpeed * step;
+        fallSteps += step;
+        if (DroppedRows(fallSteps, start.landing) >= start.landing) {
+          landed = true;
+          boxSpeed = 0;
+        }
+      }
+      carSpeed = nextCarSpeed;
+    }
+    const double perStep2 = StepRate(1.0);
+    scene.frames.push_back({car, carSpeed, box, boxSpeed,
+                            onRoof ? 0 : DroppedRows(fallSteps, start.landing), carA / perStep2,
+                            onRoof ? kBoxMassKg * boxA / perStep2 : 0});
+    const bool carDone = carSpeed == start.target && car - start.car >= start.run;
+    const bool boxDone = onRoof ? !sliding && boxSpeed == carSpeed : landed;
+    if (i > from && carDone && boxDone) break;
+  }
+  return scene;
+}
+
+double StartRate() { return SettingValue(0) == kSudden ? 0 : StepRate(SettingValue(0)); }
+double BrakingRate() { return SettingValue(1) == kSudden ? 0 : StepRate(SettingValue(1)); }
+
+// The car stands, then starts and goes its run.
+Scene StartScene() {
+  return PlayScene({-kIdleSteps, kStartX, 0, 0, kTopSpeed, StartRate(), kFirstLanding, kStartRun},
+                   SettingValue(2));
+}
+
+// Car and box travel together from the left; the car brakes so as to come to
+// rest where it stops today.
+Scene StopScene() {
+  const double rate = BrakingRate();
+  const double stopping = rate == 0 ? 0 : kTopSpeed * kTopSpeed / (2 * rate);
+  const double changeAt = (kStopX - stopping - kStartX) / kTopSpeed;
+  return PlayScene({0, kStartX, kTopSpeed, changeAt, 0, rate, kSecondLanding, 0}, SettingValue(2));
+}
+
+// The scenes' bands of the page, blanked for every frame, and their rows.
+struct SceneBand {
+  int top, bottom;
+  int carY;      // the car's origin, y up
+  int boxTop;    // the box's top row on the roof
+  int arrowRow;  // the box's arrows stand above it, from this row up
+};
+constexpr SceneBand kStartBand{0, 106, 420, 32, 24};
+constexpr SceneBand kStopBand{222, 326, 200, 252, 244};
+
+constexpr PlotArea kSpeedPlotFrame{460, 125, 620, 205, 1, 5, "t in s"_cp, "v in m/s"_cp};
+constexpr CpStr kCarLegend = "car"_cp;
+constexpr CpStr kBoxLegend = "box"_cp;
+// The arrows' values (m = 1 kg for the box), in the 8 x 8 font.
+constexpr CpStr kSpeedValue = "v {} m/s"_cp;
+constexpr CpStr kFrictionValue = "f {} N"_cp;
+constexpr CpStr kCarAccelerationValue = "a {} m/s²"_cp;
+constexpr double kPixelsPerSpeed = 12;  // a metre a second
+constexpr double kPixelsPerNewton = 6;
+constexpr double kPixelsPerAcceleration = 5;  // a metre a second²
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+void DrawValueArrowAlong(int x, int row, double value, double scale, int colour, CpStr message,
+                         int decimals) {
+  const int x2 = x + Round(value * scale);
+  const CpString text = FillIn(message, {Decimal(value, decimals)});
+  DrawValueArrow(x, row, x2, row, colour, std::max(x, x2) + 4, row - 4, text);
+}
+
+void DrawSceneVectors(const SceneBand& band, const CarFrame& f) {
+  const int boxMiddle = Round(f.box) + 10;
+  if (f.dropped == 0) {
+    DrawValueArrowAlong(boxMiddle, band.arrowRow - 12, f.friction, kPixelsPerNewton, LightCyan,
+                        kFrictionValue, 1);
+  }
+  DrawValueArrowAlong(boxMiddle, band.arrowRow + f.dropped, MetresPerSecond(f.boxSpeed),
+                      kPixelsPerSpeed, Yellow, kSpeedValue, 2);
+  DrawValueArrowAlong(Round(f.car) + 70, 463 - band.carY + 30, f.carAcceleration,
+                      kPixelsPerAcceleration, LightMagenta, kCarAccelerationValue, 1);
+}
+
+void DrawSceneFrame(const SceneBand& band, const CarFrame& f, bool vectors) {
+  SetFillStyle(SolidFill, Black);
+  Bar(0, band.top, 637, band.bottom);
+  DrawCar(static_cast<std::int16_t>(Round(f.car)), static_cast<std::int16_t>(band.carY), 4.0);
+  SetFillStyle(SolidFill, LightGreen);
+  const int left = Round(f.box);
+  const int top = band.boxTop + f.dropped;
+  Bar(left, top, left + 20, top + 10);
+  if (vectors) DrawSceneVectors(band, f);
+}
+
+PlotArea SpeedPlot(std::size_t frames) {
+  PlotArea plot = kSpeedPlotFrame;
+  plot.xMax = std::max(1.0, std::ceil(static_cast<double>(frames) * kStepSeconds));
+  return plot;
+}
+
+void DrawPlotLegend(const PlotArea& plot) {
+  SetTextJustify(LeftText, TopText);
+  SetColor(LightRed);
+  OutTextXY(plot.right - 60, plot.top - 10, kCarLegend);
+  SetColor(LightGreen);
+  OutTextXY(plot.right - 28, plot.top - 10, kBoxLegend);
+  SetTextJustify(CenterText, TopText);
+}
+
+// The speeds sideways from frame n - 1 to frame n of the whole film (both
+// scenes, one after the other).
+void PlotSpeeds(const PlotArea& plot, const std::vector<CarFrame>& film, std::size_t n) {
+  const double t0 = static_cast<double>(n - 1) * kStepSeconds;
+  const double t1 = static_cast<double>(n) * kStepSeconds;
+  PlotSegment(plot, t0, MetresPerSecond(film[n - 1].carSpeed), t1,
+              MetresPerSecond(film[n].carSpeed), LightRed);
+  PlotSegment(plot, t0, MetresPerSecond(film[n - 1].boxSpeed), t1,
+              MetresPerSecond(film[n].boxSpeed), LightGreen);
+}
+
+// The texts under each scene: whole messages, centred at x 230 in the
+// sans-serif font at size 1 (at most 52 characters).
+constexpr CpStr kStartWithin = "a = {} m/s² ≤ µs·g = {} m/s²:"_cp;
+constexpr CpStr kStartBeyond = "a = {} m/s² > µs·g = {} m/s²:"_cp;
+constexpr CpStr kStartSudden = "a sudden start, more than µs·g = {} m/s²:"_cp;
+constexpr CpStr kStartRides = "static friction carries the box along."_cp;
+constexpr CpStr kStartSlips = "the box slips back, then rides on."_cp;
+constexpr CpStr kStartFalls = "the box slides back off the roof and falls."_cp;
+constexpr CpStr kStopWithin = "braking {} m/s² ≤ µs·g = {} m/s²:"_cp;
+constexpr CpStr kStopBeyond = "braking {} m/s² > µs·g = {} m/s²:"_cp;
+constexpr CpStr kStopSudden = "a sudden stop, more than µs·g = {} m/s²:"_cp;
+constexpr CpStr kStopRides = "static friction stops the box with the car."_cp;
+constexpr CpStr kStopSlips = "the box slips forward, then stops on the roof."_cp;
+constexpr CpStr kStopFalls = "the box slides forward off the roof and falls."_cp;
+// What a screen reader says of the picture played with the settings.
+constexpr std::u8string_view kWhatIfWords =
+    u8"Above, the car starts ({}); the friction on the box can give it at most µs·g = {} m/s²: "
+    u8"{} Below, car and box travel together until the car brakes ({}): {} (Kinetic friction is "
+    u8"taken as large as static.)";
+
+void DrawSceneOutcome(int y, double setting, CpStr within, CpStr beyond, CpStr sudden, BoxFate fate,
+                      CpStr rides, CpStr slips, CpStr falls) {
+  const std::string most = Decimal(SettingValue(2) * kG, 1);
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  const CpString first = setting == kSudden ? FillIn(sudden, {most})
+                         : setting <= SettingValue(2) * kG
+                             ? FillIn(within, {Decimal(setting, 0), most})
+                             : FillIn(beyond, {Decimal(setting, 0), most});
+  OutTextXY(230, y, first);
+  OutTextXY(230, y + 25,
+            fate == BoxFate::Rides           ? rides
+            : fate == BoxFate::SlipsAndRides ? slips
+                                             : falls);
+}
+
+std::string FateWords(BoxFate fate, CpStr rides, CpStr slips, CpStr falls) {
+  return cp437::ToUtf8((fate == BoxFate::Rides           ? rides
+                        : fate == BoxFate::SlipsAndRides ? slips
+                                                         : falls)
+                           .bytes());
+}
+
+// The picture played with the settings: each scene's band drawn whole every
+// step; the tone follows the car's speed (100 Hz standing, 500 Hz at full
+// speed), 50 Hz while only the box still moves.
+void PlayWhatIf() {
+  const Scene start = StartScene();
+  const Scene stop = StopScene();
+  std::vector<CarFrame> film = start.frames;
+  film.insert(film.end(), stop.frames.begin(), stop.frames.end());
+  const PlotArea plot = SpeedPlot(film.size());
+  if (GraphShown()) {
+    DrawPlotAxes(plot);
+    DrawPlotLegend(plot);
+  }
+  std::size_t n = 0;
+  for (const Scene* scene : {&start, &stop}) {
+    const SceneBand& band = scene == &start ? kStartBand : kStopBand;
+    for (const CarFrame& f : scene->frames) {
+      DrawSceneFrame(band, f, VectorsShown());
+      if (GraphShown() && n > 0) PlotSpeeds(plot, film, n);
+      ++n;
+      const bool carMoving = f.carSpeed > 0;
+      Sound(carMoving ? static_cast<unsigned>(100 + 40 * f.carSpeed) : f.boxSpeed > 0 ? 50 : 100);
+      Delay(20);
+      NoSound();
+    }
+    // The scene's last frame stays, without its arrows.
+    DrawSceneFrame(band, scene->frames.back(), false);
+  }
+  DrawSceneOutcome(128, SettingValue(0), kStartWithin, kStartBeyond, kStartSudden, start.fate,
+                   kStartRides, kStartSlips, kStartFalls);
+  DrawSceneOutcome(345, SettingValue(1), kStopWithin, kStopBeyond, kStopSudden, stop.fate,
+                   kStopRides, kStopSlips, kStopFalls);
+  const std::u8string startText = SettingSpoken(kSettings[0], SettingValue(0));
+  const std::u8string stopText = SettingSpoken(kSettings[1], SettingValue(1));
+  DescribePicture(
+      FillIn(kWhatIfWords,
+             {std::string(startText.begin(), startText.end()), Decimal(SettingValue(2) * kG, 1),
+              FateWords(start.fate, kStartRides, kStartSlips, kStartFalls),
+              std::string(stopText.begin(), stopText.end()),
+              FateWords(stop.fate, kStopRides, kStopSlips, kStopFalls)}));
+}
+
+// V and G on the finished picture: the last frames' arrows and values, and
+// the speeds of both scenes against time.
+void DrawFinishedVectors() {
+  DrawSceneVectors(kStartBand, StartScene().frames.back());
+  DrawSceneVectors(kStopBand, StopScene().frames.back());
+}
+
+void DrawFinishedGraph() {
+  const Scene start = StartScene();
+  const Scene stop = StopScene();
+  std::vector<CarFrame> film = start.frames;
+  film.insert(film.end(), stop.frames.begin(), stop.frames.end());
+  const PlotArea plot = SpeedPlot(film.size());
+  DrawPlotAxes(plot);
+  DrawPlotLegend(plot);
+  for (std::size_t n = 1; n < film.size(); ++n) PlotSpeeds(plot, film, n);
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};
+
 void ShowTextPage() { DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines); }
 
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown() || GraphShown()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
 
   ImageBuffer carImage;
   ImageBuffer boxImage;

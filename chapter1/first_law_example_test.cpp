@@ -281,4 +281,59 @@ TEST(FirstLawExample, PageTurnsByOne) {
   }
 }
 
+// With its settings changed the car starts at the acceleration set, and the
+// box is carried by static friction while that is no more than µs·g, else it
+// slides with kinetic friction, µs·g, behind the car: tracked frame by frame
+// at the picture's 115 pixels a metre and 20 ms a step (g = 0.45 pixels a
+// step²).
+TEST(FirstLawExampleSettings, TheBoxRidesWhileTheStartNeedsNoMoreThanStaticFriction) {
+  // Settings from the finished picture: the start (Left from sudden: 10,
+  // 9, ...), then Down Down to µs (Right: 0.05 a step).
+  const struct {
+    const char* what;
+    const char* keys;
+    double start;  // m/s²
+    double box;    // the box's acceleration while on the roof, m/s²
+  } cases[] = {
+      {"start 2 m/s², µs 0.30: the box rides",
+       "S Left Left Left Left Left Left Left Left Left "
+       "Down Down Right Right Right Right Right Right Enter",
+       2, 2},
+      {"start 6 m/s², µs 0.30: the box slides at µs·g",
+       "S Left Left Left Left Left Down Down "
+       "Right Right Right Right Right Right Enter",
+       6, 0.30 * 9.8},
+  };
+  constexpr double kPixelsPerStep2 = 0.45 / 9.8;  // a metre a second²
+  constexpr int kTodaysFrames = 51 + 63;
+  for (const auto& c : cases) {
+    std::vector<Box> cars, boxes;
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 2;
+          while (page == 2) FirstLawExampleLesson(page);
+        },
+        {std::string("Space ") + c.keys},
+        [&](const Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          cars.push_back(ExtentIn(s, {0, 0, kViewW - 1, 106}, {Brown, DarkGray}));
+          boxes.push_back(ExtentIn(s, {0, 0, kViewW - 1, 106}, {LightGreen}));
+        });
+    ASSERT_GT(cars.size(), 50U) << c.what;
+    // Frame 20 is step 0, the car's start.
+    const auto moved = [](const std::vector<Box>& b, int step) {
+      return static_cast<double>(b[20 + step].x1 - b[20].x1);
+    };
+    for (int step : {10, 20}) {
+      const double law = c.start * kPixelsPerStep2 * step * step / 2;
+      EXPECT_NEAR(moved(cars, step), law, std::max(0.03 * law, 0.6)) << c.what << " car " << step;
+      const double boxLaw = c.box * kPixelsPerStep2 * step * step / 2;
+      EXPECT_NEAR(moved(boxes, step), boxLaw, std::max(0.03 * boxLaw, 0.6))
+          << c.what << " box " << step;
+      EXPECT_EQ(boxes[20 + step].y1, 32) << c.what << ": on the roof at step " << step;
+    }
+  }
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 // static and kinetic friction; the graphics page shows a block at rest on a
 // gentle plane and a block sliding down a steep one, then both blocks with
 // their force diagrams and the condition under each.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -13,6 +17,7 @@
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
+#include "drawkit/plot.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
 #include "shell/text_page.h"
@@ -206,10 +211,292 @@ void DrawConditions() {
   if (!slideTranslated) OutTextXY(594, 372, "x"_cp);
 }
 
+// ---- What if: one plane at the angle the student sets, with µs and µk ----
+
+// Today's values are the right plane's: it rises 183 over 250 (36°), its
+// block starts sliding (tan 36° > µs) and speeds up at g (sin ß - µk cos ß).
+constexpr std::array kSettings = {
+    // The values on the footer rows; each at most 24 characters.
+    PictureSetting{"angle", "angle {}°"_cp, u8"angle {} degrees", 36, 10, 50, 2, 0},
+    PictureSetting{"mus", "µs {}"_cp, u8"static friction coefficient {}", 0.65, 0.10, 1.00, 0.05,
+                   2},
+    PictureSetting{"muk", "µk {}"_cp, u8"kinetic friction coefficient {}", 0.50, 0.05, 1.00, 0.05,
+                   2},
+};
+
+constexpr double kG = 9.8;              // m/s²
+constexpr double kPixelsPerMetre = 68;  // the scale of the picture played with the settings
+constexpr double kStepS = 0.05;         // each step's delay, 50 ms
+constexpr double kMassKg = 1;           // the block's mass, for the forces' values
+constexpr int kMostSteps = 160;         // a slow slide is shown for 8 s at most
+constexpr int kRestSteps = 30;          // a block at rest is watched for 1.5 s
+
+// The plane: from its foot up to the right, kPlaneLength pixels long.
+constexpr double kFootX = 100;
+constexpr double kFootY = 330;
+constexpr double kPlaneLength = 330;
+// The block, drawn on the plane: its base half as long as this, its height.
+constexpr double kBlockHalfBase = 18;
+constexpr double kBlockHeight = 22;
+// The block's base centre runs from here (pixels from the top) to the end.
+constexpr double kSlideFrom = 22;
+constexpr double kSlideTo = kPlaneLength - 22;
+
+// Arrow lengths: pixels a newton, a metre a second, a metre a second².
+constexpr double kPixelsPerNewton = 5;
+constexpr double kPixelsPerSpeed = 12;
+constexpr double kPixelsPerAcceleration = 8;
+
+constexpr PlotArea kSpeedPlotFrame{470, 40, 620, 160, 1, 1, "t in s"_cp, "v in m/s"_cp};
+
+// The texts under the plane: whole messages, each centred at x 320 in the
+// sans-serif font at size 2 (at most 60 characters); the note on µk in the
+// 8 x 8 font (at most 78).
+constexpr CpStr kAtRestLine = "tan α = {} ≤ µs: the block stays at rest."_cp;
+constexpr CpStr kSlidesLine = "tan α = {} > µs: the block slides down."_cp;
+constexpr CpStr kAccelerationLine = "a = g (sin α - µk cos α) = {} m/s²"_cp;
+constexpr CpStr kKineticCappedLine = "(µk taken as µs: kinetic friction is never more)"_cp;
+// The forces' and motion's values beside their arrows (8 x 8 font).
+constexpr CpStr kWeightValue = "W {} N"_cp;
+constexpr CpStr kNormalValue = "N {} N"_cp;
+constexpr CpStr kStaticValue = "fs {} N"_cp;
+constexpr CpStr kKineticValue = "fk {} N"_cp;
+constexpr CpStr kSpeedValue = "v {} m/s"_cp;
+constexpr CpStr kAccelerationValue = "a {} m/s²"_cp;
+constexpr CpStr kMassNote = "m = 1 kg"_cp;
+// What a screen reader says of the picture played with the settings.
+constexpr std::u8string_view kAtRestWords =
+    u8"One inclined plane at {} degrees: tan α is {}, no more than µs {}, so static friction "
+    u8"holds the block at rest at the top.";
+constexpr std::u8string_view kSlidesWords =
+    u8"One inclined plane at {} degrees: tan α is {}, more than µs {}, so the block slides down "
+    u8"from rest, speeding up uniformly at a = g (sin α - µk cos α) = {} m/s² with µk {}; after "
+    u8"{} s it moves at {} m/s.";
+
+double Radians(double degrees) { return degrees * 3.14159265358979 / 180; }
+
+struct Slope {
+  double angle;  // radians
+  double mus, muk;
+  bool slides;
+  double acceleration;  // m/s² down the plane
+  int steps;            // the frames after the first
+};
+
+Slope SlopeInForce() {
+  Slope s{};
+  s.angle = Radians(SettingValue(0));
+  s.mus = SettingValue(1);
+  // Kinetic friction is no more than the most static friction can give.
+  s.muk = std::min(SettingValue(2), s.mus);
+  s.slides = std::tan(s.angle) > s.mus;
+  s.acceleration = s.slides ? kG * (std::sin(s.angle) - s.muk * std::cos(s.angle)) : 0;
+  if (s.slides) {
+    const double pixelsPerStep2 = s.acceleration * kPixelsPerMetre * kStepS * kStepS;
+    const double steps = std::sqrt(2 * (kSlideTo - kSlideFrom) / pixelsPerStep2);
+    s.steps = std::min(kMostSteps, static_cast<int>(std::ceil(steps)));
+  } else {
+    s.steps = kRestSteps;
+  }
+  return s;
+}
+
+// The block's base centre after `step` steps, pixels from the plane's top.
+double BlockDistance(const Slope& s, int step) {
+  const Launch slide{kSlideFrom, 0, s.acceleration * kPixelsPerMetre * kStepS * kStepS};
+  return std::min(slide.At(step), kSlideTo);
+}
+
+// The speed after `step` steps, m/s: growing uniformly until the block
+// reaches the plane's foot, where the picture ends.
+double SpeedAt(const Slope& s, int step) {
+  if (!s.slides) return 0;
+  const double pixelsPerStep2 = s.acceleration * kPixelsPerMetre * kStepS * kStepS;
+  const double arrival = std::sqrt(2 * (kSlideTo - kSlideFrom) / pixelsPerStep2);
+  return s.acceleration * std::min<double>(step, arrival) * kStepS;
+}
+
+struct Spot {
+  double x, y;
+};
+
+// Down the plane, and out of it (y down).
+Spot Down(const Slope& s) { return {-std::cos(s.angle), std::sin(s.angle)}; }
+Spot Out(const Slope& s) { return {-std::sin(s.angle), -std::cos(s.angle)}; }
+Spot PlaneTop(const Slope& s) {
+  return {kFootX + kPlaneLength * std::cos(s.angle), kFootY - kPlaneLength * std::sin(s.angle)};
+}
+Spot Along(const Slope& s, double distance, double out) {
+  const Spot top = PlaneTop(s);
+  return {top.x + distance * Down(s).x + out * Out(s).x,
+          top.y + distance * Down(s).y + out * Out(s).y};
+}
+int Px(double v) { return static_cast<int>(std::lround(v)); }
+
+void DrawWhatIfPlane(const Slope& s) {
+  SetColor(Green);
+  const Spot top = PlaneTop(s);
+  Line(Px(kFootX), Px(kFootY), Px(top.x), Px(kFootY));
+  Line(Px(kFootX), Px(kFootY), Px(top.x), Px(top.y));
+  Arc(Px(kFootX), Px(kFootY), 0, Px(SettingValue(0)), 40);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  const double mid = Radians(SettingValue(0) / 2);
+  OutTextXY(Px(kFootX + 55 * std::cos(mid)), Px(kFootY - 55 * std::sin(mid) - 12), "α"_cp);
+}
+
+void DrawWhatIfBlock(const Slope& s, double distance) {
+  const Spot corners[4] = {Along(s, distance - kBlockHalfBase, 0),
+                           Along(s, distance + kBlockHalfBase, 0),
+                           Along(s, distance + kBlockHalfBase, kBlockHeight),
+                           Along(s, distance - kBlockHalfBase, kBlockHeight)};
+  std::array<PointType, 5> block{};
+  for (int i = 0; i < 5; ++i) block[i] = {Px(corners[i % 4].x), Px(corners[i % 4].y)};
+  SetColor(Green);
+  SetFillStyle(SolidFill, LightGray);
+  FillPoly(static_cast<int>(block.size()), block.data());
+}
+
+// The arrows from the block's centre, with their values: the weight, the
+// normal force, the friction up the plane, and the velocity and acceleration
+// down it (m = 1 kg).
+void DrawWhatIfVectors(const Slope& s, int step) {
+  const double distance = BlockDistance(s, step);
+  const Spot c = Along(s, distance, kBlockHeight / 2);
+  const double weight = kMassKg * kG;
+  const double normal = weight * std::cos(s.angle);
+  const double friction = s.slides ? s.muk * normal : weight * std::sin(s.angle);
+  const Spot down = Down(s);
+  const Spot out = Out(s);
+  const auto arrow = [&](Spot dir, double length, int colour, CpStr message, double value,
+                         int decimals, int dx, int dy) {
+    const int x2 = Px(c.x + dir.x * length);
+    const int y2 = Px(c.y + dir.y * length);
+    DrawValueArrow(Px(c.x), Px(c.y), x2, y2, colour, x2 + dx, y2 + dy,
+                   FillIn(message, {Decimal(value, decimals)}));
+  };
+  arrow({0, 1}, weight * kPixelsPerNewton, Red, kWeightValue, weight, 1, 4, 2);
+  arrow(out, normal * kPixelsPerNewton, White, kNormalValue, normal, 1, -30, -12);
+  arrow({-down.x, -down.y}, friction * kPixelsPerNewton, LightGreen,
+        s.slides ? kKineticValue : kStaticValue, friction, 1, 4, -12);
+  // The motion's arrows down the plane; their values stand under the mass,
+  // in their colours, clear of the plane's foot.
+  const auto motion = [&](double length, int colour, CpStr message, double value, int row) {
+    DrawValueArrow(Px(c.x), Px(c.y), Px(c.x + down.x * length), Px(c.y + down.y * length), colour,
+                   10, row, FillIn(message, {Decimal(value, 2)}));
+  };
+  const double speed = SpeedAt(s, step);
+  if (speed > 0) motion(speed * kPixelsPerSpeed, Yellow, kSpeedValue, speed, 22);
+  if (s.slides)
+    motion(s.acceleration * kPixelsPerAcceleration, LightMagenta, kAccelerationValue,
+           s.acceleration, 34);
+  SetColor(LightGray);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(10, 10, kMassNote);
+  SetTextJustify(CenterText, TopText);
+}
+
+PlotArea SpeedPlot(const Slope& s) {
+  PlotArea plot = kSpeedPlotFrame;
+  plot.xMax = std::max(1.0, std::ceil(s.steps * kStepS));
+  plot.yMax = std::max(1.0, std::ceil(SpeedAt(s, s.steps)));
+  return plot;
+}
+
+// The speed against time, up to `step`.
+void DrawWhatIfGraph(const Slope& s, int step) {
+  const PlotArea plot = SpeedPlot(s);
+  DrawPlotAxes(plot);
+  for (int i = 1; i <= step; ++i)
+    PlotSegment(plot, (i - 1) * kStepS, SpeedAt(s, i - 1), i * kStepS, SpeedAt(s, i), Yellow);
+}
+
+void DrawWhatIfFrame(const Slope& s, int step) {
+  ClearViewPort();
+  DrawWhatIfPlane(s);
+  DrawWhatIfBlock(s, BlockDistance(s, step));
+  if (VectorsShown()) DrawWhatIfVectors(s, step);
+  if (GraphShown()) DrawWhatIfGraph(s, step);
+}
+
+void DrawWhatIfOutcome(const Slope& s) {
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  const std::string tangent = Decimal(std::tan(s.angle), 2);
+  if (!s.slides) {
+    OutTextXY(320, 385, FillIn(kAtRestLine, {tangent}));
+    DescribePicture(
+        FillIn(kAtRestWords, {Decimal(SettingValue(0), 0), tangent, Decimal(s.mus, 2)}));
+    return;
+  }
+  OutTextXY(320, 380, FillIn(kSlidesLine, {tangent}));
+  OutTextXY(320, 405, FillIn(kAccelerationLine, {Decimal(s.acceleration, 2)}));
+  if (SettingValue(2) > s.mus) {
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    OutTextXY(320, 428, kKineticCappedLine);
+  }
+  const double t = SpeedAt(s, s.steps) / s.acceleration;
+  DescribePicture(FillIn(kSlidesWords, {Decimal(SettingValue(0), 0), tangent, Decimal(s.mus, 2),
+                                        Decimal(s.acceleration, 2), Decimal(s.muk, 2),
+                                        Decimal(t, 1), Decimal(SpeedAt(s, s.steps), 2)}));
+}
+
+// The picture played with the settings: each frame drawn whole; the tone
+// rises with the block's speed (a block at rest hums low).
+void PlayWhatIf() {
+  const Slope s = SlopeInForce();
+  for (int i = 0; i <= s.steps; ++i) {
+    DrawWhatIfFrame(s, i);
+    const double pixelsPerStep = s.acceleration * kPixelsPerMetre * kStepS * kStepS * i;
+    Sound(s.slides ? static_cast<unsigned>(300 + 20 * pixelsPerStep) : 150);
+    Delay(50);
+    NoSound();
+  }
+  ClearViewPort();
+  DrawWhatIfPlane(s);
+  DrawWhatIfBlock(s, BlockDistance(s, s.steps));
+  DrawWhatIfOutcome(s);
+}
+
+// V and G on the finished picture: today's picture gets the forces' values
+// (m = 1 kg) over its diagrams' top; the picture played with the settings
+// its arrows, and its speed graph.
+constexpr CpStr kTodayLeftValues = "left, at rest: W 9.8 N, N 8.4 N, fs 5.0 N (m = 1 kg)"_cp;
+constexpr CpStr kTodayRightValues =
+    "right, sliding: W 9.8 N, N 7.9 N, fk 4.0 N, a 1.8 m/s² (µk 0.50)"_cp;
+
+void DrawFinishedVectors() {
+  if (SettingsChanged()) {
+    const Slope s = SlopeInForce();
+    DrawWhatIfVectors(s, s.steps);
+    return;
+  }
+  SetColor(LightCyan);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(8, 4, kTodayLeftValues);
+  OutTextXY(8, 14, kTodayRightValues);
+  SetTextJustify(CenterText, TopText);
+}
+
+void DrawFinishedGraph() {
+  const Slope s = SlopeInForce();
+  DrawWhatIfGraph(s, s.steps);
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Example of Friction Problem"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown() || GraphShown()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
 
   DrawScene();
   ImageBuffer background(ImageSize(0, 0, kSlideWidth - 1, kSlideHeight - 1));

@@ -494,4 +494,64 @@ TEST(Friction, PageTurnsByOne) {
   }
 }
 
+// With its settings changed (S, the values, Enter) the picture plays one plane
+// at the angle set; the block, tracked frame by frame, stays at rest while
+// tan α ≤ µs and else slides with a = g (sin α - µk cos α), at the picture's
+// 68 pixels a metre and 50 ms a step.
+TEST(FrictionSettings, TheBlockFollowsTheLawOfTheValuesSet) {
+  const struct {
+    const char* what;
+    const char* keys;  // from the finished picture
+    double angle, muk;
+    bool slides;
+  } cases[] = {
+      {"steeper, 44°, µk 0.50", "S Right Right Right Right Enter", 44, 0.50, true},
+      {"50°, µk 0.20",
+       "S Right Right Right Right Right Right Right Down Down Left Left Left Left "
+       "Left Left Enter",
+       50, 0.20, true},
+      {"gentler, 30°: tan α 0.58 ≤ µs 0.65", "S Left Left Left Enter", 30, 0.50, false},
+  };
+  constexpr int kTodaysFrames = 41;
+  for (const auto& c : cases) {
+    std::vector<std::pair<double, double>> centres;  // the block's, frame by frame
+    int frame = 0;
+    // The lesson entered again for each replay, as its chapter does.
+    lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 5;
+          while (page == 5) FrictionLesson(page);
+        },
+        {std::string("PgDn ") + c.keys},
+        [&](const Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          double sx = 0, sy = 0;
+          int n = 0;
+          for (int y = 0; y < lesson_run::kViewH; ++y)
+            for (int x = 0; x < lesson_run::kViewW; ++x)
+              if (Px(s, x, y) == LightGray) sx += x, sy += y, ++n;
+          if (n > 0) centres.emplace_back(sx / n, sy / n);
+        });
+    ASSERT_GT(centres.size(), 20U) << c.what;
+    const auto along = [&](std::size_t i) {
+      return std::hypot(centres[i].first - centres[0].first, centres[i].second - centres[0].second);
+    };
+    const double a = c.angle * 3.14159265358979 / 180;
+    if (!c.slides) {
+      for (std::size_t i = 0; i < centres.size(); ++i) EXPECT_LT(along(i), 0.5) << c.what;
+      continue;
+    }
+    // The law, in pixels a step²: g (sin α - µk cos α) × 68 px/m × (0.05 s)².
+    const double law = 9.8 * (std::sin(a) - c.muk * std::cos(a)) * 68 * 0.05 * 0.05;
+    // The distance grows as a t²/2: read a from the frame furthest along
+    // before the foot (the last frame stands at it).
+    const std::size_t i = centres.size() - 3;
+    const double measured = 2 * along(i) / static_cast<double>(i * i);
+    EXPECT_NEAR(measured, law, 0.03 * law) << c.what;
+    // And the middle of the slide too: uniform acceleration.
+    const std::size_t m = i / 2;
+    EXPECT_NEAR(2 * along(m) / static_cast<double>(m * m), law, 0.05 * law) << c.what;
+  }
+}
+
 }  // namespace

@@ -4,17 +4,21 @@
 // Kepler's second law has it (equal areas in equal times: fast near the Sun,
 // slow far from it), while the Moon circles the Earth four times, then draws
 // both orbits and the labels.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/captions.h"
+#include "drawkit/plot.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
@@ -117,6 +121,124 @@ void PlayOrbit(const ImageBuffer& earthImage, const ImageBuffer& moonImage) {
   NoSound();
 }
 
+// ---- What if: an orbit of another eccentricity ----
+
+constexpr std::array kSettings = {
+    // The value on the footer rows; at most 24 characters.
+    PictureSetting{"eccentricity", "eccentricity {}"_cp, u8"eccentricity {}", kEccentricity, 0, 0.7,
+                   0.05, 2},
+};
+
+// The same long half-axis, 200 pixels; the Sun at the left focus.
+struct Orbit {
+  double e, b, focus;
+};
+Orbit OrbitInForce() {
+  const double e = SettingValue(0);
+  return {e, kOrbitA * std::sqrt(1 - e * e), kOrbitA * e};
+}
+
+// Kepler's equation for any eccentricity: the angle t (from the far end) when
+// the line from the Sun has swept the fraction sweep / 2π of the area.
+double AngleAt(double e, double sweep) {
+  double t = sweep;
+  for (int n = 0; n < 50; ++n) {
+    const double step = (t + e * std::sin(t) - sweep) / (1 + e * std::cos(t));
+    t -= step;
+    if (std::fabs(step) < 1e-12) break;
+  }
+  return t;
+}
+
+struct OrbitSpot {
+  double x, y;
+};
+OrbitSpot EarthAt(const Orbit& o, int step) {
+  const double t = AngleAt(o.e, step * kDegree);
+  return {kOrbitX + kOrbitA * std::cos(t), kOrbitY + o.b * std::sin(t)};
+}
+
+// The Earth's speed by the vis-viva law, v² = GM (2/r - 1/a), for an orbit of
+// this shape whose long half-axis is the Earth's (1 AU): 29.8 km/s at r = a.
+double SpeedAt(const Orbit& o, const OrbitSpot& at) {
+  const double r = std::hypot(at.x - (kOrbitX - o.focus), at.y - kOrbitY);
+  return 29.8 * std::sqrt(std::max(0.0, 2 * kOrbitA / r - 1));
+}
+
+constexpr CpStr kSpeedValue = "v {} km/s"_cp;
+// Under the orbit, centred at x 300 in the sans-serif font at size 1 (at most
+// 60 characters each).
+constexpr CpStr kRatioLine = "e = {}: nearest the Sun {} times as fast as farthest,"_cp;
+constexpr CpStr kRatioLawLine =
+    "(1 + e)/(1 - e); the grey lines cut equal areas in equal times."_cp;
+constexpr CpStr kCircleLine = "e = 0: a circle, the same speed all round."_cp;
+constexpr std::u8string_view kWhatIfWords =
+    u8"The Earth goes once round the Sun on an ellipse of eccentricity {} with the Sun at one "
+    u8"focus, sweeping equal areas in equal times: nearest the Sun it moves (1 + e)/(1 - e) = {} "
+    u8"times as fast as farthest from it. Eight grey lines from the Sun cut the orbit into eight "
+    u8"parts of equal area, each run in an eighth of the year.";
+
+void DrawWhatIfSpeed(const Orbit& o, int step) {
+  const OrbitSpot now = EarthAt(o, step);
+  const OrbitSpot next = EarthAt(o, step + 1);
+  const double d = std::hypot(next.x - now.x, next.y - now.y);
+  const double v = SpeedAt(o, now);
+  const double length = v * 1.2;  // pixels a km/s
+  const int x2 = RoundHalfAway(now.x + (next.x - now.x) / d * length);
+  const int y2 = RoundHalfAway(now.y + (next.y - now.y) / d * length);
+  DrawValueArrow(RoundHalfAway(now.x), RoundHalfAway(now.y), x2, y2, White, x2 + 4, y2 - 10,
+                 FillIn(kSpeedValue, {Decimal(v, 1)}));
+}
+
+void DrawWhatIfFrame(const Orbit& o, int step, bool vectors) {
+  ClearViewPort();
+  DrawBody(RoundHalfAway(kOrbitX - o.focus), kOrbitY, 25, Red);
+  const OrbitSpot e = EarthAt(o, step);
+  DrawBody(RoundHalfAway(e.x), RoundHalfAway(e.y), 5, Green);
+  const double moon = kMoonDegrees * step * kDegree;
+  DrawBody(RoundHalfAway(e.x + kMoonRadius * std::cos(moon)),
+           RoundHalfAway(e.y + kMoonRadius * std::sin(moon)), 2, Yellow);
+  if (vectors) DrawWhatIfSpeed(o, step);
+}
+
+void PlayWhatIf() {
+  const Orbit o = OrbitInForce();
+  for (int i = 0; i <= 360; ++i) {
+    DrawWhatIfFrame(o, i, VectorsShown());
+    Sound(100);
+    Delay(10);
+  }
+  NoSound();
+  DrawWhatIfFrame(o, 360, false);
+  SetColor(Green);
+  Ellipse(kOrbitX, kOrbitY, 0, 360, RoundHalfAway(kOrbitA), RoundHalfAway(o.b));
+  // Equal areas in equal times: the Sun to the Earth every eighth of the year.
+  SetColor(LightGray);
+  for (int k = 0; k < 8; ++k) {
+    const OrbitSpot at = EarthAt(o, 45 * k);
+    Line(RoundHalfAway(kOrbitX - o.focus), kOrbitY, RoundHalfAway(at.x), RoundHalfAway(at.y));
+  }
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  const double ratio = (1 + o.e) / (1 - o.e);
+  if (o.e == 0) {
+    OutTextXY(300, 385, kCircleLine);
+  } else {
+    OutTextXY(300, 385, FillIn(kRatioLine, {Decimal(o.e, 2), Decimal(ratio, 2)}));
+    OutTextXY(300, 410, kRatioLawLine);
+  }
+  DescribePicture(FillIn(kWhatIfWords, {Decimal(o.e, 2), Decimal(ratio, 2)}));
+}
+
+void DrawFinishedVectors() {
+  const Orbit o =
+      SettingsChanged() ? OrbitInForce() : Orbit{kEccentricity, kOrbitB, kFocalDistance};
+  DrawWhatIfSpeed(o, 0);
+  DrawWhatIfSpeed(o, 180);
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
+
 void ShowTextPage() {
   DrawLessonTextPage("Universal Gravitation"_cp, {29, 10, 3, 69, 23, 12, 4}, kTextLines);
 }
@@ -125,6 +247,14 @@ void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("The Sun, The Earth and The Moon"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
 
   ImageBuffer earthImage;
   ImageBuffer moonImage;

@@ -300,4 +300,62 @@ TEST(Gravitation, PageTurnsByOne) {
   }
 }
 
+// With its eccentricity set, the Earth goes round the Sun on that ellipse as
+// Kepler's laws have it: tracked frame by frame, it moves (1 + e)/(1 - e)
+// times as fast nearest the Sun as farthest, and the line from the Sun sweeps
+// equal areas in equal times there and here.
+TEST(GravitationSettings, SpeedRatioAndEqualAreasFollowTheEccentricity) {
+  const struct {
+    const char* keys;  // from the finished picture: 0.05 a step from 0.60
+    double e;
+  } cases[] = {{"S Left Left Left Left Left Left Enter", 0.3}, {"S Right Right Enter", 0.7}};
+  constexpr int kTodaysFrames = 361;
+  for (const auto& c : cases) {
+    std::vector<std::pair<double, double>> earth;
+    int frame = 0;
+    lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 4;
+          while (page == 4) GravitationLesson(page);
+        },
+        {std::string("PgDn ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          const lesson_run::Box b = lesson_run::Extent(s, {Green});
+          earth.emplace_back((b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0);
+        });
+    ASSERT_EQ(earth.size(), 361U) << c.e;
+    // The path from frame i to frame j, frame by frame.
+    const auto path = [&](std::size_t i, std::size_t j) {
+      double length = 0;
+      for (std::size_t k = i; k < j; ++k)
+        length +=
+            std::hypot(earth[k + 1].first - earth[k].first, earth[k + 1].second - earth[k].second);
+      return length;
+    };
+    // Far from the Sun the path is nearly straight and slow: one chord each
+    // side of the far end, which rounding to whole pixels jitters least.
+    const auto chord = [&](std::size_t i, std::size_t j) {
+      return std::hypot(earth[j].first - earth[i].first, earth[j].second - earth[i].second);
+    };
+    const double farthest = (chord(0, 20) + chord(340, 360)) / 40;
+    const double nearest = path(176, 184) / 8;
+    const double law = (1 + c.e) / (1 - c.e);
+    EXPECT_NEAR(nearest / farthest, law, 0.05 * law) << c.e;
+    // The Sun at the left focus, 200 e left of the orbit's centre (260, 200).
+    const double sunX = 260 - 200 * c.e, sunY = 200;
+    // The area the line from the Sun sweeps from frame i to frame j: the
+    // triangles of each frame's step.
+    const auto swept = [&](std::size_t i, std::size_t j) {
+      double area = 0;
+      for (std::size_t k = i; k < j; ++k)
+        area += std::abs((earth[k].first - sunX) * (earth[k + 1].second - sunY) -
+                         (earth[k + 1].first - sunX) * (earth[k].second - sunY)) /
+                2;
+      return area;
+    };
+    EXPECT_NEAR(swept(175, 185), swept(0, 10), 0.03 * swept(0, 10)) << c.e;
+  }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 // times as long. She takes off and lands with her feet on the ground. Each
 // pose is erased with a saved patch of plain background.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -15,6 +17,7 @@
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
+#include "drawkit/plot.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
 #include "shell/text_page.h"
@@ -99,6 +102,138 @@ void PlayJump(std::int16_t figureX, int patchX, PixelsPerStep2 gravity, int flig
   }
 }
 
+// ---- What if: the right-hand jump on another world, and her mass ----
+
+// Where the right-hand girl jumps: today the Moon.
+enum World { kEarth, kMoon, kMars, kJupiter };
+constexpr std::array<double, 4> kWorldGravity = {9.8, 9.8 / 6, 3.7, 24.8};  // m/s²
+constexpr std::array kWorldLabels = {
+    // The values on the footer rows; each at most 24 characters.
+    "Earth, g = 9.8 m/s²"_cp, "Moon, g = 1.6 m/s²"_cp, "Mars, g = 3.7 m/s²"_cp,
+    "Jupiter, g = 24.8 m/s²"_cp};
+constexpr std::array<std::u8string_view, 4> kWorldSpoken = {
+    u8"the Earth, g 9.8 metres per second squared", u8"the Moon, g 1.6 metres per second squared",
+    u8"Mars, g 3.7 metres per second squared", u8"Jupiter, g 24.8 metres per second squared"};
+constexpr std::array kSettings = {
+    PictureSetting{.name = "world",
+                   .label = {},
+                   .spoken = {},
+                   .today = kMoon,
+                   .low = kEarth,
+                   .high = kJupiter,
+                   .step = 1,
+                   .decimals = 0,
+                   .choiceLabels = kWorldLabels,
+                   .choiceSpoken = kWorldSpoken},
+    PictureSetting{.name = "mass",
+                   .label = "m = {} kg"_cp,
+                   .spoken = u8"her mass {} kilograms",
+                   .today = 50,
+                   .low = 20,
+                   .high = 100,
+                   .step = 5,
+                   .decimals = 0},
+};
+
+// The right-hand ground and its name, a whole message each (sans-serif at
+// size 2, centred at x 475: at most 26 characters), and the sentence above
+// (at most 58 characters a line).
+constexpr std::array kWorldGround = {"The surface of the Earth"_cp, "The surface of the Moon"_cp,
+                                     "The surface of Mars"_cp, "Jupiter's cloud tops"_cp};
+constexpr std::array<int, 4> kWorldColour = {Green, Yellow, LightRed, Brown};
+constexpr std::array kWorldFirstLine = {
+    "The girl weighs the same on both: the same g."_cp,
+    "The girl on the surface of the moon will weigh less than"_cp,
+    "The girl on the surface of Mars will weigh less than"_cp,
+    "The girl at Jupiter's cloud tops will weigh more than"_cp};
+constexpr CpStr kWorldSecondLine = "what she weighs on the surface of the Earth"_cp;
+// Under each ground (8 x 8 font, at most 30 characters).
+constexpr CpStr kWeightLine = "W = m·g = {} N"_cp;
+constexpr CpStr kJumpLine = "up {} m for {} s"_cp;
+constexpr std::u8string_view kWhatIfWords =
+    u8"The same girl, {} kg, makes the same jump with the same take-off speed on the surface of "
+    u8"the Earth, at the left, and on {}, at the right. On the Earth she weighs {} N and rises {} "
+    u8"m for {} s; there she weighs {} N and rises {} m for {} s: the height and the time in the "
+    u8"air go as 1/g, and her mass changes her weight, not the jump.";
+
+// The picture's scale: the Earth's gravity is 0.256 pixels a step² at 20 ms a
+// step, so a metre is 0.256 / (9.8 × 0.02²) = 65 pixels and her take-off speed
+// of 3.2 pixels a step 2.4 m/s.
+constexpr double kPixelsPerMetre = kEarthGravity / (9.8 * 0.02 * 0.02);
+constexpr double kStepSeconds = 0.02;
+
+PixelsPerStep2 GravityPixels(int world) {
+  return kEarthGravity * kWorldGravity[static_cast<std::size_t>(world)] / 9.8;
+}
+int FlightSteps(int world) {
+  return static_cast<int>(std::lround(2 * kTakeOffSpeed / GravityPixels(world)));
+}
+double RiseMetres(int world) {
+  return kTakeOffSpeed * kTakeOffSpeed / (2 * GravityPixels(world)) / kPixelsPerMetre;
+}
+int WorldInForce() { return static_cast<int>(std::lround(SettingValue(0))); }
+
+void DrawWeightLines(int x, int world) {
+  const double g = kWorldGravity[static_cast<std::size_t>(world)];
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetColor(White);
+  OutTextXY(x, 372, FillIn(kWeightLine, {Decimal(SettingValue(1) * g, 0)}));
+  OutTextXY(x, 384,
+            FillIn(kJumpLine,
+                   {Decimal(RiseMetres(world), 2), Decimal(FlightSteps(world) * kStepSeconds, 2)}));
+}
+
+// The weight of each girl standing, from her middle, as long as its value.
+void DrawWhatIfVectors() {
+  for (const auto& [x, world] :
+       {std::pair{200, static_cast<int>(kEarth)}, std::pair{500, WorldInForce()}}) {
+    const double weight = SettingValue(1) * kWorldGravity[static_cast<std::size_t>(world)];
+    DrawValueArrow(x + 20, 262, x + 20, 262 + static_cast<int>(std::lround(weight * 0.04)),
+                   LightRed, x + 26, 250, FillIn("W {} N"_cp, {Decimal(weight, 0)}));
+  }
+}
+
+void PlayWhatIf(const ImageBuffer& patch) {
+  const int world = WorldInForce();
+  SetColor(Yellow);
+  SetFillStyle(LineFill, Green);
+  Bar(50, 323, 300, 343);
+  SetColor(Green);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  OutTextXY(175, 344, "The surface of the Earth"_cp);
+  PlayJump(200, 150, kEarthGravity, kEarthFlightSteps, patch);
+  DrawStandingFigure({200, kStandY}, 1, 0.0);
+  Sound(150);
+  Delay(20);
+  const int colour = kWorldColour[static_cast<std::size_t>(world)];
+  SetFillStyle(LineFill, colour);
+  Bar(350, 323, 600, 343);
+  SetColor(colour);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  OutTextXY(475, 344, kWorldGround[static_cast<std::size_t>(world)]);
+  PlayJump(500, 350, GravityPixels(world), FlightSteps(world), patch);
+  DrawStandingFigure({500, kStandY}, 1, 0.0);
+  Sound(150);
+  Delay(60);
+  NoSound();
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  OutTextXY(330, 50, kWorldFirstLine[static_cast<std::size_t>(world)]);
+  if (world != kEarth) OutTextXY(250, 100, kWorldSecondLine);
+  DrawWeightLines(175, kEarth);
+  DrawWeightLines(475, world);
+  const std::u8string there = SettingSpoken(kSettings[0], world);
+  const double m = SettingValue(1);
+  DescribePicture(
+      FillIn(kWhatIfWords,
+             {Decimal(m, 0), std::string(there.begin(), there.end()), Decimal(m * 9.8, 0),
+              Decimal(RiseMetres(kEarth), 2), Decimal(FlightSteps(kEarth) * kStepSeconds, 2),
+              Decimal(m * kWorldGravity[static_cast<std::size_t>(world)], 0),
+              Decimal(RiseMetres(world), 2), Decimal(FlightSteps(world) * kStepSeconds, 2)}));
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawWhatIfVectors, nullptr};
+
 void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 20, 12, 7}, kTextLines); }
 
 void ShowGraphicsPage(std::int16_t& page) {
@@ -110,6 +245,15 @@ void ShowGraphicsPage(std::int16_t& page) {
 
   ImageBuffer patch(ImageSize(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom));
   GetImage(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom, patch);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    PlayWhatIf(patch);
+    patch.Release();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
 
   // The Earth: the girl rises 20 pixels and lands; she stands on the ground
   // through the landing tone.

@@ -292,4 +292,43 @@ TEST(MassAndWeight, PageTurnsByOne) {
   }
 }
 
+// With its settings changed the right-hand girl jumps on the world set, with
+// the same take-off speed: tracked frame by frame, she rises v²/2g, as high
+// as the Earth's jump times 9.8/g, whatever her mass.
+TEST(MassAndWeightSettings, TheJumpGoesAsOneOverG) {
+  const struct {
+    const char* keys;  // from the finished picture: the world, then Down to the mass
+    double g;
+  } cases[] = {
+      {"S Right Enter", 3.7},                                         // Mars, 50 kg
+      {"S Down Right Right Right Right Right Right Enter", 9.8 / 6},  // the Moon, 80 kg
+  };
+  constexpr int kTodaysFrames = 29 + 154;
+  constexpr int kEarthFrames = 29;
+  for (const auto& c : cases) {
+    std::vector<int> tops;  // the right-hand girl's top row, each frame of her jump
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 3;
+          while (page == 3) MassAndWeightLesson(page);
+        },
+        {std::string("PgDn ") + c.keys},
+        [&](const Screen& s) {
+          if (frame++ < kTodaysFrames + kEarthFrames) return;
+          tops.push_back(ExtentIn(s, {350, 0, kViewW - 1, 320}, {Yellow}).y1);
+        });
+    ASSERT_GT(tops.size(), 5U) << c.g;
+    // The leap starts at the third frame (after the crouch and the push).
+    const int ground = tops[2];
+    const int apex = *std::min_element(tops.begin() + 2, tops.end());
+    // 3.2 pixels a step take-off, g = 0.256 pixels a step² on the Earth.
+    const double law = 3.2 * 3.2 / (2 * 0.256 * c.g / 9.8);
+    EXPECT_NEAR(ground - apex, law, std::max(1.0, 0.03 * law)) << c.g;
+    // In the air 2v/g: the leap's frames, take-off and landing both on the ground.
+    const double flight = 2 * 3.2 / (0.256 * c.g / 9.8);
+    EXPECT_NEAR(static_cast<double>(tops.size()) - 4, flight, std::max(1.0, 0.03 * flight)) << c.g;
+  }
+}
+
 }  // namespace

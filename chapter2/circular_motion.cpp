@@ -1,10 +1,13 @@
 // Chapter 2, page 2: uniform circular motion, shown by a satellite that
 // circles the Earth once in 37 beeping steps with its velocity along the
 // tangent.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -86,6 +89,151 @@ void PlayOrbit(ImageBuffer& under) {
   }
 }
 
+// ---- What if: an orbit of the radius the student sets ----
+
+// Today's orbit: 170 pixels round an Earth of 80, 2.1 Earth radii.
+constexpr std::array kSettings = {
+    // The value on the footer rows; at most 24 characters.
+    PictureSetting{"radius", "r = {} Earth radii"_cp, u8"orbit radius {} Earth radii", 2.1, 1.1,
+                   4.0, 0.1, 1},
+};
+
+// Played with the settings the Earth is drawn smaller, so that the widest
+// orbit fits the page.
+constexpr int kEarthX = 300;
+constexpr int kEarthRow = 220;
+constexpr double kEarthPixels = 45;
+// The physics: √(GM/R) for the Earth, and the period of an orbit skimming it.
+constexpr double kSurfaceOrbitSpeed = 7.91;    // km/s
+constexpr double kSurfaceOrbitMinutes = 84.4;  // 2π √(R³/GM)
+constexpr double kEarthRadiusKm = 6371;
+constexpr double kSurfaceGravity = 9.8;  // GM/R², m/s²
+// The film's clock: today's orbit (2.125 Earth radii) takes 36 steps of 200
+// ms; every orbit's film is as much shorter or longer as its period, which
+// grows as r^1.5, in steps of 100 ms.
+constexpr double kTodayRadius = 170.0 / 80.0;
+constexpr double kTodayFilmSeconds = 36 * 0.2;
+constexpr double kWhatIfStepSeconds = 0.1;
+constexpr double kTodayArrow = 30;  // the velocity's length today, pixels
+
+struct Orbit {
+  double radius;       // Earth radii
+  double speed;        // km/s, √(GM/r)
+  double periodHours;  // 2π √(r³/GM)
+  double gravity;      // m/s², GM/r²
+  double stepAngle;    // radians a step of the film
+  int steps;           // once round
+};
+
+Orbit OrbitInForce() {
+  Orbit o{};
+  o.radius = SettingValue(0);
+  o.speed = kSurfaceOrbitSpeed / std::sqrt(o.radius);
+  o.periodHours = kSurfaceOrbitMinutes * std::pow(o.radius, 1.5) / 60;
+  o.gravity = kSurfaceGravity / (o.radius * o.radius);
+  const double filmSeconds = kTodayFilmSeconds * std::pow(o.radius / kTodayRadius, 1.5);
+  o.steps = static_cast<int>(std::lround(filmSeconds / kWhatIfStepSeconds));
+  o.stepAngle = 2 * 3.14159265358979 / o.steps;
+  return o;
+}
+
+constexpr CpStr kSpeedValue = "v {} km/s"_cp;
+constexpr CpStr kGravityValue = "a = GM/r² = {} m/s²"_cp;
+// Under the Earth, centred at x 320 in the sans-serif font at size 1 (at most
+// 60 characters each).
+constexpr CpStr kOutcomeLine = "r = {} Earth radii: v = √(GM/r) = {} km/s"_cp;
+constexpr CpStr kPeriodLine = "once round in T = 2πr/v = {} h (T grows as r^1.5)"_cp;
+constexpr std::u8string_view kOutcomeWords =
+    u8"A satellite circles the Earth at {} Earth radii ({} km from its centre): gravity, GM/r² "
+    u8"= {} m/s², gives it the centripetal acceleration v²/r, so it moves at v = √(GM/r) = {} "
+    u8"km/s and goes once round in {} hours; a wider orbit is slower and takes longer, the "
+    u8"period growing as r^1.5.";
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// The satellite at angle theta (0 at the top, counterclockwise) with its
+// velocity, as long as its speed against today's.
+void DrawWhatIfSatellite(const Orbit& o, double theta, bool vectors) {
+  const double r = o.radius * kEarthPixels;
+  const int x = kEarthX - Round(r * std::sin(theta));
+  const int row = kEarthRow - Round(r * std::cos(theta));
+  DrawSatellite(UpPixel{static_cast<std::int16_t>(x), static_cast<std::int16_t>(479 - row)}, 2.0,
+                theta * 180 / 3.14159265358979);
+  const double length = kTodayArrow * std::sqrt(kTodayRadius / o.radius);
+  const int tipX = x - Round(length * std::cos(theta));
+  const int tipRow = row + Round(length * std::sin(theta));
+  SetColor(White);
+  DrawArrow(x, row, tipX, tipRow);
+  if (!vectors) return;
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(tipX - 72, tipRow - 12, FillIn(kSpeedValue, {Decimal(o.speed, 2)}));
+  SetTextJustify(CenterText, TopText);
+  // The acceleration, towards the Earth's centre, as long as its value.
+  const int aX = x + Round(12 * o.gravity * std::sin(theta));
+  const int aRow = row + Round(12 * o.gravity * std::cos(theta));
+  SetColor(LightMagenta);
+  if (aX == x && aRow > row) {
+    DrawDownArrow(x, row, aX, aRow);
+  } else {
+    DrawArrow(x, row, aX, aRow);
+  }
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(aX + 8, aRow - 4, FillIn(kGravityValue, {Decimal(o.gravity, 2)}));
+  SetTextJustify(CenterText, TopText);
+}
+
+void DrawWhatIfEarth() {
+  SetColor(Green);
+  SetFillStyle(LineFill, LightGreen);
+  FillEllipse(kEarthX, kEarthRow, Round(kEarthPixels), Round(kEarthPixels));
+}
+
+// The orbit played with the settings: each frame drawn whole, once round.
+void PlayWhatIf() {
+  const Orbit o = OrbitInForce();
+  for (int i = 0; i <= o.steps; ++i) {
+    ClearViewPort();
+    DrawWhatIfEarth();
+    DrawWhatIfSatellite(o, i * o.stepAngle, VectorsShown());
+    Sound(300);
+    Delay(100);
+    NoSound();
+  }
+  ClearViewPort();
+  DrawWhatIfEarth();
+  SetColor(Red);
+  const int r = Round(o.radius * kEarthPixels);
+  Ellipse(kEarthX, kEarthRow, 0, 360, r, r);
+  DrawWhatIfSatellite(o, 0, false);
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  OutTextXY(320, 385, FillIn(kOutcomeLine, {Decimal(o.radius, 1), Decimal(o.speed, 2)}));
+  OutTextXY(320, 410, FillIn(kPeriodLine, {Decimal(o.periodHours, 1)}));
+  DescribePicture(FillIn(kOutcomeWords,
+                         {Decimal(o.radius, 1), Decimal(o.radius * kEarthRadiusKm, 0),
+                          Decimal(o.gravity, 2), Decimal(o.speed, 2), Decimal(o.periodHours, 1)}));
+}
+
+// V on the finished picture: the satellite's speed and acceleration with
+// their values (today: at 2.1 Earth radii).
+constexpr CpStr kTodayValues =
+    "v 5.43 km/s, a = GM/r² = 2.17 m/s², T 4.4 h (r = 2.1 Earth radii)"_cp;
+
+void DrawFinishedVectors() {
+  if (SettingsChanged()) {
+    DrawWhatIfSatellite(OrbitInForce(), 0, true);
+    return;
+  }
+  SetColor(LightCyan);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(8, 4, kTodayValues);
+  SetTextJustify(CenterText, TopText);
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
+
 }  // namespace
 
 void CircularMotionLesson(std::int16_t& page) {
@@ -94,6 +242,14 @@ void CircularMotionLesson(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("A Satellite in a Circular Orbit"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
   SetColor(Green);
   SetFillStyle(LineFill, LightGreen);
   FillEllipse(300, 220, 80, 80);

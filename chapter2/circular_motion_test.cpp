@@ -173,4 +173,55 @@ TEST(CircularMotionLesson, OrbitsInThirtySevenBeepsAndReleasesItsPatch) {
   EXPECT_EQ(images, 0);
 }
 
+// With its orbit's radius set, the satellite goes round in a film as much
+// longer as its period, which grows as r^1.5 (today's 2.125 Earth radii take
+// 7.2 s): tracked frame by frame, its angle turns at 2π × 0.1 s / T a step.
+TEST(CircularMotionSettings, ThePeriodGrowsAsTheRadiusToTheThreeHalves) {
+  const struct {
+    const char* keys;  // from the finished picture: 0.1 Earth radius a step from 2.1
+    double radius;
+  } cases[] = {
+      {"S Left Left Left Left Left Left Enter", 1.5},
+      {"S Right Right Right Right Right Right Right Right Right Right Right Right Right Right "
+       "Enter",
+       3.5},
+  };
+  constexpr int kTodaysFrames = 37;
+  std::vector<double> stepAngles;
+  for (const auto& c : cases) {
+    std::vector<double> angles;  // of the satellite's panels round the Earth's centre
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 2;
+          while (page == 2) CircularMotionLesson(page);
+        },
+        {std::string("Space ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          double sx = 0, sy = 0;
+          int n = 0;
+          for (int y = 0; y < kViewH; ++y)
+            for (int x = 0; x < kViewW; ++x)
+              if (Px(s, x, y) == LightCyan) sx += x, sy += y, ++n;
+          ASSERT_GT(n, 0);
+          // Counterclockwise from the top: the Earth's centre at (300, 220).
+          angles.push_back(std::atan2(-(sx / n - 300), -(sy / n - 220)));
+        });
+    ASSERT_GT(angles.size(), 10U) << c.radius;
+    // A quarter of the way round, unwrapped.
+    const std::size_t quarter = angles.size() / 4;
+    const double turned = angles[quarter] - angles[0];
+    const double measured = turned / static_cast<double>(quarter);
+    const double period = 7.2 * std::pow(c.radius / 2.125, 1.5);  // s of the film
+    const double law = 2 * 3.14159265358979 * 0.1 / period;
+    EXPECT_NEAR(measured, law, 0.03 * law) << c.radius;
+    // Once round: the film is as long as the period.
+    EXPECT_NEAR(static_cast<double>(angles.size() - 1) * 0.1, period, 0.1) << c.radius;
+    stepAngles.push_back(measured);
+  }
+  // Their ratio: (3.5 / 1.5)^1.5 = 3.56.
+  EXPECT_NEAR(stepAngles[0] / stepAngles[1], std::pow(3.5 / 1.5, 1.5), 0.05 * 3.56);
+}
+
 }  // namespace

@@ -149,4 +149,51 @@ TEST(CurvilinearMotionLesson, SpinsHundredAndOneFramesToAWarbleThenFallsSilent) 
   EXPECT_EQ(images, 0);
 }
 
+// With each ring's rate set, it turns that many turns a second (20 ms a
+// frame): tracked against today's film, the left ring at 0.5 turns a second
+// stands at frame 10 where today's, at 600 degrees a second, stood at frame 3
+// (36 degrees on), and the right one at -1 turn a second at frame 5 where
+// today's right one stood at frame 3; Ω is up for the counterclockwise turn,
+// down for the clockwise one, as long as its rate.
+TEST(CurvilinearMotionSettings, EachRingTurnsAtItsRateWithItsOmega) {
+  std::vector<device::Screen> frames;
+  // Left: 1.67 down to 0.5 (five steps of 0.25, the first to 1.5); right:
+  // -1.67 up to -1.0 (three steps, the first to -1.5).
+  RunWithFrames(
+      [] {
+        std::int16_t page = 1;
+        while (page == 1) CurvilinearMotionLesson(page);
+      },
+      {"Space S Left Left Left Left Left Down Right Right Right Enter"},
+      [&](const device::Screen& s) { frames.push_back(s); });
+  constexpr int kToday = 101;
+  ASSERT_EQ(frames.size(), 2U * kToday);
+  const auto ring = [](int x) { return Box{x - 61, 100 - 61, x + 61, 100 + 61}; };
+  const auto sameRing = [&](int x, const device::Screen& a, const device::Screen& b) {
+    // The ring's own colours, without Ω's arrow (light red).
+    int differ = 0;
+    const Box r = ring(x);
+    for (int y = r.y1; y <= r.y2; ++y)
+      for (int px = r.x1; px <= r.x2; ++px) {
+        const int ca = Px(a, px, y), cb = Px(b, px, y);
+        if ((ca == LightRed || cb == LightRed)) continue;
+        if (ca != cb) ++differ;
+      }
+    return differ;
+  };
+  EXPECT_EQ(sameRing(160, frames[kToday + 10], frames[3]), 0);
+  EXPECT_EQ(sameRing(480, frames[kToday + 5], frames[3]), 0);
+  // And not where a ring ignoring its rate would stand.
+  EXPECT_GT(sameRing(160, frames[kToday + 3], frames[3]), 0);
+  // Ω: 0.5 turns a second is 3.14 rad/s, 12 pixels up; -1, 6.28 rad/s, 24 down.
+  // The shaft, inside the ring, from the centre to its tip.
+  const auto shaftEnd = [&](int x, int direction) {
+    int y = 100;
+    while (Px(frames.back(), x, y + direction) == LightRed) y += direction;
+    return y;
+  };
+  EXPECT_EQ(shaftEnd(160, -1), 100 - 12);
+  EXPECT_EQ(shaftEnd(480, +1), 100 + 24);
+}
+
 }  // namespace

@@ -2,13 +2,16 @@
 // round a vertical loop, at the speed energy gives it, and hangs upside down
 // at its top. It was let go at rest at its energy height, up the slope above
 // the picture, so it comes into the picture already moving.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -18,6 +21,7 @@
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
 #include "drawkit/outline.h"
+#include "drawkit/plot.h"
 #include "drawkit/rounding.h"
 #include "drawkit/templates.h"
 #include "shell/graphics_page.h"
@@ -283,6 +287,243 @@ bool UnderCrossing(const UpPixel& pivot, int frame) {
          pivot.x <= kCrossingTo;
 }
 
+// ---- What if: the car let go from another height ----
+
+// The loop's bottom (y up) and the energy height today, in loop radii above it.
+constexpr double kLoopBottom = kOuterY - kOuterR;
+constexpr double kTodayStart = (kEnergyHeight - kLoopBottom) / kOuterR;
+constexpr std::array kSettings = {
+    // The value on the footer rows; at most 24 characters.
+    PictureSetting{"start", "let go {} R high"_cp, u8"let go {} loop radii above the loop's bottom",
+                   kTodayStart, 1.5, 4.0, 0.05, 2},
+};
+
+// The picture's scale: the outer loop's radius is 10 m.
+constexpr double kPixelsPerMetre = kOuterR / 10;
+constexpr double kG = 9.8;
+
+// Today's ride takes its 44 frames at a gravity of this many pixels a frame²
+// (from the time the track takes at g = 1/2, as DistancesAlongTrack reckons).
+double FrameGravity() {
+  static const double g = [] {
+    constexpr int kSlices = 4000;
+    const double ds = TrackLength() / kSlices;
+    double t = 0;
+    for (int k = 0; k < kSlices; ++k)
+      t += ds / std::sqrt(kEnergyHeight - PointAlongTrack((k + 0.5) * ds).y);
+    return 0.5 * (t / (kFrames - 1)) * (t / (kFrames - 1));
+  }();
+  return g;
+}
+// A frame's length in the ride's own seconds.
+double FrameSeconds() { return std::sqrt(FrameGravity() / (kG * kPixelsPerMetre)); }
+
+// The loop the car is on at distance s (its centre and radius), if any.
+bool OnLoop(double s, double& cx, double& cy, double& r) {
+  const double loopFrom = SlopeLength();
+  if (s < loopFrom || s > loopFrom + OuterLength() + InnerLength()) return false;
+  const bool outer = s <= loopFrom + OuterLength();
+  cx = outer ? kOuterX : kInnerX;
+  cy = outer ? kOuterY : kInnerY;
+  r = outer ? kOuterR : kInnerR;
+  return true;
+}
+
+struct CoasterFrame {
+  double x, y, tilt;  // the car's pivot, y up, and tilt
+  double speed;       // m/s
+  double push;        // the track's push on the car, in m·g (0 in the air)
+  bool onTrack;
+};
+
+struct Ride {
+  std::vector<CoasterFrame> frames;
+  bool leaves = false;
+  double leavesAt = 0;  // degrees round the loop from its bottom, where it leaves
+};
+
+// The ride by energy, v² = 2 g (H - y), at today's gravity, and the track's
+// push N = m (v²/r - g cos θ) on the loop (θ from the loop's top): where it
+// would be negative the car leaves the track and flies as a thrown body until
+// it meets the loop again.
+Ride PlayCoaster() {
+  const double g = FrameGravity();
+  const double energy = kLoopBottom + SettingValue(0) * kOuterR;
+  Ride ride;
+  constexpr int kSubsteps = 40;
+  constexpr int kMostFrames = 200;
+  double s = 0;
+  double x = 0, y = 0, vx = 0, vy = 0;
+  bool onTrack = true;
+  bool inside = false;  // in the air, well inside the loop
+  for (int frame = 0; frame < kMostFrames; ++frame) {
+    double push = 0;
+    if (onTrack) {
+      const TrackPoint p = PointAlongTrack(std::min(s, TrackLength()));
+      const double v = std::sqrt(std::max(0.0, 2 * g * (energy - p.y)));
+      double cx = 0, cy = 0, r = 0;
+      // On a loop N = m (v²/r - g·u_y), u the unit vector from the loop's
+      // centre to the car; on the slope and the ramp the part of the weight
+      // across them.
+      const bool ramp = s > SlopeLength() + OuterLength() + InnerLength();
+      push = OnLoop(s, cx, cy, r) ? (v * v / r + g * (cy - p.y) / r) / g
+             : ramp               ? std::cos(10 * kDegreesToRadians)
+                                  : std::cos(kSlopeRadians);
+      ride.frames.push_back({p.x, p.y, p.tilt, v / kPixelsPerMetre / FrameSeconds(), push, true});
+      if (s >= TrackLength()) break;
+      for (int k = 0; k < kSubsteps; ++k) {
+        const TrackPoint q = PointAlongTrack(std::min(s, TrackLength()));
+        const double speed = std::sqrt(std::max(0.0, 2 * g * (energy - q.y)));
+        if (OnLoop(s, cx, cy, r) && speed * speed / r + g * (cy - q.y) / r < 0) {
+          // Off the track: the velocity along it, the way it goes.
+          onTrack = false;
+          ride.leaves = true;
+          ride.leavesAt = std::atan2(q.y - cy, q.x - cx) * 180 / 3.14159265358979 + 90;
+          // Round the loop counterclockwise: the velocity a quarter turn on.
+          const double a = std::atan2(q.y - cy, q.x - cx) + 3.14159265358979 / 2;
+          x = q.x;
+          y = q.y;
+          vx = speed * std::cos(a);
+          vy = speed * std::sin(a);
+          break;
+        }
+        s += std::max(speed, 0.05) / kSubsteps;
+      }
+    } else {
+      for (int k = 0; k < kSubsteps; ++k) {
+        x += vx / kSubsteps;
+        y += vy / kSubsteps - g / 2 / (kSubsteps * kSubsteps);
+        vy -= g / kSubsteps;
+      }
+      const double speed = std::hypot(vx, vy) / kPixelsPerMetre / FrameSeconds();
+      ride.frames.push_back({x, y, ride.frames.back().tilt, speed, 0, false});
+      // It meets the loop again (or falls below it).
+      const double out = std::hypot(x - kOuterX, y - kOuterY);
+      if (out < kOuterR - 12) inside = true;
+      if ((inside && out >= kOuterR - 6) || y < kLoopBottom + 10) break;
+    }
+  }
+  return ride;
+}
+
+// The graph: the track's push in m·g against the ride's time.
+constexpr PlotArea kPushPlotFrame{46, 40, 160, 150, 1, 1, "t in s"_cp, "N in mg"_cp};
+
+PlotArea PushPlot(const Ride& ride) {
+  PlotArea plot = kPushPlotFrame;
+  double most = 1;
+  for (const CoasterFrame& f : ride.frames) most = std::max(most, f.push);
+  plot.yMax = std::ceil(most);
+  plot.xMax = std::max(1.0, std::ceil(static_cast<double>(ride.frames.size()) * FrameSeconds()));
+  return plot;
+}
+
+void PlotPush(const PlotArea& plot, const Ride& ride, std::size_t upTo) {
+  for (std::size_t i = 1; i <= upTo && i < ride.frames.size(); ++i)
+    PlotSegment(plot, static_cast<double>(i - 1) * FrameSeconds(), ride.frames[i - 1].push,
+                static_cast<double>(i) * FrameSeconds(), ride.frames[i].push, LightMagenta);
+}
+
+constexpr CpStr kSpeedValue = "v {} m/s"_cp;
+constexpr CpStr kPushValue = "N {} mg"_cp;
+
+// The car's speed and the track's push beside it.
+void DrawCoasterValues(const CoasterFrame& f) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  const int x = RoundHalfAway(f.x) + (f.x > 480 ? -110 : 24);
+  const int row = 479 - RoundHalfAway(f.y);
+  SetColor(White);
+  OutTextXY(x, row - 10, FillIn(kSpeedValue, {Decimal(f.speed, 1)}));
+  SetColor(LightMagenta);
+  OutTextXY(x, row, FillIn(kPushValue, {Decimal(f.push, 2)}));
+  SetTextJustify(CenterText, TopText);
+}
+
+void DrawCoasterFrame(const Ride& ride, std::size_t i) {
+  const CoasterFrame& f = ride.frames[i];
+  DrawCoasterCar({RoundHalfAway(f.x), RoundHalfAway(f.y)}, kCarScale, RoundHalfAway(f.tilt));
+}
+
+// Under the loop, centred in the sans-serif font at size 2 (at most 58
+// characters each).
+constexpr CpStr kGoesRoundLine = "At the top v²/r = {} g: the track pushes down {} mg"_cp;
+constexpr CpStr kWeightlessLine = "At the top v²/r = g: the track does not push at all"_cp;
+constexpr CpStr kLeavesLine = "Below v = √(gR) at the top the car leaves the track"_cp;
+constexpr CpStr kLeavesWhereLine = "{}° round the loop, and falls as a thrown body."_cp;
+constexpr std::u8string_view kRoundWords =
+    u8"The car, let go at rest {} loop radii above the loop's bottom, runs round the loop at "
+    u8"the speed energy gives it; at the top v²/r is {} g, more than g, so the track pushes it "
+    u8"down with {} mg and its effective weight m(g - a) points up, {} of its weight.";
+constexpr std::u8string_view kLeavesWords =
+    u8"The car, let go at rest {} loop radii above the loop's bottom, is too slow to stay on "
+    u8"the track round the loop (it would need v ≥ √(gR) at the top): {} degrees round the loop "
+    u8"the track's push falls to zero, the car leaves the track and falls as a thrown body until "
+    u8"it meets the loop again.";
+
+void PlayWhatIf() {
+  const Ride ride = PlayCoaster();
+  const PlotArea plot = PushPlot(ride);
+  for (std::size_t i = 0; i < ride.frames.size(); ++i) {
+    ClearViewPort();
+    DrawTrack();
+    if (GraphShown()) {
+      DrawPlotAxes(plot);
+      PlotPush(plot, ride, i);
+    }
+    DrawCoasterFrame(ride, i);
+    if (VectorsShown()) DrawCoasterValues(ride.frames[i]);
+    // The tone rises with the speed.
+    Sound(static_cast<unsigned>(200 + 15 * ride.frames[i].speed));
+    Delay(80);
+    NoSound();
+  }
+  ClearViewPort();
+  DrawTrack();
+  DrawCoasterFrame(ride, ride.frames.size() - 1);
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  SetColor(Yellow);
+  const std::string start = Decimal(SettingValue(0), 2);
+  if (ride.leaves) {
+    OutTextXY(318, 385, kLeavesLine);
+    OutTextXY(318, 410, FillIn(kLeavesWhereLine, {Decimal(ride.leavesAt, 0)}));
+    DescribePicture(FillIn(kLeavesWords, {start, Decimal(ride.leavesAt, 0)}));
+    return;
+  }
+  // At the top of the loop: v² = 2 g (H - 420), r = 150.
+  const double ratio = 2 * (kLoopBottom + SettingValue(0) * kOuterR - 420) / kOuterR;
+  OutTextXY(318, 385,
+            ratio == 1 ? CpString(kWeightlessLine)
+                       : FillIn(kGoesRoundLine, {Decimal(ratio, 2), Decimal(ratio - 1, 2)}));
+  DescribePicture(FillIn(kRoundWords,
+                         {start, Decimal(ratio, 2), Decimal(ratio - 1, 2), Decimal(ratio - 1, 2)}));
+}
+
+void DrawFinishedGraph() {
+  const Ride ride = PlayCoaster();
+  const PlotArea plot = PushPlot(ride);
+  DrawPlotAxes(plot);
+  PlotPush(plot, ride, ride.frames.size());
+}
+
+// At the top of the loop, today: the values of the arrows.
+constexpr CpStr kTodayValues =
+    "v 14.6 m/s, a = v²/r 21.3 m/s², g 9.8 m/s², w = g - a 11.5 m/s² up (R 10 m)"_cp;
+
+void DrawFinishedVectors() {
+  if (SettingsChanged()) {
+    const Ride ride = PlayCoaster();
+    DrawCoasterValues(ride.frames.back());
+    return;
+  }
+  SetColor(LightCyan);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(8, 4, kTodayValues);
+  SetTextJustify(CenterText, TopText);
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};
 }  // namespace
 
 void CoasterCarPlace(int frame, UpPixel& pivot, int& tilt) {
@@ -306,6 +547,14 @@ void EffectiveWeightLesson(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Effective Weight"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown() || GraphShown()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
   DrawTrack();
 
   ImageBuffer underCar(ImageSize(5, 200, 75, 290));

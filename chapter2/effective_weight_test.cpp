@@ -342,4 +342,61 @@ TEST(EffectiveWeightLesson, RideTonesFallUpTheLoopAndRiseDownIt) {
   EXPECT_EQ(images, 0);
 }
 
+// With the car let go from another height it runs by energy: tracked frame by
+// frame, its speed at the top of the loop against its speed at the bottom is
+// √((H - 2R) / H), H its height above the loop's bottom; let go lower than
+// 2.5 R it leaves the track before the top (the push m(v²/r - g cos θ) would
+// be negative) and never reaches it.
+TEST(EffectiveWeightSettings, TheRideFollowsEnergyAndLeavesTheTrackBelowRootGR) {
+  const struct {
+    const char* keys;  // from the finished picture: 0.05 R a step from 3.09 R
+    double start;      // R above the loop's bottom
+  } cases[] = {
+      {"S Right Right Enter", 3.2},
+      {"S Left Left Left Left Left Left Left Left Left Left Enter", 2.6},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
+       "Left Left Left Left Left Left Left Left Left Left Left Left Left Enter",
+       1.6},
+  };
+  constexpr int kTodaysFrames = 45;
+  for (const auto& c : cases) {
+    std::vector<std::pair<double, double>> car;  // the car body's centre, y up
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 3;
+          while (page == 3) EffectiveWeightLesson(page);
+        },
+        {std::string("Space ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          double sx = 0, sy = 0;
+          int n = 0;
+          for (int y = 0; y < kViewH; ++y)
+            for (int x = 0; x < kViewW; ++x)
+              if (Px(s, x, y) == LightCyan) sx += x, sy += y, ++n;
+          car.emplace_back(sx / n, 458.0 - sy / n);  // y up, as the loop's centre (320, 270)
+        });
+    ASSERT_GT(car.size(), 10U) << c.start;
+    // The frames round the loop: its lowest and highest.
+    std::size_t low = 0, high = 0;
+    for (std::size_t i = 1; i + 1 < car.size(); ++i) {
+      if (car[i].first < 180 || car[i].first > 460) continue;
+      if (car[low].first < 180 || car[i].second < car[low].second) low = i;
+      if (car[i].second > car[high].second) high = i;
+    }
+    const auto speed = [&](std::size_t i) {
+      return std::hypot(car[i + 1].first - car[i - 1].first,
+                        car[i + 1].second - car[i - 1].second) /
+             2;
+    };
+    if (c.start < 2.5) {
+      EXPECT_LT(car[high].second, 270 + 150 - 30) << c.start << ": it must not reach the top";
+      continue;
+    }
+    const double law = std::sqrt((c.start - 2) / c.start);
+    EXPECT_NEAR(speed(high) / speed(low), law, 0.05 * law) << c.start;
+  }
+}
+
 }  // namespace

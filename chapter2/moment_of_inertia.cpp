@@ -3,17 +3,21 @@
 // ring turning from rest about vertical axes, one in each quarter, all by the
 // same torque, so each gains speed the more slowly the larger its moment of
 // inertia; then it names their moments.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
+#include "drawkit/falling.h"
 #include "drawkit/rounding.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
@@ -80,6 +84,169 @@ constexpr std::array<Caption, 12> kInertiaCaptions = {{
     {480, 420, "I = mR²"_cp},
 }};
 
+// ---- What if: the four bodies race down a slope ----
+
+// Today the bodies turn about their axes, on no slope: the setting's low end.
+constexpr std::array kSettings = {
+    // The value on the footer rows; at most 24 characters.
+    PictureSetting{.name = "slope",
+                   .label = "race down {}°"_cp,
+                   .spoken = u8"race down a slope of {} degrees",
+                   .today = 0,
+                   .low = 0,
+                   .high = 35,
+                   .step = 5,
+                   .decimals = 0,
+                   .lowLabel = "no race"_cp,
+                   .lowSpoken = u8"no race, the bodies turn about their axes"},
+};
+
+// Each rolls without slipping: a = g sin α / (1 + I/(mR²)).
+struct Racer {
+  double shape;  // I/(mR²)
+  int colour;
+  bool filled;
+  CpStr name;  // at the lane's top, in the 8 x 8 font (at most 28 characters)
+};
+constexpr std::array kRacers = {
+    Racer{1.0, Yellow, false, "ring, I = mR²"_cp},
+    Racer{0.5, LightGreen, true, "disk, I = 1/2 mR²"_cp},
+    Racer{0.4, LightCyan, true, "sphere, I = 2/5 mR²"_cp},
+    Racer{0.5, LightRed, true, "rod, rolling: I = 1/2 mR²"_cp},
+};
+
+constexpr double kG = 9.8;
+constexpr double kLaneMetres = 2;
+constexpr double kLanePixels = 400;
+constexpr double kPixelsPerMetre = kLanePixels / kLaneMetres;
+constexpr double kStepSeconds = 0.04;
+constexpr double kRadius = 10;   // pixels
+constexpr double kLaneGap = 50;  // rows between the lanes' tops
+constexpr double kTopX = 215;
+constexpr double kTopRow = 40;
+constexpr double kRaceFrom = kRadius;  // the bodies' centres start here along the lane
+
+double Radians(double degrees) { return degrees * 3.14159265358979 / 180; }
+
+double RacerAcceleration(const Racer& r) {
+  return kG * std::sin(Radians(SettingValue(0))) / (1 + r.shape);
+}
+
+// The distance along the lane after `step` steps, pixels, stopping at its end.
+double RacerDistance(const Racer& r, int step) {
+  const Launch roll{kRaceFrom, 0,
+                    RacerAcceleration(r) * kPixelsPerMetre * kStepSeconds * kStepSeconds};
+  return std::min(roll.At(step), kLanePixels - kRadius);
+}
+
+int RaceSteps() {
+  // Until the fastest, the sphere, reaches the end: the others behind it in
+  // their order.
+  const double a = RacerAcceleration(kRacers[2]) * kPixelsPerMetre * kStepSeconds * kStepSeconds;
+  return static_cast<int>(std::ceil(std::sqrt(2 * (kLanePixels - 2 * kRadius) / a)));
+}
+
+struct LanePoint {
+  double x, y;
+};
+
+// A point of lane k, `along` down it and `up` off it (y down).
+LanePoint OnLane(int k, double along, double up) {
+  const double a = Radians(SettingValue(0));
+  const double dx = std::cos(a), dy = std::sin(a);
+  return {kTopX + along * dx + up * dy, kTopRow + k * kLaneGap + along * dy - up * dx};
+}
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+constexpr CpStr kRacerValue = "a {} m/s²  v {} m/s"_cp;
+// Under the lanes, centred at x 190 in the sans-serif font at size 1 (at most
+// 42 characters each).
+constexpr CpStr kRaceLine = "a = g sin α / (1 + I/(mR²))"_cp;
+constexpr CpStr kOrderLine = "The smaller I/(mR²), the faster it rolls:"_cp;
+constexpr CpStr kPlacesLine = "sphere, then disk and rod, then ring."_cp;
+constexpr std::u8string_view kRaceWords =
+    u8"A ring, a disk, a sphere and a rod rolling on its side race from rest down a slope of {} "
+    u8"degrees, each rolling without slipping with a = g sin α / (1 + I/(mR²)): the sphere "
+    u8"({} m/s²) wins, the disk and the rod ({} m/s²) tie, being both solid cylinders, and the "
+    u8"ring ({} m/s²) comes last: when the sphere reaches the foot after {} s, the ring has come "
+    u8"only {} of the way.";
+
+// A racer's acceleration and speed beside it, after `step` steps.
+void DrawRacerValue(int k, int step) {
+  const Racer& r = kRacers[static_cast<std::size_t>(k)];
+  const LanePoint c = OnLane(k, RacerDistance(r, step), kRadius);
+  const double t = step * kStepSeconds;
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetColor(LightMagenta);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(Round(c.x) - 190, Round(c.y) + 12,
+            FillIn(kRacerValue,
+                   {Decimal(RacerAcceleration(r), 2), Decimal(RacerAcceleration(r) * t, 2)}));
+  SetTextJustify(CenterText, TopText);
+}
+
+void DrawRaceFrame(int step, bool vectors) {
+  ClearViewPort();
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  for (int k = 0; k < static_cast<int>(kRacers.size()); ++k) {
+    const Racer& r = kRacers[static_cast<std::size_t>(k)];
+    const LanePoint top = OnLane(k, 0, 0);
+    const LanePoint foot = OnLane(k, kLanePixels, 0);
+    SetColor(Green);
+    Line(Round(top.x), Round(top.y), Round(foot.x), Round(foot.y));
+    const double along = RacerDistance(r, step);
+    const LanePoint c = OnLane(k, along, kRadius);
+    // Rolling without slipping, it has turned along / R.
+    const double turned = (along - kRaceFrom) / kRadius;
+    SetColor(r.colour);
+    if (r.filled) {
+      SetFillStyle(SolidFill, r.colour);
+      FillEllipse(Round(c.x), Round(c.y), Round(kRadius), Round(kRadius));
+      SetColor(Black);
+    } else {
+      Circle(Round(c.x), Round(c.y), Round(kRadius));
+      Circle(Round(c.x), Round(c.y), Round(kRadius) - 1);
+    }
+    const double a = Radians(SettingValue(0)) + turned;
+    Line(Round(c.x), Round(c.y), Round(c.x + (kRadius - 2) * std::cos(a)),
+         Round(c.y + (kRadius - 2) * std::sin(a)));
+    SetColor(White);
+    SetTextJustify(RightText, TopText);
+    OutTextXY(Round(top.x) - 8, Round(top.y) - 4, r.name);
+    SetTextJustify(CenterText, TopText);
+    if (vectors) DrawRacerValue(k, step);
+  }
+}
+
+void PlayRace() {
+  const int steps = RaceSteps();
+  for (int i = 0; i <= steps; ++i) {
+    DrawRaceFrame(i, VectorsShown());
+    // The tone rises with the leader's speed.
+    Sound(static_cast<unsigned>(300 + 400 * i / std::max(steps, 1)));
+    Delay(40);
+    NoSound();
+  }
+  DrawRaceFrame(steps, false);
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  OutTextXY(190, 330, kRaceLine);
+  OutTextXY(190, 355, kOrderLine);
+  OutTextXY(190, 380, kPlacesLine);
+  DescribePicture(FillIn(
+      kRaceWords, {Decimal(SettingValue(0), 0), Decimal(RacerAcceleration(kRacers[2]), 2),
+                   Decimal(RacerAcceleration(kRacers[1]), 2),
+                   Decimal(RacerAcceleration(kRacers[0]), 2), Decimal(steps * kStepSeconds, 1),
+                   Decimal((1 + kRacers[2].shape) / (1 + kRacers[0].shape), 2)}));
+}
+
+void DrawFinishedVectors() {
+  for (int k = 0; k < static_cast<int>(kRacers.size()); ++k) DrawRacerValue(k, RaceSteps());
+}
+
+constexpr PictureExtras kExtras{kSettings, nullptr, nullptr};
+
 }  // namespace
 
 void MomentOfInertiaLesson(std::int16_t& page) {
@@ -88,6 +255,15 @@ void MomentOfInertiaLesson(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Moments of Inertia for Some Objects"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    OfferPictureDrawings(DrawFinishedVectors, nullptr);
+    PlayRace();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
 
   // The cross between the quarters and the four axes, in the frame's red.
   Line(0, 220, 640, 220);

@@ -173,4 +173,48 @@ TEST(MomentOfInertiaLesson, AnyKeyLeavesTheTextPageAndKeysTypedDuringTheTurnAreD
   EXPECT_EQ(lesson.page, 4);
 }
 
+// With a slope set, a ring, a disk, a sphere and a rod race down it rolling
+// without slipping: tracked frame by frame, each speeds up at
+// a = g sin α / (1 + I/(mR²)), at the picture's 200 pixels a metre and 40 ms
+// a step, so the order is the same at any slope.
+TEST(MomentOfInertiaSettings, EachBodyRollsDownAtItsAcceleration) {
+  const struct {
+    const char* keys;  // from the finished picture: 5 degrees a step
+    double angle;
+  } cases[] = {{"S Right Right Enter", 10}, {"S Right Right Right Right Right Right Enter", 30}};
+  const struct {
+    int colour;
+    double shape;  // I/(mR²)
+  } racers[] = {{Yellow, 1.0}, {LightGreen, 0.5}, {LightCyan, 0.4}, {LightRed, 0.5}};
+  constexpr int kTodaysFrames = 31;
+  for (const auto& c : cases) {
+    std::vector<std::vector<std::pair<double, double>>> centres(4);
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 5;
+          while (page == 5) MomentOfInertiaLesson(page);
+        },
+        {std::string("Space ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          for (std::size_t k = 0; k < 4; ++k) {
+            const Box b = Extent(s, {racers[k].colour});
+            centres[k].emplace_back((b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0);
+          }
+        });
+    const double sine = std::sin(c.angle * 3.14159265358979 / 180);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& p = centres[k];
+      ASSERT_GT(p.size(), 10U) << c.angle;
+      // Two frames before the sphere's last, all still rolling.
+      const std::size_t i = p.size() - 3;
+      const double along = std::hypot(p[i].first - p[0].first, p[i].second - p[0].second);
+      const double measured = 2 * along / static_cast<double>(i * i);
+      const double law = 9.8 * sine / (1 + racers[k].shape) * 200 * 0.04 * 0.04;
+      EXPECT_NEAR(measured, law, 0.03 * law) << c.angle << "° racer " << k;
+    }
+  }
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 // page throws a spinning frisbee from a thrower at the left along a parabola to
 // a catcher standing at the right, who leaps up, catches it at the top of her
 // leap and falls back down: both bodies under one gravity, as thrown bodies.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -14,6 +17,7 @@
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
+#include "drawkit/plot.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
@@ -74,6 +78,111 @@ int CatcherRise(int i) {
 // The landing: the steps after the catch until she is on the ground again.
 int LandingSteps() { return static_cast<int>(std::ceil(kRiseSteps)); }
 
+// ---- What if: another throw, with or without spin ----
+
+// The picture's scale: g, 9.8 m/s², is its 0.1 rows a step² at 40 ms a step,
+// so a metre is 0.1 / (9.8 × 0.04²) = 6.4 pixels. Today's throw: 5 pixels a
+// step to the right and 6.5 up, 32 m/s at 52 degrees, spinning.
+constexpr double kStepSeconds = 0.04;
+constexpr double kPixelsPerMetre = kGravity / (9.8 * kStepSeconds * kStepSeconds);
+constexpr double kTodaySideways = 5;
+const double kTodaySpeed =
+    std::hypot(kTodaySideways, -kFrisbeeFlight.velocity) / kPixelsPerMetre / kStepSeconds;
+const double kTodayAngle =
+    std::atan2(-kFrisbeeFlight.velocity, kTodaySideways) * 180 / 3.14159265358979;
+constexpr std::array kSpinLabels = {"spin on"_cp, "spin off"_cp};
+constexpr std::array<std::u8string_view, 2> kSpinSpoken = {u8"spinning", u8"not spinning"};
+
+const std::array kSettings = {
+    // The values on the footer rows; each at most 24 characters.
+    PictureSetting{"speed", "throw {} m/s"_cp, u8"throw at {} metres a second", kTodaySpeed, 10, 35,
+                   1, 0},
+    PictureSetting{"angle", "angle {}°"_cp, u8"throw angle {} degrees", kTodayAngle, 15, 75, 5, 0},
+    PictureSetting{.name = "spin",
+                   .label = {},
+                   .spoken = {},
+                   .today = 0,
+                   .low = 0,
+                   .high = 1,
+                   .step = 1,
+                   .decimals = 0,
+                   .choiceLabels = kSpinLabels,
+                   .choiceSpoken = kSpinSpoken},
+};
+
+constexpr int kThrowX = 60;  // the frisbee's centre at the throw (viewport)
+constexpr int kThrowRow = 350;
+
+struct Throw {
+  double vx, vy;  // pixels a step, vy up
+  int steps;      // until its centre is back at the height of the throw, or leaves the page
+  bool spins;
+};
+
+Throw ThrowInForce() {
+  Throw t{};
+  const double v = SettingValue(0) * kPixelsPerMetre * kStepSeconds;
+  const double a = SettingValue(1) * 3.14159265358979 / 180;
+  t.vx = v * std::cos(a);
+  t.vy = v * std::sin(a);
+  const double back = 2 * t.vy / kGravity;
+  const double out = (620 - kThrowX) / t.vx;
+  t.steps = static_cast<int>(std::floor(std::min(back, out)));
+  t.spins = SettingValue(2) == 0;
+  return t;
+}
+
+// The centre of mass at step i, viewport pixels (y down): a thrown body's.
+double ThrowX(const Throw& t, int i) { return kThrowX + t.vx * i; }
+double ThrowRow(const Throw& t, int i) { return Launch{kThrowRow, -t.vy, kGravity}.At(i); }
+
+// Under the flight, centred at x 320 in the sans-serif font at size 1 (at most
+// 62 characters each).
+constexpr CpStr kFlightLine = "Thrown at {} m/s, {}°: {} m out in {} s, {} m high at the top."_cp;
+constexpr CpStr kSpinningLine = "Spinning or not, its centre of mass flies this same parabola."_cp;
+constexpr std::u8string_view kWhatIfWords =
+    u8"A frisbee is thrown {} at {} m/s, {} degrees above the horizontal: its centre of mass, "
+    u8"marked by dots, flies along a parabola, {} m out in {} s and {} m high at the top, the "
+    u8"same whether it spins or not.";
+
+void DrawThrowFrame(const Throw& t, int i) {
+  ClearViewPort();
+  DrawThrowingFigure({40, 150}, 1, 0.0);
+  SetColor(White);
+  for (int k = 0; k < i; k += 4)
+    PutPixel(static_cast<int>(std::lround(ThrowX(t, k))),
+             static_cast<int>(std::lround(ThrowRow(t, k))), White);
+  DrawSpinningDisk(static_cast<int>(std::lround(ThrowX(t, i))),
+                   static_cast<int>(std::lround(ThrowRow(t, i))), t.spins ? 2005 - 20 * i : 2005,
+                   15, 5);
+}
+
+void PlayWhatIf() {
+  const Throw t = ThrowInForce();
+  for (int i = 0; i <= t.steps; ++i) {
+    DrawThrowFrame(t, i);
+    Sound(FlightTone(i));
+    Delay(20);
+    Delay(20);
+  }
+  NoSound();
+  const double seconds = t.steps * kStepSeconds;
+  const double out = t.vx * t.steps / kPixelsPerMetre;
+  const double high = t.vy * t.vy / (2 * kGravity) / kPixelsPerMetre;
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  SetColor(Yellow);
+  OutTextXY(320, 385,
+            FillIn(kFlightLine, {Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
+                                 Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}));
+  OutTextXY(320, 410, kSpinningLine);
+  const std::u8string spin = SettingSpoken(kSettings[2], SettingValue(2));
+  DescribePicture(FillIn(kWhatIfWords, {std::string(spin.begin(), spin.end()),
+                                        Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
+                                        Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}));
+}
+
+const PictureExtras kExtras{kSettings, nullptr, nullptr};
+
 }  // namespace
 
 void RigidBodyLesson(std::int16_t& page) {
@@ -82,6 +191,14 @@ void RigidBodyLesson(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Motion of a Frisbee"_cp);
   SetBkColor(Blue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
   SetColor(Yellow);
 
   // The thrower's field, empty; the catcher (with the background around it);

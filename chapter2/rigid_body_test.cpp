@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -214,6 +215,56 @@ TEST(RigidBodyLesson, OnlyPageKeysLeaveTheTextPageAndKeysTypedInFlightAreDiscard
   ASSERT_EQ(lesson.run.waits.size(), 3u);
   EXPECT_EQ(lesson.run.waits[2].mode, device::DisplayMode::Graphics);
   EXPECT_EQ(lesson.page, 3);
+}
+
+// With the throw set, the frisbee's centre of mass flies the parabola of a
+// thrown body, x = 60 + vx t, row = 350 - vy t + g t²/2 (g = 0.1 rows a step²,
+// 6.4 pixels a metre at 40 ms a step), and the same one whether it spins or
+// not.
+TEST(RigidBodySettings, TheCentreOfMassFliesTheSameParabolaWhateverTheSpin) {
+  const struct {
+    const char* keys;  // from the finished picture: 1 m/s a step from 32.1, then 5° from 52°
+    double speed, angle;
+    bool spins;
+  } cases[] = {
+      {"S Left Left Left Left Left Left Left Left Left Left Down Left Enter", 22, 45, true},
+      {"S Left Left Left Left Left Left Left Left Left Left Down Left Down Right Enter", 22, 45,
+       false},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
+       "Left Down Right Right Right Enter",
+       14, 65, true},
+  };
+  constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;  // the pause, the flight, the landing
+  std::vector<std::vector<std::pair<double, double>>> tracks;
+  for (const auto& c : cases) {
+    std::vector<std::pair<double, double>> centre;
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 4;
+          while (page == 4) RigidBodyLesson(page);
+        },
+        {std::string("PgDn ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          if ((frame - kTodaysFrames) % 2 == 0) return;  // two delays a step
+          const Box b = Extent(s, {LightGreen, LightBlue, LightRed});
+          centre.emplace_back((b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0);
+        });
+    ASSERT_GT(centre.size(), 20U) << c.speed;
+    const double v = c.speed * 0.1 / (9.8 * 0.04 * 0.04) * 0.04;
+    const double a = c.angle * 3.14159265358979 / 180;
+    for (std::size_t i = 0; i < centre.size(); ++i) {
+      const double t = static_cast<double>(i);
+      // Clear of the thrower, whose colours the frisbee's share.
+      if (60 + v * std::cos(a) * t < 100) continue;
+      EXPECT_NEAR(centre[i].first, 60 + v * std::cos(a) * t, 1.0) << c.speed << " step " << i;
+      EXPECT_NEAR(centre[i].second, 350 - v * std::sin(a) * t + 0.1 * t * t / 2, 1.0)
+          << c.speed << " step " << i;
+    }
+    tracks.push_back(centre);
+  }
+  EXPECT_EQ(tracks[0], tracks[1]) << "the spin moves the centre of mass";
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // right, turns to port ever faster while its rudder is deflected, slower once
 // it is straightened, and sails off at the speed it came, then shows it again
 // in mid-turn with the rudder force, its line of action and the lever arm.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
 #include "device/crt.h"
 #include "device/describe.h"
@@ -176,12 +179,148 @@ TurnStep BoatTurnStep(std::int16_t i) {
   return {static_cast<std::int16_t>(to.dx - from.dx), static_cast<std::int16_t>(to.dy - from.dy)};
 }
 
+namespace {
+
+// ---- What if: the rudder turned further, the lever arm longer ----
+
+// The rudder blade turns in steps of 0.1 rad, as DrawBoat draws it: today one.
+constexpr std::array kRudderLabels = {"rudder 6°"_cp, "rudder 11°"_cp, "rudder 17°"_cp,
+                                      "rudder 23°"_cp};
+constexpr std::array<std::u8string_view, 4> kRudderSpoken = {
+    u8"rudder turned 6 degrees", u8"rudder turned 11 degrees", u8"rudder turned 17 degrees",
+    u8"rudder turned 23 degrees"};
+constexpr std::array kSettings = {
+    // The values on the footer rows; each at most 24 characters.
+    PictureSetting{.name = "rudder",
+                   .label = {},
+                   .spoken = {},
+                   .today = 0,
+                   .low = 0,
+                   .high = 3,
+                   .step = 1,
+                   .decimals = 0,
+                   .choiceLabels = kRudderLabels,
+                   .choiceSpoken = kRudderSpoken},
+    PictureSetting{.name = "arm",
+                   .label = "lever arm {} m"_cp,
+                   .spoken = u8"lever arm {} metres",
+                   .today = 2,
+                   .low = 1,
+                   .high = 3,
+                   .step = 0.25,
+                   .decimals = 2},
+};
+
+// The water's force on the rudder grows with its angle (100 N at 0.1 rad);
+// the torque F·L gives the boat, whose moment of inertia about its pivot is
+// 22.9 kg·m² (a model boat), today's 1.25 degrees a step² (50 ms): 8.73
+// rad/s². The rudder acts for 8 steps; then the drag slows the turn evenly,
+// 2.5 degrees a step², to rest.
+constexpr double kForcePerTenth = 100;  // N
+constexpr double kInertia = 22.9;       // kg·m²
+constexpr double kStep = 0.05;          // s
+constexpr double kDragPerStep2 = 2.5;   // degrees a step²
+
+int RudderTenths() { return static_cast<int>(std::lround(SettingValue(0))) + 1; }
+double RudderForce() { return kForcePerTenth * RudderTenths(); }
+double TorqueNm() { return RudderForce() * SettingValue(1); }
+double AngularAcceleration() { return TorqueNm() / kInertia; }  // rad/s²
+double DegreesPerStep2() { return AngularAcceleration() * 180 / 3.14159265358979 * kStep * kStep; }
+
+// The heading after turning step i: speeding up while the rudder acts, then
+// slowing evenly to rest.
+double WhatIfHeading(double i) {
+  const double a = DegreesPerStep2();
+  if (i <= kRudderSteps) return a * i * i / 2;
+  const double omega = a * kRudderSteps;
+  const double coast = std::min(i - kRudderSteps, omega / kDragPerStep2);
+  return a * kRudderSteps * kRudderSteps / 2 + omega * coast - kDragPerStep2 * coast * coast / 2;
+}
+int WhatIfTurnSteps() {
+  return kRudderSteps +
+         static_cast<int>(std::ceil(DegreesPerStep2() * kRudderSteps / kDragPerStep2));
+}
+
+// Under the picture, centred at x 320 in the sans-serif font at size 1 (at most
+// 62 characters each).
+constexpr CpStr kTorqueLine = "τ = F·L = {} N · {} m = {} N·m; α = τ/I = {} rad/s²,"_cp;
+constexpr CpStr kTurnLine = "so it turns {}° while the rudder acts and {}° in all."_cp;
+constexpr std::u8string_view kWhatIfWords =
+    u8"With the rudder turned {} degrees the water pushes it with {} N; at a lever arm of {} m "
+    u8"its torque is {} N·m, which gives the boat, of moment of inertia {} kg·m², an angular "
+    u8"acceleration of {} rad/s². It turns {} degrees while the rudder acts, then the drag slows "
+    u8"the turn to rest at {} degrees, and the boat sails off.";
+
+void PlayWhatIf() {
+  double x = 100, y = 120;  // the pivot, y up
+  const auto frame = [&](double heading, int rudder) {
+    ClearViewPort();
+    DrawBoat({static_cast<std::int16_t>(std::lround(x)), static_cast<std::int16_t>(std::lround(y))},
+             40, rudder, heading);
+  };
+  // The straight run, as today: 10 pixels a step.
+  for (int i = 0; i <= 24; ++i) {
+    x = 100 + 10 * i;
+    frame(0, 0);
+    Sound(400);
+    Delay(50);
+    NoSound();
+  }
+  const int turnSteps = WhatIfTurnSteps();
+  double heading = 0;
+  for (int i = 1; i <= turnSteps; ++i) {
+    const double next = WhatIfHeading(i);
+    const double mid = (heading + next) / 2 * 3.14159265358979 / 180;
+    x += 10 * std::cos(mid);
+    y += 10 * std::sin(mid);
+    heading = next;
+    frame(heading, i <= kRudderSteps ? -RudderTenths() : 0);
+    Sound(300);
+    Delay(50);
+    NoSound();
+  }
+  for (int i = 0; i < 18; ++i) {
+    const double h = heading * 3.14159265358979 / 180;
+    x += 10 * std::cos(h);
+    y += 10 * std::sin(h);
+    if (x < -60 || x > 700 || y < -60 || y > 520) break;
+    frame(heading, 0);
+    Sound(400);
+    Delay(50);
+    NoSound();
+  }
+  SetColor(Yellow);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  const double during = WhatIfHeading(kRudderSteps);
+  const double all = WhatIfHeading(turnSteps);
+  OutTextXY(320, 385,
+            FillIn(kTorqueLine, {Decimal(RudderForce(), 0), Decimal(SettingValue(1), 2),
+                                 Decimal(TorqueNm(), 0), Decimal(AngularAcceleration(), 1)}));
+  OutTextXY(320, 410, FillIn(kTurnLine, {Decimal(during, 0), Decimal(all, 0)}));
+  DescribePicture(FillIn(kWhatIfWords,
+                         {Decimal(5.73 * RudderTenths(), 0), Decimal(RudderForce(), 0),
+                          Decimal(SettingValue(1), 2), Decimal(TorqueNm(), 0), Decimal(kInertia, 1),
+                          Decimal(AngularAcceleration(), 1), Decimal(during, 0), Decimal(all, 0)}));
+}
+
+constexpr PictureExtras kExtras{kSettings, nullptr, nullptr};
+
+}  // namespace
+
 void TorqueLesson(std::int16_t& page) {
   ShowTorqueText(page);
 
   OpenGraphics();
   OpenLessonPage("Torque and Rotation"_cp);
   SetBkColor(LightBlue);
+  BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    PlayWhatIf();
+    const NavKey key = AwaitPageTurn();
+    CloseGraph();
+    TurnPage(key, page);
+    return;
+  }
 
   // Plain water; the boat with water around it; the boat in mid-turn.
   const unsigned boatSize = ImageSize(5, 230, 150, 435);

@@ -256,4 +256,60 @@ TEST(TorqueLesson, AnyKeyLeavesTheTextPageAndKeysTypedWhileTheBoatSailsAreDiscar
   EXPECT_EQ(lesson.page, 5);
 }
 
+// With the rudder turned further or the lever arm longer, the torque F·L and
+// the angular acceleration τ/I grow with them: tracked frame by frame, the
+// hull's long axis has turned α·t²/2 when the rudder is straightened, today's
+// 1.25 degrees a step² times the rudder's angle and lever arm against today's
+// (0.1 rad, 2 m), for the 8 steps it acts.
+TEST(TorqueSettings, TheTurnGrowsWithTheRudderAndTheLeverArm) {
+  const struct {
+    const char*
+        keys;    // from the finished picture: the rudder, then Down to the arm (0.25 m a step)
+    int tenths;  // the rudder's angle, tenths of a radian
+    double arm;
+  } cases[] = {
+      {"S Down Left Left Left Left Enter", 1, 1.0},
+      {"S Right Down Right Right Enter", 2, 2.5},
+  };
+  std::vector<double> turned;
+  std::vector<double> laws;
+  for (const auto& c : cases) {
+    std::vector<device::Screen> frames;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 6;
+          while (page == 6) TorqueLesson(page);
+        },
+        {std::string("Space ") + c.keys}, [&](const device::Screen& s) { frames.push_back(s); });
+    // Today's film: a still, 24 steps straight, 13 turning, 19 sailing off;
+    // played with the settings, 25 frames straight, then one a turning step,
+    // step 8 the rudder's last.
+    constexpr std::size_t kTodaysFrames = 1 + 24 + 13 + 19;
+    ASSERT_GT(frames.size(), kTodaysFrames + 25 + 8);
+    const std::size_t start = kTodaysFrames;
+    // The hull's long axis from its pixels' second moments, degrees
+    // counterclockwise (the screen's y runs down); the helmsman and the
+    // rudder tilt it a little from the bow's heading, the same at any heading,
+    // so it is read against the straight run's.
+    const auto axisOf = [&](const device::Screen& s) {
+      double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+      for (int y = 0; y < kViewH; ++y)
+        for (int x = 0; x < kViewW; ++x)
+          if (Px(s, x, y) == LightGray || Px(s, x, y) == LightGreen) {
+            n += 1, sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
+          }
+      const double mx = sx / n, my = sy / n;
+      const double cxx = sxx / n - mx * mx, cyy = syy / n - my * my, cxy = sxy / n - mx * my;
+      return -0.5 * std::atan2(2 * cxy, cxx - cyy) * 180 / 3.14159265358979;
+    };
+    double axis = axisOf(frames[start + 25 + 7]) - axisOf(frames[start + 5]);
+    while (axis < -10) axis += 180;
+    while (axis >= 170) axis -= 180;
+    turned.push_back(axis);
+    laws.push_back(1.25 * c.tenths * c.arm / 2 * 8 * 8 / 2);
+  }
+  for (std::size_t k = 0; k < turned.size(); ++k) EXPECT_NEAR(turned[k], laws[k], 3.0) << k;
+  EXPECT_NEAR(turned[1] - turned[0], laws[1] - laws[0], 0.03 * (laws[1] - laws[0]));
+}
+
 }  // namespace

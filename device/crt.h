@@ -94,7 +94,21 @@ void NoSound();
 // The runtime's error report: "Runtime error N" on the text screen, then
 // HaltWithError with a line naming the file.
 [[noreturn]] void RunError(int code, std::string_view fileName);
-// The directory the program started in (the current directory).
+// The directory the program started in (the current directory), UTF-8.
 std::string GetDir();
-// The platform's directory separator.
+// The platform's directory separator, the one its own paths are written with
+// (Windows takes '/' too, but names its folders with '\\').
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
+// Whether a path's character separates its parts: kPathSeparator, and on
+// Windows '/' as well.
+constexpr bool IsPathSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == kPathSeparator;
+#endif
+}

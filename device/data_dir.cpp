@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "device/file_system.h"
 #include "device/shown_text.h"
 
 namespace device {
@@ -31,7 +32,7 @@ DataDirChoice ChooseDataDir(const fs::path& given, const fs::path& start,
     choice.dir = given;
     choice.found = HoldsData(given);
     if (!choice.found)
-      choice.notice = "the data directory '" + ShownText(given.string()) + "'" + lacks + hint;
+      choice.notice = "the data directory '" + ShownText(Utf8FromPath(given)) + "'" + lacks + hint;
     return choice;
   }
   choice.dir = start;
@@ -44,10 +45,10 @@ DataDirChoice ChooseDataDir(const fs::path& given, const fs::path& start,
     choice.found = true;
     return choice;
   }
-  choice.notice = "the start directory '" + ShownText(start.string()) + "'" + lacks;
+  choice.notice = "the start directory '" + ShownText(Utf8FromPath(start)) + "'" + lacks;
   std::error_code error;
   if (!installed.empty() && fs::is_directory(installed, error))
-    choice.notice += " (nor does '" + ShownText(installed.string()) + "')";
+    choice.notice += " (nor does '" + ShownText(Utf8FromPath(installed)) + "')";
   choice.notice += hint;
   return choice;
 }

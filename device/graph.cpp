@@ -471,7 +471,7 @@ void MarkScreenChanged() { Touch(); }
 
 std::string JoinPath(const std::string& directoryPrefix, const char* fileName) {
   std::string path = directoryPrefix;
-  if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
+  if (!path.empty() && !IsPathSeparator(path.back())) path += kPathSeparator;
   path += fileName;
   return path;
 }

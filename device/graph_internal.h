@@ -54,6 +54,12 @@ void LoadStrokedFonts(const std::string& directoryPrefix);
 std::uint64_t DataFilesRead();
 // Whether the bytes are a stroked font file whose structure holds together.
 bool IsStrokedFontFile(const std::string& bytes);
+// The SHA-256 digests (hex) of the stroked fonts the program ships, by font
+// number (TriplexFont to GothicFont; 0 unused), made by the build from the
+// font files in data/.
+extern const char* const kShippedFontDigests[5];
+// Whether bytes are the font the program ships under that number, whole.
+bool IsShippedStrokedFont(int font, const std::string& bytes);
 // Text state back to the defaults (InitGraph).
 void ResetText();
 // Forgets which font files were named on stderr (a new run).

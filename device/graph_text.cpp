@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <span>
@@ -411,6 +412,27 @@ bool IsStrokedFontFile(const std::string& bytes) {
   return ParseFont(Bytes(bytes), font);
 }
 
+bool IsShippedStrokedFont(int font, const std::string& bytes) {
+  return font >= TriplexFont && font <= GothicFont &&
+         Sha256Hex(Bytes(bytes)) == kShippedFontDigests[font];
+}
+
+namespace {
+
+// A font's file as a name that is the same however it was reached (from the
+// start directory, or through the full path typed at the driver prompt).
+std::string ReportName(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path absolute =
+      fs::absolute(fs::path(std::u8string(path.begin(), path.end())), error).lexically_normal();
+  if (error) return path;
+  const std::u8string name = absolute.u8string();
+  return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
 void LoadStrokedFonts(const std::string& directoryPrefix) {
   std::string file;
   for (int font = TriplexFont; font <= GothicFont; ++font) {
@@ -422,13 +444,16 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
     if (!Unchanged(last.file, path, stamp)) {
       last = FontRead{};
       ++filesRead;
+      // Checked whole, as the driver is: only the font shipped, and sound.
       if (ReadRegularFile(path, file, kMaxFontBytes, &why))
-        last = FontRead{{path, stamp}, ParseFont(Bytes(file), f)};
+        last =
+            FontRead{{path, stamp}, ParseFont(Bytes(file), f) && IsShippedStrokedFont(font, file)};
     }
     f.loaded = last.sound;
     // A missing font goes unsaid, as it always has; a damaged or unreadable
     // one is named, once: every graphics page looks at the fonts again.
-    if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(path).second) continue;
+    if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(ReportName(path)).second)
+      continue;
     // stdio, not iostream, which the browser build leaves out.
     const std::string what = why == ReadFailure::PermissionDenied
                                  ? PermissionDeniedText(path)

@@ -554,3 +554,32 @@ TEST_F(GraphText, EnteringTheModeAgainReadsOnlyTheFilesThatChanged) {
 }
 
 }  // namespace
+
+// The fonts are checked whole, as the driver is: every single-bit change of a
+// shipped font is refused, however sound the font it leaves (about half of
+// them are: a point moved, a width changed, a glyph's scale bit).
+TEST(GraphTextFontFile, EverySingleBitChangeOfAShippedFontIsRefused) {
+  namespace fs = std::filesystem;
+  const char* const names[] = {"", "TRIP.CHR", "LITT.CHR", "SANS.CHR", "GOTH.CHR"};
+  for (int font = TriplexFont; font <= GothicFont; ++font) {
+    std::ifstream in(fs::path(KINETRA_DATA_DIR) / names[font], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(device::gfx::IsShippedStrokedFont(font, bytes)) << names[font];
+    for (int other = TriplexFont; other <= GothicFont; ++other) {
+      if (other != font) {
+        EXPECT_FALSE(device::gfx::IsShippedStrokedFont(other, bytes));
+      }
+    }
+    // Every bit of the small fonts, every 7th bit of the large ones.
+    const std::size_t stride = bytes.size() < 8000 ? 1 : 7;
+    std::size_t sound = 0, accepted = 0;
+    for (std::size_t bit = 0; bit < bytes.size() * 8; bit += stride) {
+      bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << bit % 8));
+      sound += device::gfx::IsStrokedFontFile(bytes);
+      accepted += device::gfx::IsShippedStrokedFont(font, bytes);
+      bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << bit % 8));
+    }
+    EXPECT_EQ(accepted, 0u) << names[font];
+    EXPECT_GT(sound, 0u) << names[font] << ": no change left a sound font, the case is vacuous";
+  }
+}

@@ -14,7 +14,7 @@ std::string KeyOfferTokens(const KeyOffer& offer) {
   } tokens[] = {
       {offer.up, "Up"},     {offer.down, "Down"},     {offer.left, "Left"}, {offer.right, "Right"},
       {offer.pgUp, "PgUp"}, {offer.pgDn, "PgDn"},     {offer.home, "Home"}, {offer.enter, "Enter"},
-      {offer.any, "Any"},   {offer.digits, "Digits"}, {offer.line, "Line"},
+      {offer.any, "Any"},   {offer.digits, "Digits"}, {offer.line, "Line"}, {offer.esc, "Esc"},
   };
   std::string text;
   for (const auto& t : tokens) {

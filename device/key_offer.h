@@ -25,6 +25,8 @@ struct KeyOffer {
   bool any = false;
   bool digits = false;
   bool line = false;
+  // Esc closes what is open (a picture's settings).
+  bool esc = false;
   // The picture controls: R plays a finished picture again; while it moves,
   // Space or P pauses and resumes it, - slows it down, + speeds it up.
   bool replay = false;
@@ -36,7 +38,7 @@ struct KeyOffer {
 };
 
 // The offer as blank-separated tokens, always in this order:
-// "Up Down Left Right PgUp PgDn Home Enter Any Digits Line" (those offered).
+// "Up Down Left Right PgUp PgDn Home Enter Any Digits Line Esc" (those offered).
 std::string KeyOfferTokens(const KeyOffer& offer);
 // The picture controls of the offer as tokens, in this order:
 // "Replay Pause Resume Slower Faster" (those offered).

@@ -31,6 +31,8 @@ TEST(KeyOfferTokens, NamesTheOfferedKeysInTheFixedOrder) {
       {{.pgUp = true, .home = true, .any = true}, "PgUp Home Any"},
       {{.digits = true}, "Digits"},
       {{.line = true}, "Line"},
+      {{.up = true, .down = true, .left = true, .right = true, .enter = true, .esc = true},
+       "Up Down Left Right Enter Esc"},
       {{true, true, true, true, true, true, true, true, true, true, true},
        "Up Down Left Right PgUp PgDn Home Enter Any Digits Line"},
   };

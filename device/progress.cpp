@@ -77,6 +77,17 @@ void ReportProgress(const ProblemSetLeft& left) {
 
 void ReportProgress(const ProgramQuit&) { Report("quit", {}); }
 
+void ReportProgress(const PictureReplayed& replayed) {
+  Report("replay", NumberMember("chapter", replayed.chapter) +
+                       NumberMember("lesson", replayed.lesson) +
+                       TextMember("settings", replayed.settings));
+}
+
+void ReportPictureSettings(const std::string& members) {
+  device::TheHost().Report(
+      {device::DeviceEvent::Kind::Settings, 0, device::TheScreen().mode, {}, members});
+}
+
 namespace device {
 
 void ResetProgress() { answeredProblems.reset(); }

@@ -56,6 +56,14 @@ struct PredictionAnswered {
 };
 // The student chose Quit on the main menu.
 struct ProgramQuit {};
+// A finished picture was played again with the values the student set.
+struct PictureReplayed {
+  int chapter;  // 1 or 2
+  int lesson;   // 1 to 6
+  // The values as the picture draws them, UTF-8, e.g. "angle 40°, µs 0.60";
+  // no quotes or backslashes.
+  std::string_view settings;
+};
 
 // "kind":"lesson","chapter":1,"lesson":2,"page":"text"|"picture"
 void ReportProgress(const LessonPageShown& shown);
@@ -73,6 +81,13 @@ void ReportProgress(const ProblemSetLeft& left);
 void ReportProgress(const PredictionAnswered& answered);
 // "kind":"quit"
 void ReportProgress(const ProgramQuit& quit);
+// "kind":"replay","chapter":1,"lesson":5,"settings":"angle 40°, µs 0.60, µk 0.40"
+void ReportProgress(const PictureReplayed& replayed);
+
+// A finished picture's settings were opened, changed or closed: one event of
+// kind Settings whose text is `members`, a JSON object's members without
+// braces (not a progress step: a learning platform does not record it).
+void ReportPictureSettings(const std::string& members);
 
 namespace device {
 // Forgets which problems have been answered; every program run starts afresh.

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "device/crt.h"
+#include "device/file_system.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
 
@@ -144,8 +144,4 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
   Halt(code);
 }
 
-std::string GetDir() {
-  std::error_code error;
-  const std::filesystem::path dir = std::filesystem::current_path(error);
-  return error ? std::string() : dir.string();
-}
+std::string GetDir() { return device::CurrentDirectory(); }

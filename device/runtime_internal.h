@@ -83,5 +83,13 @@ unsigned SpeakerTone();
 
 // No Delay deadline and no quit asked for, as at the program's start.
 void ResetRuntime();
+// Whether the runtime's error report names the file on the screen too, below
+// "Runtime error N" (off: only standard error names it). For a host whose user
+// has no standard error to read: a Windows window program has none.
+void ShowErrorFileOnScreen(bool on);
+
+// The CP437 text of UTF-8 text, with '?' for a character CP437 has not got;
+// `complete` (when given) says whether it had every one.
+CpString Cp437FromUtf8(std::string_view utf8, bool* complete = nullptr);
 
 }  // namespace device

@@ -131,6 +131,27 @@ TEST(Runtime, RunErrorReportsOnScreenAndStderrThenEndsWithItsCode) {
   EXPECT_EQ(run.log.back(), R"({"t":0,"ev":"exit","code":106})");
 }
 
+// Where no standard error is read (a Windows window program), the screen names
+// the file too, in CP437 ('?' for a letter it has not got); stderr and the
+// host get the same lines as ever.
+TEST(Runtime, RunErrorNamesTheFileOnScreenWhereAsked) {
+  device::ShowErrorFileOnScreen(true);
+  const HeadlessRun run =
+      RunHeadless([] { RunError(2, "C:\\Mis Programas \u00e9\\\u041f\\intr1.tex"); });
+  device::ShowErrorFileOnScreen(false);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors, "Runtime error 2\nFile: C:\\Mis Programas \u00e9\\\u041f\\intr1.tex\n");
+  const auto row = [](int row0) {
+    std::string text;
+    for (int col = 0; col < 80; ++col)
+      text += static_cast<char>(device::TheScreen().Cell(col, row0).ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(0), "Runtime error 2");
+  EXPECT_EQ(row(1), "File: C:\\Mis Programas \x82\\?\\intr1.tex");
+  EXPECT_EQ(WhereY(), 3);
+}
+
 TEST(Runtime, HaltWithErrorSendsTheMessageToStderrAndTheHostAsUtf8) {
   const HeadlessRun run = RunHeadless([] { HaltWithError(1, "Graphics error: µ ═"_cp); });
   EXPECT_EQ(run.exitCode, 1);

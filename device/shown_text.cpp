@@ -35,6 +35,20 @@ bool IsDirectionOrBreak(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// On Windows a backslash is the path separator: shown as it is, unless what
+// follows it could read as an escape (x, u, a backslash or a quote). Elsewhere
+// every backslash is doubled.
+bool PlainSeparator(std::string_view text, std::size_t i) {
+#ifdef _WIN32
+  const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+  return next != 'x' && next != 'u' && next != '\\' && next != '\'';
+#else
+  (void)text;
+  (void)i;
+  return false;
+#endif
+}
+
 }  // namespace
 
 std::string ShownText(std::string_view text, std::size_t maxChars) {
@@ -53,7 +67,7 @@ std::string ShownText(std::string_view text, std::size_t maxChars) {
       char hex[7];
       std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
       out += hex;
-    } else if (c == '\\' || c == '\'') {
+    } else if ((c == '\\' && !PlainSeparator(text, i)) || c == '\'') {
       out += '\\';
       out += static_cast<char>(c);
     } else {

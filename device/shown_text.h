@@ -13,8 +13,9 @@ namespace device {
 // and DEL as \xNN (each byte), every bidirectional or line-breaking format
 // character (U+061C, U+200E, U+200F, U+2028 to U+202E, U+2066 to U+2069) as
 // \uNNNN, and a backslash or single quote after a backslash; everything else as
-// it is. With maxChars > 0 it is cut after that many characters and says the
-// whole length: "... (N bytes)".
+// it is. (On Windows, where it separates a path's parts, a backslash is
+// doubled only before x, u, a backslash or a quote.) With maxChars > 0 it is
+// cut after that many characters and says the whole length: "... (N bytes)".
 std::string ShownText(std::string_view text, std::size_t maxChars = 0);
 
 }  // namespace device

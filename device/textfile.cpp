@@ -1,6 +1,5 @@
 #include "device/textfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,19 +8,12 @@
 #include <string>
 
 #include "device/crt.h"
+#include "device/file_system.h"
 
 namespace {
 
 constexpr int kFileNotFound = 2;
 constexpr int kInvalidNumericFormat = 106;
-
-// Opened without waiting, so a FIFO with no writer cannot hold the program;
-// on Windows, which has neither, in binary so that CR LF reaches the reader.
-#ifdef _WIN32
-constexpr int kReadFlags = O_RDONLY | O_BINARY;
-#else
-constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-#endif
 
 bool AtEnd(const TextFile& file) { return file.pos >= file.text.size(); }
 
@@ -47,7 +39,7 @@ bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t ma
   bytes.clear();
   ReadFailure failure = ReadFailure::None;
   // What it is is asked of the open file, not of the name.
-  const int fd = ::open(name.c_str(), kReadFlags);
+  const int fd = device::OpenForReading(name);
   if (fd < 0) {
     failure =
         errno == EACCES || errno == EPERM ? ReadFailure::PermissionDenied : ReadFailure::Missing;

@@ -1,7 +1,8 @@
 // The stroked-font loader on any file: the first byte picks the font and its
-// size; the rest is that font's .CHR file. A file that is not a
-// font leaves the default font; one that is draws every character at the
-// size asked, however wild its widths, heights and strokes, within the screen.
+// size; the rest is that font's .CHR file. The loader parses it (its structure
+// checks must hold on any bytes), then takes only the font the program ships:
+// anything else leaves the default font, and every character is drawn at the
+// size asked within the screen.
 #include <cstdint>
 #include <filesystem>
 

@@ -27,6 +27,13 @@ std::vector<device::HostKey> KeysOf(const std::uint8_t* data, std::size_t size) 
   return keys;
 }
 
+// A typed path's length in characters: it holds them as UTF-8.
+std::size_t TypedLength(const CpString& path) {
+  std::size_t n = 0;
+  for (const char c : path.bytes()) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             DataPath = CpString::FromBytes(missing);
             OpenGraphics();
             // Only a typed directory that holds the driver gets here.
-            FUZZ_CHECK(DataPath.size() <= kMaxPathLength + 1);
+            FUZZ_CHECK(TypedLength(DataPath) <= kMaxPathLength + 1);
             CloseGraph();
           },
           keys);
-      FUZZ_CHECK(DataPath.size() <= kMaxPathLength + 1);
+      FUZZ_CHECK(TypedLength(DataPath) <= kMaxPathLength + 1);
       break;
     default:  // the problem-number prompt
       code = fuzz::RunWithKeys(

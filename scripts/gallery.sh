@@ -20,13 +20,14 @@ bash "$root/scripts/ensure-packages.sh" imagemagick
 if [ ! -f "$build/CMakeCache.txt" ]; then
   bash "$root/scripts/build.sh"
 fi
-cmake --build "$build" -j"$(nproc)" --target kinetra-headless >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kinetra-headless kinetra_catalogues >/dev/null
 runner=$build/hosts/headless/kinetra-headless
 
 work=$(mktemp -d /tmp/kinetra-gallery.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 mkdir -p "$out"
+lang=""
 index=$work/index.md
 data=$root/data
 
@@ -53,7 +54,7 @@ run() {
 # text screen: the page itself, or for a picture the text page or menu before it.
 shot() {
   local name=$1 mode=$2 text=$3 caption=$4 keys=$5
-  run "$name" "$keys"
+  run "$name" "$keys" ${lang:+--lang "$lang"}
   local dir=$work/$name
   grep -q "\"ev\":\"wait\",\"n\":$last,\"mode\":\"$mode\"" "$dir.log" ||
     fail "$name: wait $last is not a $mode screen (keys: $keys)"
@@ -150,6 +151,20 @@ shot problem-wrong text "Sorry, your answer is incorrect." "A problem answered w
 shot problem-explanation text "The Explanation Is:" "The explanation of a problem" \
   "$problems Space Right Enter Enter"
 
+# What if: a finished picture's settings, S to open them (Right steps the
+# chosen one), Enter to play again with them, V its vectors and values, G its
+# graph.
+friction="$ch1 Space PgDn Space PgDn PgDn PgDn PgDn PgDn PgDn"
+shot settings-open graphics "Friction" "Chapter 1, lesson 5: its settings open, the angle raised to 44°" \
+  "$friction S Right Right Right Right"
+shot settings-values graphics "Friction" "Chapter 1, lesson 5 played at 44°: the forces, speed and acceleration with their values (V)" \
+  "$friction S Right Right Right Right Enter V"
+shot settings-graph graphics "First Law" "Chapter 1, lesson 2 with µs 0.30 and a start of 6 m/s²: both speeds against time (G)" \
+  "$ch1 Space PgDn Space S Left Left Left Left Left Down Down Right Right Right Right Right Right Enter G"
+coaster="$ch2 Space Space PgDn Space PgDn Space"
+shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 let go from 1.6 loop radii: it leaves the track; the track's push against time (G)" \
+  "$coaster S $(printf 'Left %.0s' $(seq 1 30))Enter G"
+
 # Predict, then watch: P on the main menu switches the predictions on; chapter
 # 1, lesson 2 asks its question before the picture, whose result line stands
 # on the finished picture (B is the right answer).
@@ -159,6 +174,27 @@ predict="$title P Down Enter Space PgDn Space"
 shot prediction-page text "Predict, then watch" "Chapter 1, lesson 2: the prediction" "$predict"
 shot prediction-result graphics "Predict, then watch" "Chapter 1, lesson 2: the prediction's result line" \
   "$predict Right Enter"
+
+# In Spanish, beside the English: the menu, a lesson's text page and picture,
+# a problem answered wrong with its feedback (po/es.po).
+{
+  echo
+  echo "## In Spanish"
+  echo
+  echo "The same screens with \`--lang es\` (the Spanish catalogue, \`po/es.po\`)."
+  echo
+  echo "| Screen | Picture |"
+  echo "|---|---|"
+} >>"$index"
+lang=es
+shot es-main-menu text "MENÚ  PRINCIPAL" "Main menu, in Spanish" "$title"
+shot es-chapter1-lesson3-text text "Masa y peso" "Chapter 1, lesson 3: text, in Spanish" \
+  "$ch1 Space PgDn Space PgDn"
+shot es-chapter1-lesson3-picture graphics "Masa y peso" "Chapter 1, lesson 3: picture, in Spanish" \
+  "$ch1 Space PgDn Space PgDn PgDn"
+shot es-problem-wrong text "Su respuesta es" "A problem answered wrong, in Spanish" \
+  "$problems Space Enter"
+lang=""
 
 # Started in a directory without the driver file, the title screen asks for
 # the data directory.

@@ -24,8 +24,16 @@ bash "$root/scripts/ensure-packages.sh" cmake make dpkg-dev g++-mingw-w64-x86-64
   libz-mingw-w64-dev nsis zip imagemagick
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-jobs=$(nproc)
+jobs=${KINETRA_JOBS:-$(nproc)}  # parallel compile jobs
 triple=x86_64-w64-mingw32
+# Two builds of one commit give the same zip and installer: the time stamps of
+# the programs' PE headers (which the linker and strip write) and of every
+# file packed are the commit's, or $SOURCE_DATE_EPOCH's when it is set (out of
+# a git checkout, the release date's).
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
+[ -n "$epoch" ] || epoch=$(date -u -d "$(sed -n 's/^set(KINETRA_RELEASE_DATE "\(.*\)").*/\1/p' \
+  "$root/packaging/CMakeLists.txt")" +%s)
+export SOURCE_DATE_EPOCH=$epoch
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 # The versions built, pinned: Debian bookworm's SDL2 source package, and
@@ -141,9 +149,13 @@ cp "$window_exe" "$runner_exe" "$prefix/bin/SDL2.dll" "$stage/"
 "$triple-strip" "$stage/kinetra.exe" "$stage/kinetra-headless.exe"
 "$triple-strip" --strip-unneeded "$stage/SDL2.dll"
 cp -r "$root/data" "$stage/data"
-cp "$root/LICENSE" "$stage/LICENSE.txt"
-cp "$prefix/LICENSE-SDL2.txt" "$prefix/LICENSE-libpng.txt" "$stage/"
-cp "/usr/share/doc/libz-mingw-w64-dev/copyright" "$stage/LICENSE-zlib.txt"
+# The licences as Windows' Notepad reads them, with CR LF line ends.
+crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
+crlf "$root/LICENSE" "$stage/LICENSE.txt"
+crlf "$prefix/LICENSE-SDL2.txt" "$stage/LICENSE-SDL2.txt"
+crlf "$prefix/LICENSE-libpng.txt" "$stage/LICENSE-libpng.txt"
+crlf "/usr/share/doc/libz-mingw-w64-dev/copyright" "$stage/LICENSE-zlib.txt"
+crlf "$root/data/FONTS-LICENSE.txt" "$stage/data/FONTS-LICENSE.txt"
 sed "s/@VERSION@/$version/g; s/@SDL_VERSION@/$sdl_version/g; s/@PNG_VERSION@/$(cat "$prefix/png-version")/g" \
   "$root/packaging/windows/README-windows.txt.in" | sed 's/$/\r/' >"$stage/README.txt"
 # Every DLL the programs import must be Windows' own or shipped beside them.
@@ -156,8 +168,9 @@ for exe in "$stage"/*.exe; do
     esac
   done
 done
+find "$stage" -exec touch -h -d "@$epoch" {} +
 rm -f "$build/$name.zip"
-(cd "$build" && zip -q -r -X "$name.zip" "$name")
+(cd "$build" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$name.zip")
 
 # ---- the installer -----------------------------------------------------------
 # The installer's file lists, beside the folder: what to install, and what the
@@ -180,7 +193,8 @@ winpath() { tr '/' '\\' <<<"$1"; }
     echo "  RMDir \"\$INSTDIR\\$(winpath "${dir#./}")\""
   done
 } >"$stage.uninstall.nsh"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/kinetra.ico" \
+size_kb=$(du -s -k --apparent-size "$stage" | cut -f1)
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/kinetra.ico" -DSIZE_KB="$size_kb" \
   -DOUTFILE="$build/$name-setup.exe" "$root/packaging/windows/installer.nsi" >"$build/nsis.log" ||
   { cat "$build/nsis.log" >&2; exit 1; }
 

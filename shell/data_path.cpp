@@ -7,7 +7,7 @@ CpString DataPath;
 void InitDataPath() {
   std::string directory = GetDir();
   // A root directory already ends in the separator; every other one gets it.
-  if (directory.empty() || directory.back() != kPathSeparator) directory += kPathSeparator;
+  if (directory.empty() || !IsPathSeparator(directory.back())) directory += kPathSeparator;
   DataPath = CpString::FromBytes(directory);
 }
 

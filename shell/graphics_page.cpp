@@ -22,7 +22,7 @@ constexpr CpStr kPathPrompt = "If you have installed programs, please enter the 
 
 // A typed directory names a folder; its files are found inside it.
 CpString WithSeparator(CpString directory) {
-  if (!directory.empty() && directory.bytes().back() != kPathSeparator)
+  if (!directory.empty() && !IsPathSeparator(directory.bytes().back()))
     directory.Append(static_cast<std::uint8_t>(kPathSeparator));
   return directory;
 }
@@ -44,7 +44,9 @@ void OpenGraphicsFrom(CpString& directory) {
     if (result != grFileNotFound && result != grIOerror) HaltWithError(1, message);
     WriteLn(kFloppyPrompt);
     WriteLn(kPathPrompt);
-    directory = WithSeparator(ReadTypedLine(kOfferLine));
+    // Typed on the CP437 screen; the file system takes UTF-8, as GetDir gives it.
+    directory =
+        WithSeparator(CpString::FromBytes(cp437::ToUtf8(ReadTypedLine(kOfferLine).bytes())));
     WriteLn();
   }
   MaxX = static_cast<std::int16_t>(GetMaxX());

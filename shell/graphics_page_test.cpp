@@ -1,6 +1,7 @@
 #include "shell/graphics_page.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -108,6 +109,32 @@ TEST(OpenGraphics, PromptsForTheDriverDirectoryUntilItIsFound) {
   }
   EXPECT_EQ(initgraphs, 4);
   EXPECT_EQ(found, 1);
+}
+
+// A letter typed on the CP437 screen names the folder whose UTF-8 name has it.
+TEST(OpenGraphics, TypedDirectoryWithAccentedLettersIsFound) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("kinetra-typed-" + std::to_string(::getpid()));
+  const std::string folder = base.string() + "/donn\u00e9es-\u00c5ngstr\u00f6m";
+  fs::create_directories(base);
+  std::error_code error;
+  fs::create_directory_symlink(fs::absolute(KINETRA_DATA_DIR), folder, error);
+  ASSERT_FALSE(error) << error.message();
+  CpString typed;
+  int mode = -1;
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        InitDataPath();
+        OpenGraphics();
+        typed = DataPath;
+        mode = static_cast<int>(device::TheScreen().mode);
+        CloseGraph();
+      },
+      {"type:" + folder + " Enter", base.string()});
+  fs::remove_all(base, error);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(mode, static_cast<int>(device::DisplayMode::Graphics));
+  EXPECT_EQ(typed.bytes(), folder + "/");
 }
 
 TEST(OpenGraphics, NoPromptWhenTheDriverIsThere) {

@@ -56,9 +56,21 @@ std::string LanguageName() {
 
 std::string StartInLanguage(const std::string* option) {
   if (option) {
-    if (UseLanguage(*option)) return "";
-    std::string notice = "no catalogue for the language '" + *option + "' (";
+    // es_MX, es-MX, es_MX.UTF-8 are Spanish where no es_MX catalogue is.
+    const std::string& asked = *option;
+    const std::string base = asked.substr(0, asked.find_first_of("_-.@"));
+    if (asked.empty() || base == "en" || asked == "C" || asked == "POSIX") {
+      UseLanguage("");
+      return "";
+    }
     const std::vector<std::string> installed = InstalledLanguages();
+    for (const std::string& code : {asked, asked.substr(0, asked.find_first_of(".@")), base}) {
+      if (std::find(installed.begin(), installed.end(), code) != installed.end() &&
+          UseLanguage(code))
+        return "";
+    }
+    UseLanguage("");
+    std::string notice = "no catalogue for the language '" + *option + "' (";
     notice += installed.empty() ? "none is installed" : "installed: en";
     for (const std::string& code : installed) notice += ", " + code;
     return notice + "); the tutorial is in English";

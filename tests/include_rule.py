@@ -13,7 +13,7 @@ its floor and the rooms below, never a room above):
     device     device
 
 Neither chapter includes the other. Only the hosts include a platform's
-headers (SDL, Emscripten, X11). A test (a *_test.* file, or a test helper
+headers (SDL, Emscripten, X11, Windows). A test (a *_test.* file, or a test helper
 header: test_*.h, *test_fixture.h) may also include the test support in
 tests/support. The folders around the program (tests, bench, fuzz, tools,
 packaging) drive it from outside and may include any room; no room includes
@@ -38,7 +38,11 @@ FLOORS = {
 APART = [{"chapter1", "chapter2"}]
 OUTSIDE = {"tests", "bench", "fuzz", "tools", "packaging"}
 TEST_SUPPORT = "tests"  # the room of tests/support as seen from a test
-PLATFORM = re.compile(r"#\s*include\s*<(SDL|emscripten|X11)[/.]")
+# Windows' own headers count (windows.h and the headers of its API beside it);
+# the C runtime's (io.h, wchar.h) do not: the device layer's file calls use
+# them for the wide-character file functions.
+PLATFORM = re.compile(r"#\s*include\s*<((SDL|emscripten|X11)[/.]|"
+                      r"(windows|winuser|winbase|shellapi|shlobj|objbase)\.h>)", re.IGNORECASE)
 QUOTED = re.compile(r'#\s*include\s*"([^"]+)"')
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
 

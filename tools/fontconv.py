@@ -798,12 +798,13 @@ def with_accent(glyph, kind, weight, capital, metrics, glyphs):
 
 
 def side_by_side(a, b, overlap):
-    """Two glyphs as one (a ligature such as Æ): b begins `overlap` units
-    before a's advance ends."""
+    """Two glyphs as one (a ligature such as Æ, a double quote): b's ink
+    begins `overlap` units before a's ink ends (a negative overlap leaves
+    that gap between them)."""
     la, ra, sa = a
     lb, rb, sb = b
-    shift = ra - overlap - lb
-    return la, shift + rb, sa + moved(sb, shift)
+    shift = ink_box(sa)[2] - overlap - ink_box(sb)[0]
+    return la, max(ra, shift + rb), sa + moved(sb, shift)
 
 
 def turned(glyph, drop):
@@ -863,10 +864,10 @@ def accented_table(base, weight, table):
     base_y = 9
     out["Þ"] = (left, right, [[(x, round(cap_top + (y - ty0) * (base_y - cap_top) / (ty1 - ty0)))
                                for x, y in st] for st in thorn[2]])
-    out["Æ"] = side_by_side(g("A"), g("E"), 8)
-    out["æ"] = side_by_side(g("a"), g("e"), 6)
-    out["Œ"] = side_by_side(g("O"), g("E"), 7)
-    out["œ"] = side_by_side(g("o"), g("e"), 5)
+    out["Æ"] = side_by_side(g("A"), g("E"), 6)
+    out["æ"] = side_by_side(g("a"), g("e"), 2)
+    out["Œ"] = side_by_side(g("O"), g("E"), 3)
+    out["œ"] = side_by_side(g("o"), g("e"), 2)
     out["¿"] = turned(g("?"), x_top - cap_top)
     out["¡"] = turned(g("!"), x_top - cap_top)
     # Guillemets: the font's angle brackets, small, twice, at the x-height's middle.
@@ -890,13 +891,13 @@ def accented_table(base, weight, table):
     q_open = g("`")
     out["’"] = q_close
     out["‘"] = q_open
-    out["”"] = side_by_side(q_close, q_close, 4)
-    out["“"] = side_by_side(q_open, q_open, 4)
+    out["”"] = side_by_side(q_close, q_close, -2)
+    out["“"] = side_by_side(q_open, q_open, -2)
     left, right, strokes = g("-")
     out["–"] = (left + 3, right - 3, scaled(strokes, 0.7, 1))
     out["—"] = (left - 4, right + 4, scaled(strokes, 1.45, 1))
     dot = g(".")
-    out["…"] = side_by_side(side_by_side(dot, dot, 2), dot, 2)
+    out["…"] = side_by_side(side_by_side(dot, dot, -3), dot, -3)
     # Almost equal: the font's equals sign with its bars made swung dashes.
     left, right, strokes = g("=")
     x0, y0, x1, y1 = ink_box(strokes)

@@ -178,6 +178,11 @@
       say(text);
     },
 
+    // Presses a key as the keyboard would (web/settings.js's buttons).
+    press(key, code) {
+      queueKey({ code, key, mods: 0 });
+    },
+
     progress(json) {
       const step = JSON.parse(json);
       for (const listener of page.progressListeners) {

@@ -341,6 +341,15 @@
         reportPrediction(event.chapter, event.lesson, letter(event.answer), letter(event.correct), !!event.right);
         commit();
         return;
+      case 'replay':
+        // A picture played again with the student's settings: an interaction
+        // of weight 0, which never counts in the score.
+        if (!(event.chapter >= 1 && event.chapter <= 2 && event.lesson >= 1 && event.lesson <= 6)) return;
+        writeInteraction({ id: 'whatif' + event.chapter + event.lesson, type: 'performance', weighting: 0,
+                           response: String(event.settings || '').slice(0, 255), result: 'neutral',
+                           latencyMs: null });
+        commitSoon();
+        return;
       case 'explanation':
         if (record.explained.has(event.problem)) return;
         record.explained.add(event.problem);

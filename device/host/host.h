@@ -39,6 +39,7 @@ struct DeviceEvent {
     Pause,     // the moving picture was paused
     Resume,    // ... and goes on
     Speed,     // its speed changed
+    Settings,  // a finished picture's settings opened, changed or closed
   };
   DeviceEvent(Kind kind = Kind::Exit, long value = 0, DisplayMode mode = DisplayMode::Text,
               std::string key = {}, std::string text = {})
@@ -54,7 +55,8 @@ struct DeviceEvent {
   std::string key;
   // For Wait: the keys it takes (KeyOfferTokens); for Say: the announcement
   // (UTF-8); for Progress: the members of one JSON object, without braces;
-  // for Error: the message (UTF-8).
+  // for Error: the message (UTF-8); for Settings: the members of one JSON
+  // object, without braces (ReportPictureSettings).
   std::string text;
   // For Wait: the choices it offers besides its keys (ChoiceOfferJson), empty
   // when none.

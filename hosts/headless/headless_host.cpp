@@ -12,6 +12,7 @@
 #include "device/cp437.h"
 #include "device/crt.h"
 #include "device/end_signals.h"
+#include "device/file_system.h"
 #include "device/runtime_internal.h"
 #include "device/text_view.h"
 
@@ -44,7 +45,7 @@ std::string JsonString(std::string_view text) {
 
 std::string SnapName(const std::string& dir, long n, const char* extension) {
   char name[32];
-  std::snprintf(name, sizeof name, "/%04ld.%s", n, extension);
+  std::snprintf(name, sizeof name, "%c%04ld.%s", kPathSeparator, n, extension);
   return dir + name;
 }
 
@@ -57,16 +58,19 @@ bool WritePng(const std::string& path, const Screen& screen) {
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   static_assert(sizeof(Rgb) == 3);
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb->data(), kScreenWidthPx * 3,
-                                          nullptr) != 0;
+  std::FILE* file = device::OpenStdioFile(path, "wb");
+  if (!file) return false;
+  bool ok =
+      png_image_write_to_stdio(&image, file, 0, rgb->data(), kScreenWidthPx * 3, nullptr) != 0;
   png_image_free(&image);
+  ok = std::fclose(file) == 0 && ok;
   return ok;
 }
 
 // Writes bytes to a file and closes it; false when any of it failed (a full
 // disk shows at the write or only at the close).
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = device::OpenStdioFile(path, "wb");
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
@@ -127,6 +131,10 @@ std::string LogLine(std::uint64_t t, const DeviceEvent& event) {
       line += "\"speed\",\"speed\":" +
               JsonString(event.value == 1 ? "1" : "1/" + std::to_string(event.value));
       break;
+    case DeviceEvent::Kind::Settings:
+      line += "\"settings\"";
+      if (!event.text.empty()) line += "," + event.text;
+      break;
     case DeviceEvent::Kind::Progress:
       line += "\"progress\"";
       if (!event.text.empty()) line += "," + event.text;
@@ -163,7 +171,7 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
     // A snapshot is whole or not there: no empty or cut-short file is left.
     std::error_code ignored;
     for (const char* extension : {"png", "txt", "attr"})
-      std::filesystem::remove(SnapName(dir, n, extension), ignored);
+      std::filesystem::remove(device::PathFromUtf8(SnapName(dir, n, extension)), ignored);
     std::cerr << "kinetra-headless: cannot write snapshot " << SnapName(dir, n, "*") << '\n';
   }
   return ok;
@@ -171,11 +179,11 @@ bool WriteSnapshot(const std::string& dir, long n, const Screen& screen) {
 
 bool WriteFrame(const std::string& dir, long wait, long frame, const Screen& screen) {
   char name[48];
-  std::snprintf(name, sizeof name, "/%04ld-%05ld.png", wait, frame);
+  std::snprintf(name, sizeof name, "%c%04ld-%05ld.png", kPathSeparator, wait, frame);
   const bool ok = WritePng(dir + name, screen);
   if (!ok) {
     std::error_code ignored;
-    std::filesystem::remove(dir + name, ignored);
+    std::filesystem::remove(device::PathFromUtf8(dir + name), ignored);
     std::cerr << "kinetra-headless: cannot write frame " << dir << name << '\n';
   }
   return ok;

@@ -51,6 +51,9 @@ TEST(HeadlessLog, OneJsonLineAnEvent) {
       {Event(DeviceEvent::Kind::Progress, 0, DisplayMode::Text, {},
              R"("kind":"problem","problem":3)"),
        R"({"t":7,"ev":"progress","kind":"problem","problem":3})"},
+      {Event(DeviceEvent::Kind::Settings, 0, DisplayMode::Graphics, {},
+             R"("chapter":1,"lesson":5,"open":false,"chosen":0,"settings":[])"),
+       R"({"t":7,"ev":"settings","chapter":1,"lesson":5,"open":false,"chosen":0,"settings":[]})"},
   };
   for (const Case& c : cases) EXPECT_EQ(LogLine(7, c.event), c.line);
 }

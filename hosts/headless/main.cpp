@@ -7,7 +7,7 @@
 #ifdef _WIN32
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>  // GetModuleFileNameW: where the runner is
+#include <windows.h>  // GetModuleFileNameW: where the runner is; the console
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -24,11 +24,13 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "chapter/prediction.h"
 #include "device/command_line.h"
 #include "device/data_dir.h"
 #include "device/end_signals.h"
+#include "device/file_system.h"
 #include "device/shown_text.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -147,14 +149,14 @@ bool ReadKeyPipe(const std::string& path, std::string& text, std::string& error)
 // Reads the key file into `text`; on failure returns false with the reason in `error`.
 bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::error_code code;
-  if (fs::is_directory(path, code)) {
+  if (fs::is_directory(device::PathFromUtf8(path), code)) {
     error = "key file '" + device::ShownText(path) + "' is a directory";
     return false;
   }
 #ifndef _WIN32
-  if (fs::is_fifo(path, code)) return ReadKeyPipe(path, text, error);
+  if (fs::is_fifo(device::PathFromUtf8(path), code)) return ReadKeyPipe(path, text, error);
 #endif
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(device::PathFromUtf8(path), std::ios::binary);
   if (!in) {
     error = "cannot read key file '" + device::ShownText(path) + "': " + std::strerror(errno);
     return false;
@@ -177,11 +179,12 @@ bool ReadKeyFile(const std::string& path, std::string& text, std::string& error)
 // Returns its absolute path, or an empty string with the reason in `error`.
 std::string OutputDirectory(const std::string& dir, const char* what, std::string& error) {
   std::error_code code;
-  fs::create_directories(dir, code);
-  if (!code && !fs::is_directory(dir, code))
+  const fs::path path = device::PathFromUtf8(dir);
+  fs::create_directories(path, code);
+  if (!code && !fs::is_directory(path, code))
     code = std::make_error_code(std::errc::not_a_directory);
   fs::path absolute;
-  if (!code) absolute = fs::absolute(dir, code);
+  if (!code) absolute = fs::absolute(path, code);
   if (!code) {
     const fs::path probe = absolute / ".kinetra-headless-probe";
     if (std::ofstream(probe, std::ios::binary)) {
@@ -196,12 +199,10 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
             "': " + code.message();
     return {};
   }
-  return absolute.string();
+  return device::Utf8FromPath(absolute);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, const char* const* argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
   bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false;
   static constexpr device::KnownOption kOptions[] = {
@@ -273,9 +274,9 @@ int main(int argc, char** argv) {
   }
   std::ofstream log;
   if (!logFile.empty()) {
-    if (fs::is_directory(logFile, error))
+    if (fs::is_directory(device::PathFromUtf8(logFile), error))
       return Fail("log file '" + device::ShownText(logFile) + "' is a directory");
-    log.open(logFile, std::ios::binary | std::ios::trunc);
+    log.open(device::PathFromUtf8(logFile), std::ios::binary | std::ios::trunc);
     if (!log)
       return Fail("cannot write log file '" + device::ShownText(logFile) +
                   "': " + std::strerror(errno));
@@ -307,12 +308,13 @@ int main(int argc, char** argv) {
 #endif
   }
   const fs::path start = fs::current_path(error);
-  const device::DataDirChoice data = device::ChooseDataDir(dataDir, start, installed);
+  const device::DataDirChoice data =
+      device::ChooseDataDir(device::PathFromUtf8(dataDir), start, installed);
   if (data.dir != start) {
     fs::current_path(data.dir, error);
     if (error)
-      return Fail("cannot enter data directory '" + device::ShownText(data.dir.string()) +
-                  "': " + error.message());
+      return Fail("cannot enter data directory '" +
+                  device::ShownText(device::Utf8FromPath(data.dir)) + "': " + error.message());
   }
   if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
 
@@ -326,3 +328,30 @@ int main(int argc, char** argv) {
   device::InstallHost(nullptr);
   return device::EndSignalExitCode(code);
 }
+
+#ifdef _WIN32
+// The runner's messages are UTF-8; a console shows them so while it runs.
+UINT consoleCodePage = 0;
+void RestoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
+void UseUtf8Console() {
+  consoleCodePage = GetConsoleOutputCP();
+  if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+    std::atexit(RestoreConsoleCodePage);
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands over the arguments in UTF-16 (wmain, linked with -municode):
+// any path arrives whole, as UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  UseUtf8Console();
+  const std::vector<std::string> arguments = device::Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  return Main(argc, pointers.data());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

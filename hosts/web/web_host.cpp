@@ -59,6 +59,9 @@ EM_JS(int, kinetra_page_predictions, (),
 EM_JS(void, kinetra_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
 
 EM_JS(void, kinetra_progress, (const char* json), { Module.page.progress(UTF8ToString(json)); });
+EM_JS(void, kinetra_settings, (const char* json), {
+  if (Module.page.settings) Module.page.settings(UTF8ToString(json));
+});
 
 EM_JS(void, kinetra_error, (const char* text), { Module.page.error(UTF8ToString(text)); });
 
@@ -227,6 +230,9 @@ void WebHost::Report(const device::DeviceEvent& event) {
       break;
     case device::DeviceEvent::Kind::Progress:
       kinetra_progress(("{" + event.text + "}").c_str());
+      break;
+    case device::DeviceEvent::Kind::Settings:
+      kinetra_settings(("{" + event.text + "}").c_str());
       break;
     case device::DeviceEvent::Kind::Error:
       kinetra_error(event.text.c_str());

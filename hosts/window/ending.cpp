@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "device/end_signals.h"
+#include "hosts/window/console.h"
 
 #ifdef KINETRA_HAVE_X11
 #include <X11/Xlib.h>
@@ -49,12 +50,7 @@ void EndOnLostDisplay() {
 #endif
 }
 
-void SayCannotOpen(const std::string& why) {
-  std::fprintf(stderr, "kinetra: %s\n", why.c_str());
-#ifdef _WIN32
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kinetra", ("Kinetra: " + why).c_str(), nullptr);
-#endif
-}
+void SayCannotOpen(const std::string& why) { SayToUser(why, true); }
 
 EndSignalWatch::EndSignalWatch(std::function<void()> end) {
   const int fd = device::EndSignalFd();

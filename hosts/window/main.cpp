@@ -1,4 +1,5 @@
 // The desktop program: the tutorial in a window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #define SDL_MAIN_HANDLED  // this main is the program's entry, not SDL's
@@ -14,11 +16,14 @@
 
 #include "chapter/prediction.h"
 #include "device/command_line.h"
+#include "device/cp437.h"
 #include "device/data_dir.h"
 #include "device/end_signals.h"
+#include "device/file_system.h"
 #include "device/host/host.h"
 #include "device/runtime_internal.h"
 #include "device/shown_text.h"
+#include "hosts/window/console.h"
 #include "hosts/window/ending.h"
 #include "hosts/window/window_host.h"
 #include "kinetra_version.h"
@@ -87,7 +92,7 @@ struct Options {
 
 // Reads the options. Returns -1 to go on, else the exit code (after --help,
 // --version, or a bad option or stray argument with its message on stderr).
-int ReadOptions(int argc, char** argv, Options& options) {
+int ReadOptions(int argc, const char* const* argv, Options& options) {
   static constexpr device::KnownOption kOptions[] = {
       {"--data", true},           {"--renderer", true}, {"--fullscreen", false},
       {"--high-contrast", false}, {"--predict", false}, {"--lang", true},
@@ -113,24 +118,38 @@ int ReadOptions(int argc, char** argv, Options& options) {
     } else if (option.name == "--renderer") {
       const auto renderer = window::ParseRendererOption(option.value);
       if (!renderer) {
-        std::fprintf(stderr, "kinetra: --renderer takes software, accelerated or auto, not '%s'\n",
-                     device::ShownText(option.value).c_str());
+        window::SayToUser("--renderer takes software, accelerated or auto, not '" +
+                          device::ShownText(option.value) + "'");
         return kUsageError;
       }
       options.renderer = *renderer;
     }
   }
   if (!line.error.empty()) {
-    std::fprintf(stderr, "kinetra: %s%s\n", line.error.c_str(),
-                 line.unknown ? " (kinetra --help lists them)" : "");
+    window::SayToUser(line.error + (line.unknown ? " (kinetra --help lists them)" : ""));
     return kUsageError;
   }
   return -1;
 }
 
-}  // namespace
+#ifdef _WIN32
+// After an error whose file name the screen cannot show whole (a letter
+// CP437 has not got), the message in a box, as standard error has it.
+void SayErrorTheScreenCannotShow(window::WindowHost& host, const std::string& error) {
+  bool whole = true;
+  std::size_t start = 0;
+  while (whole && start <= error.size()) {
+    const std::size_t end = std::min(error.find('\n', start), error.size());
+    device::Cp437FromUtf8(std::string_view(error).substr(start, end - start), &whole);
+    start = end + 1;
+  }
+  if (whole) return;
+  host.PumpEvents();  // the error screen shows behind the box
+  window::SayToUser(error, true);
+}
+#endif
 
-int main(int argc, char** argv) {
+int Main(int argc, const char* const* argv) {
   Options options;
   if (const int done = ReadOptions(argc, argv, options); done >= 0) return done;
   // Without --data: the start directory, else the data installed beside the
@@ -142,7 +161,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // The data folder beside the program, as the zip and the installer lay it out.
     if (char* base = SDL_GetBasePath()) {
-      installed = fs::u8path(base) / "data";
+      installed = device::PathFromUtf8(base) / "data";
       SDL_free(base);
     }
 #else
@@ -151,12 +170,14 @@ int main(int argc, char** argv) {
 #endif
   }
   const fs::path start = fs::current_path(error);
-  const device::DataDirChoice data = device::ChooseDataDir(options.dataDir, start, installed);
+  const device::DataDirChoice data =
+      device::ChooseDataDir(device::PathFromUtf8(options.dataDir), start, installed);
   if (data.dir != start) {
     fs::current_path(data.dir, error);
     if (error) {
-      std::fprintf(stderr, "kinetra: cannot enter data directory '%s': %s\n",
-                   device::ShownText(data.dir.string()).c_str(), error.message().c_str());
+      window::SayToUser("cannot enter data directory '" +
+                        device::ShownText(device::Utf8FromPath(data.dir)) +
+                        "': " + error.message());
       return kUsageError;
     }
   }
@@ -184,10 +205,33 @@ int main(int argc, char** argv) {
     }
     device::InstallHost(&host);
     SetPredictionsOn(options.predict);
+#ifdef _WIN32
+    // No standard error that the user reads: the screen names the file.
+    device::ShowErrorFileOnScreen(true);
+#endif
     code = device::RunProgram(KinetraProgram);
+#ifdef _WIN32
+    if (code != 0 && device::EndSignal() == 0) SayErrorTheScreenCannotShow(host, host.ErrorText());
+#endif
     // An error's message stays on the screen until the user has seen it.
     if (code != 0 && device::EndSignal() == 0) device::HoldFinalScreen();
     device::InstallHost(nullptr);
   }
   return device::EndSignalExitCode(code);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands over the arguments in UTF-16 (wmain, linked with -municode):
+// any path arrives whole, as UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  window::UseStartingConsole();
+  const std::vector<std::string> arguments = device::Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  return Main(argc, pointers.data());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

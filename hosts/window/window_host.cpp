@@ -190,6 +190,12 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options, const Wi
   return true;
 }
 
+void WindowHost::Report(const device::DeviceEvent& event) {
+  if (event.kind != device::DeviceEvent::Kind::Error) return;
+  errorText_ = event.text;
+  if (!event.detail.empty()) errorText_ += "\n" + event.detail;
+}
+
 std::uint64_t WindowHost::NowMs() {
   return static_cast<std::uint64_t>((SteadyNs() - startNs_) / 1'000'000);
 }
@@ -368,6 +374,30 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
       SDL_FreeSurface(icon);
     }
   }
+#ifdef _WIN32
+  // The manifest makes the program DPI aware, so Windows no longer stretches
+  // (and blurs) the window on a scaled display: the window takes the
+  // display's scale itself, in whole steps so that each pixel stays square,
+  // as far as the display has room.
+  {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(v.window));
+    float dpi = 0;
+    SDL_Rect room{};
+    if (SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 &&
+        SDL_GetDisplayUsableBounds(display, &room) == 0) {
+      int scale = static_cast<int>(dpi / 96.0f + 0.01f);
+      while (scale > 1 &&
+             (device::kScreenWidthPx * scale > room.w || device::kScreenHeightPx * scale > room.h))
+        --scale;
+      if (scale > 1) {
+        SDL_SetWindowSize(v.window, device::kScreenWidthPx * scale,
+                          device::kScreenHeightPx * scale);
+        SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+      }
+    }
+  }
+#endif
   v.probe = ProbeDisplay(v.window);
 
   // The renderer: the GPU's where there is one, else the window's own pixels.

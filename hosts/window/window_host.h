@@ -94,6 +94,12 @@ class WindowHost final : public device::Host {
   // end): silence at once, and the program's next wait or delay returns.
   void RequestEnd();
 
+  // Keeps the error the program ends with, for ErrorText.
+  void Report(const device::DeviceEvent& event) override;
+  // The error's message and its further line (the file it names), UTF-8, as
+  // standard error shows them; empty until the program reports an error.
+  const std::string& ErrorText() const { return errorText_; }
+
   PresentStats Stats() const;
   // The renderer in use, as logged at start-up.
   std::string RendererDescription() const;
@@ -125,6 +131,7 @@ class WindowHost final : public device::Host {
   std::thread waker_;
 
   // Shared between the program's thread and the video thread.
+  std::string errorText_;  // the program's thread only
   mutable std::mutex mutex_;
   std::condition_variable programWake_;
   std::unique_ptr<device::Screen> pending_;  // the newest finished frame

@@ -19,6 +19,7 @@
 
 #include "device/crt.h"
 #include "device/graph.h"
+#include "device/graph_internal.h"
 #include "device/host/screen.h"
 #include "intro/introduction.h"
 #include "problems/answer_feedback.h"
@@ -395,8 +396,11 @@ TEST(BadInputUnreadable, EachFileIsNamedWithItsReasonOnTheScreenAndOnStderr) {
   }
 }
 
-// A damaged font is named once on stderr, however many graphics pages load it,
-// and its text is drawn in the default font; a missing one goes unsaid.
+// A damaged font is named once on stderr, however many graphics pages load it
+// and by whichever name (the title screen reads it from the start directory,
+// the pages from the full data path), and its text is drawn in the default
+// font; a missing one goes unsaid. One point of GOTH.CHR's "a" moved (a font
+// as sound as the shipped one, drawing "a" wrong) is damaged too.
 TEST(BadInputFonts, ADamagedFontIsNamedOnceAndTheProgramGoesOn) {
   const fs::path dir = ScratchDir("fonts");
   fs::copy(KINETRA_DATA_DIR, dir,
@@ -406,11 +410,28 @@ TEST(BadInputFonts, ADamagedFontIsNamedOnceAndTheProgramGoesOn) {
   std::string goth = ReadWholeFile(dir / "GOTH.CHR");
   for (std::size_t i = 0; i < 64; ++i) goth[goth.size() / 2 + i] = static_cast<char>(i * 37 + 11);
   WriteFile((dir / "GOTH.CHR").string(), goth);  // garbled
+  std::string sans = ReadWholeFile(dir / "SANS.CHR");
+  {
+    // The first point of "a": its x moved by one (the low 7 bits of its first byte).
+    constexpr std::size_t kTable = 16, kPoints = 16 + 256 * 4 + 2;
+    const std::size_t entry = kTable + 4 * 'a';
+    const std::size_t first =
+        static_cast<std::uint8_t>(sans[entry]) | static_cast<std::uint8_t>(sans[entry + 1]) << 8;
+    char& x = sans[kPoints + 2 * first];
+    x = static_cast<char>((x & 0x80) | ((x & 0x7f) == 0 ? 1 : (x & 0x7f) - 1));
+  }
+  ASSERT_TRUE(device::gfx::IsStrokedFontFile(sans)) << "the moved point keeps the font sound";
+  WriteFile((dir / "SANS.CHR").string(), sans);
   fs::remove(dir / "LITT.CHR");
   int height = 0;
   const HeadlessRun run = RunHeadless(
       [&] {
         InitDataPath();
+        // The title screen's way: the fonts of the start directory, by their
+        // plain names.
+        int driver = Detect, mode = 0;
+        InitGraph(driver, mode, ""_cp);
+        CloseGraph();
         for (int page = 0; page < 3; ++page) {
           OpenGraphics();
           SetTextStyle(TriplexFont, HorizDir, 3);
@@ -420,11 +441,10 @@ TEST(BadInputFonts, ADamagedFontIsNamedOnceAndTheProgramGoesOn) {
       },
       {"", dir.string()});
   EXPECT_EQ(run.exitCode, 0);
-  const std::string at = fs::canonical(dir).string() + "/";
-  EXPECT_EQ(run.errors, "font file " + at +
-                            "TRIP.CHR is damaged: its text is drawn in the default font\n"
-                            "font file " +
-                            at + "GOTH.CHR is damaged: its text is drawn in the default font\n");
+  EXPECT_EQ(run.errors,
+            "font file TRIP.CHR is damaged: its text is drawn in the default font\n"
+            "font file SANS.CHR is damaged: its text is drawn in the default font\n"
+            "font file GOTH.CHR is damaged: its text is drawn in the default font\n");
   EXPECT_EQ(height, 24);  // the default font's 8 x 8 cell at size 3
 }
 

@@ -594,6 +594,59 @@ async function controlsRoad(browser, url) {
   }
 }
 
+// A finished picture's settings by touch (web/settings.js): on chapter 1's
+// car and box, Settings opens them; + on µs reaches it with the program's own
+// keys, one a wait, and the program says the change; Play replays the picture
+// with the value, which is a progress step of its own. Every button is at
+// least 44 pixels each way.
+async function settingsRoad(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 1 });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(url);
+    await waitFor(page, 1);
+    let wait = 1;
+    for (const tap of ['picture', 'Down', 'Enter', 'Any', 'PgDn', 'Any']) {
+      if (tap === 'picture') await page.tap('#screen');
+      else await page.tap(`#keybar button[data-key="${tap}"]`);
+      await waitFor(page, ++wait);
+    }
+    if (!(await page.evaluate(() => window.kinetra.offer.includes('Replay'))))
+      fail('settings: the car and box picture did not finish');
+    await page.evaluate(() => window.kinetra.progressListeners.push((step) => (window.stepsSeen ||= []).push(step)));
+    const small = await page.evaluate(() => [...document.querySelectorAll('#settings button')]
+      .filter((b) => b.getBoundingClientRect().width < 44 || b.getBoundingClientRect().height < 44).map((b) => b.textContent));
+    if (small.length) fail(`settings: buttons under 44 px: ${small.join(', ')}`);
+    await page.tap('#settings button:text("Settings")');
+    await page.waitForFunction(() => window.kinetra.offer.includes('Esc'), null, { timeout: 5000 });
+    const rows = await page.evaluate(() => [...document.querySelectorAll('#settings .value')].map((v) => v.textContent));
+    if (rows.join(' | ') !== 'start sudden | braking sudden | µs 0.00') fail(`settings: the rows read ${rows.join(' | ')}`);
+    await page.tap('#settings .setting:nth-child(3) button[aria-label^="More"]');
+    await page.waitForFunction(() => [...document.querySelectorAll('#settings .value')].some((v) => v.textContent === 'µs 0.05'),
+                               null, { timeout: 5000 });
+    const said = await page.evaluate(() => window.kinetra.announcements);
+    if (!said.includes('static friction coefficient between box and roof 0.05'))
+      fail(`settings: the change was not said: ${said.slice(-4).join(' / ')}`);
+    const tooSmall = await page.evaluate(() => [...document.querySelectorAll('#settings button')]
+      .filter((b) => b.getBoundingClientRect().width < 44 || b.getBoundingClientRect().height < 44).map((b) => b.textContent));
+    if (tooSmall.length) fail(`settings: open, buttons under 44 px: ${tooSmall.join(', ')}`);
+    await page.tap('#settings button:text("Play")');
+    await page.waitForFunction(() => (window.stepsSeen || []).some((s) => s.kind === 'lesson' && s.page === 'picture'),
+                               null, { timeout: 30000 });
+    const steps = await page.evaluate(() => window.stepsSeen);
+    const replay = steps.find((step) => step.kind === 'replay');
+    if (!replay || replay.chapter !== 1 || replay.lesson !== 2 || replay.settings !== 'start sudden, braking sudden, µs 0.05')
+      fail(`settings: progress ${JSON.stringify(steps)}`);
+    if (errors.length) fail(`settings: errors in the page: ${errors.join('; ')}`);
+    return `Settings opened, µs stepped by touch and said, the picture replayed with it (${replay.settings})`;
+  } finally {
+    await context.close();
+  }
+}
+
 // A data file missing: opening the introduction ends the program with a runtime
 // error, and the page says so with the program's message.
 async function runtimeErrorRoad(browser, url) {
@@ -785,6 +838,7 @@ async function main() {
       offline: offlineRoad(browser),
       'typed line': typedLineRoad(browser, url),
       'picture controls': controlsRoad(browser, url),
+      'picture settings': settingsRoad(browser, url),
       'layout sweep': layoutSweep(browser, url),
       'live regions': liveRegionRoad(browser, url),
       'text view': textViewRoad(browser, url),

@@ -647,9 +647,20 @@ async function predictionSession(browser, url) {
   expectEqual(get(model, 'cmi.core.score.raw'), '', 'a prediction: score');
   const picture = await s.frame.evaluate(() => window.kinetra.view);
   if (!picture.includes('Not so: No force pushed the box forward')) fail(`no result line on the picture: ${picture}`);
+  // What if: the picture played again with µs 0.05 between box and roof is an
+  // interaction of weight 0 too, which names the values.
+  await keys(s, 's', 'ArrowDown', 'ArrowDown', 'ArrowRight', 'Enter');
   await leave(s);
+  const after = await dataModel(s);
+  const whatIf = (name) => get(after, `cmi.interactions.1.${name}`);
+  expectEqual({ id: whatIf('id'), type: whatIf('type'), weighting: String(whatIf('weighting')),
+                response: whatIf('student_response'), result: whatIf('result') },
+              { id: 'whatif12', type: 'performance', weighting: '0', response: 'start sudden, braking sudden, µs 0.05',
+                result: 'neutral' },
+              'a replay with settings: interactions');
+  expectEqual(get(after, 'cmi.core.score.raw'), '', 'a replay with settings: score');
   await endSession(s);
-  console.log('scorm: a prediction is an interaction of weight 0; the score stays the problems\'');
+  console.log('scorm: a prediction and a replay with settings are interactions of weight 0; the score stays the problems\'');
 }
 
 // A platform that refuses interactions and scores, with a suspend_data that is

@@ -1,0 +1,413 @@
+// A picture's settings, its vectors and its graph, on the finished picture.
+#include "chapter/picture_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "device/describe.h"
+#include "device/graph.h"
+#include "device/progress.h"
+#include "shell/graphics_page.h"
+#include "shell/keys.h"
+
+namespace {
+
+constexpr std::size_t kMostSettings = 4;
+
+// The footer rows the settings take while they are open (and the values in
+// force while they differ from today's): screen rows 456 to 479 but the
+// frame's bottom edge on row 459; two lines of the 8 x 8 font.
+constexpr int kFooterTop = 456;
+constexpr int kFooterBottom = 479;
+constexpr int kFrameRow = 459;
+constexpr int kFirstLine = 461;
+constexpr int kSecondLine = 471;
+constexpr int kGap = 3;  // blanks between two values
+
+// Shown under the values while the settings are open; 80 characters at most.
+constexpr CpStr kSettingsKeys =
+    "Up Down: choose   Left Right: change   Enter: play   Esc: close"_cp;
+// Shown under the values in force on a picture played with them.
+constexpr CpStr kValuesKeys =
+    "PgUp PgDn: page   R: play again   S: settings   V: vectors   G: graph"_cp;
+
+// Said when a key finds nothing to act on.
+constexpr std::u8string_view kNoSettings = u8"This picture has no settings.";
+constexpr std::u8string_view kNoVectors = u8"This picture has no vectors to show.";
+constexpr std::u8string_view kNoGraph = u8"This picture has no graph.";
+constexpr std::u8string_view kPlayingAgain = u8"Playing the picture again with these values.";
+constexpr std::u8string_view kSettingsClosed = u8"Settings closed; the values are kept.";
+constexpr std::u8string_view kVectorsOn = u8"Vectors shown.";
+constexpr std::u8string_view kVectorsOff = u8"Vectors hidden.";
+constexpr std::u8string_view kGraphOn = u8"Graph shown.";
+constexpr std::u8string_view kGraphOff = u8"Graph hidden.";
+
+constexpr device::KeyOffer kOfferSettings{
+    .up = true, .down = true, .left = true, .right = true, .enter = true, .esc = true};
+
+struct Extras {
+  PictureExtras offered;
+  std::array<double, kMostSettings> values{};
+  bool vectors = false;
+  bool graph = false;
+  bool keep = false;              // the next BeginPictureExtras keeps the values (a replay)
+  bool playedWithValues = false;  // the picture was played with values set
+  // The finished picture without vectors or graph, while either is drawn.
+  ImageBuffer clean;
+  bool cleanTaken = false;
+};
+
+Extras extras;
+
+std::size_t SettingCount() { return std::min(extras.offered.settings.size(), kMostSettings); }
+
+std::string Number(double value, int decimals) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  return text.data();
+}
+
+// The text with "{}" replaced by `number`.
+std::string Fill(std::string_view text, const std::string& number) {
+  std::string out(text);
+  const std::size_t at = out.find("{}");
+  if (at != std::string::npos) out.replace(at, 2, number);
+  return out;
+}
+
+std::size_t ChoiceIndex(const PictureSetting& setting, double value) {
+  const long i = std::lround(value);
+  return static_cast<std::size_t>(
+      std::clamp<long>(i, 0, static_cast<long>(setting.choiceLabels.size()) - 1));
+}
+
+ViewPortType EnterScreenView() {
+  ViewPortType view;
+  GetViewSettings(view);
+  SetViewPort(0, 0, MaxX, MaxY, true);
+  return view;
+}
+
+void LeaveScreenView(const ViewPortType& view) {
+  SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
+}
+
+// Blanks the footer rows but the frame's edge.
+void BlankFooter() {
+  SetFillStyle(SolidFill, Black);
+  Bar(0, kFooterTop, MaxX, kFrameRow - 1);
+  Bar(0, kFrameRow + 1, MaxX, kFooterBottom);
+}
+
+// The values in force on one line, centred; `chosen` (when in range) on a
+// yellow bar, the others in `colour`.
+void DrawValuesLine(std::size_t chosen, int colour) {
+  std::vector<CpString> texts;
+  int width = 0;
+  for (std::size_t i = 0; i < SettingCount(); ++i) {
+    texts.push_back(SettingText(extras.offered.settings[i], extras.values[i]));
+    width += static_cast<int>(texts.back().size()) * 8;
+  }
+  if (!texts.empty()) width += static_cast<int>(texts.size() - 1) * kGap * 8;
+  int x = (MaxX + 1 - width) / 2;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int w = static_cast<int>(texts[i].size()) * 8;
+    if (i == chosen) {
+      SetFillStyle(SolidFill, Yellow);
+      Bar(x - 2, kFirstLine - 1, x + w + 1, kFirstLine + 8);
+      SetColor(Black);
+    } else {
+      SetColor(colour);
+    }
+    OutTextXY(x, kFirstLine, texts[i]);
+    x += w + kGap * 8;
+  }
+}
+
+void DrawSecondLine(CpStr text) {
+  SetColor(LightGray);
+  OutTextXY((MaxX + 1 - static_cast<int>(text.size()) * 8) / 2, kSecondLine, text);
+}
+
+void SetFooterText() {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+}
+
+// Lessons draw with their texts centred on x, from the top.
+void RestoreLessonText() { SetTextJustify(CenterText, TopText); }
+
+// The values in force on a picture played with them.
+void DrawValuesInForce() {
+  const ViewPortType view = EnterScreenView();
+  BlankFooter();
+  SetFooterText();
+  DrawValuesLine(SettingCount(), LightCyan);
+  DrawSecondLine(kValuesKeys);
+  RestoreLessonText();
+  LeaveScreenView(view);
+}
+
+std::string JsonNumber(double value, int decimals) { return Number(value, decimals); }
+
+// The settings' state for the log and the browser.
+void ReportSettings(int chapter, int lesson, bool open, std::size_t chosen) {
+  std::string members = "\"chapter\":" + std::to_string(chapter) +
+                        ",\"lesson\":" + std::to_string(lesson) +
+                        ",\"open\":" + (open ? "true" : "false") +
+                        ",\"chosen\":" + std::to_string(chosen) + ",\"settings\":[";
+  for (std::size_t i = 0; i < SettingCount(); ++i) {
+    const PictureSetting& s = extras.offered.settings[i];
+    const std::u8string spoken = SettingSpoken(s, extras.values[i]);
+    if (i > 0) members += ',';
+    members += "{\"name\":\"" + std::string(s.name) + "\"";
+    members += ",\"value\":" + JsonNumber(extras.values[i], s.decimals);
+    members += ",\"low\":" + JsonNumber(s.low, s.decimals);
+    members += ",\"high\":" + JsonNumber(s.high, s.decimals);
+    members += ",\"step\":" + JsonNumber(s.step, s.decimals);
+    members += ",\"text\":\"" + cp437::ToUtf8(SettingText(s, extras.values[i]).bytes()) + "\"";
+    members += ",\"spoken\":\"" + std::string(spoken.begin(), spoken.end()) + "\"}";
+  }
+  ReportPictureSettings(members + "]");
+}
+
+void AnnounceSetting(std::size_t i) {
+  Announce(SettingSpoken(extras.offered.settings[i], extras.values[i]));
+}
+
+// The settings open on the footer rows, over what was there; returns true
+// when Enter asks for the picture again, false for Esc.
+bool RunSettings(int chapter, int lesson) {
+  const ViewPortType view = EnterScreenView();
+  ImageBuffer under(ImageSize(0, kFooterTop, MaxX, kFooterBottom));
+  GetImage(0, kFooterTop, MaxX, kFooterBottom, under);
+  std::size_t chosen = 0;
+  ReportSettings(chapter, lesson, true, chosen);
+  AnnounceSetting(chosen);
+  bool replay = false;
+  for (;;) {
+    BlankFooter();
+    SetFooterText();
+    DrawValuesLine(chosen, Yellow);
+    DrawSecondLine(kSettingsKeys);
+    const KeyEvent key = ReadKeyEvent(kOfferSettings);
+    const std::size_t count = SettingCount();
+    if (key.nav == navUp || key.nav == navDown) {
+      chosen = (chosen + (key.nav == navDown ? 1 : count - 1)) % count;
+    } else if (key.nav == navLeft || key.nav == navRight) {
+      const PictureSetting& s = extras.offered.settings[chosen];
+      const double next = SteppedValue(s, extras.values[chosen], key.nav == navRight ? 1 : -1);
+      if (next == extras.values[chosen]) continue;
+      extras.values[chosen] = next;
+    } else if (key.nav == navEnter) {
+      replay = true;
+      break;
+    } else if (key.nav == navEsc) {
+      break;
+    } else {
+      continue;
+    }
+    ReportSettings(chapter, lesson, true, chosen);
+    AnnounceSetting(chosen);
+  }
+  PutImage(0, kFooterTop, under, NormalPut);
+  under.Release();
+  if (!replay && SettingsChanged()) DrawValuesInForce();
+  RestoreLessonText();
+  LeaveScreenView(view);
+  ReportSettings(chapter, lesson, false, chosen);
+  Announce(replay ? kPlayingAgain : kSettingsClosed);
+  return replay;
+}
+
+void ReleaseClean() {
+  if (!extras.cleanTaken) return;
+  extras.clean.Release();
+  extras.cleanTaken = false;
+}
+
+// Draws the finished picture again with the vectors and the graph that are on.
+void RedrawOverlays() {
+  ViewPortType view;
+  GetViewSettings(view);
+  const int w = view.x2 - view.x1;
+  const int h = view.y2 - view.y1;
+  if (!extras.cleanTaken) {
+    extras.clean = ImageBuffer(ImageSize(0, 0, w, h));
+    GetImage(0, 0, w, h, extras.clean);
+    extras.cleanTaken = true;
+  } else {
+    PutImage(0, 0, extras.clean, NormalPut);
+  }
+  if (extras.vectors && extras.offered.drawVectors != nullptr) extras.offered.drawVectors();
+  if (extras.graph && extras.offered.drawGraph != nullptr) extras.offered.drawGraph();
+  RestoreLessonText();
+  if (!extras.vectors && !extras.graph) ReleaseClean();
+}
+
+}  // namespace
+
+void BeginPictureExtras(const PictureExtras& offered) {
+  const bool keep = extras.keep;
+  extras.keep = false;
+  extras.offered = offered;
+  if (!keep) {
+    extras.vectors = false;
+    extras.graph = false;
+    for (std::size_t i = 0; i < SettingCount(); ++i) extras.values[i] = offered.settings[i].today;
+  }
+  extras.playedWithValues = SettingsChanged();
+  if (extras.playedWithValues) DrawValuesInForce();
+}
+
+void OfferPictureDrawings(void (*drawVectors)(), void (*drawGraph)()) {
+  extras.offered.drawVectors = drawVectors;
+  extras.offered.drawGraph = drawGraph;
+}
+
+double SettingValue(std::size_t i) { return i < SettingCount() ? extras.values[i] : 0.0; }
+
+bool SettingsChanged() {
+  for (std::size_t i = 0; i < SettingCount(); ++i)
+    if (extras.values[i] != extras.offered.settings[i].today) return true;
+  return false;
+}
+
+bool VectorsShown() { return extras.vectors; }
+bool GraphShown() { return extras.graph; }
+
+CpString SettingText(const PictureSetting& setting, double value) {
+  if (!setting.choiceLabels.empty()) return setting.choiceLabels[ChoiceIndex(setting, value)];
+  if (!setting.highLabel.empty() && value == setting.high) return setting.highLabel;
+  if (!setting.lowLabel.empty() && value == setting.low) return setting.lowLabel;
+  return CpString::FromBytes(Fill(setting.label.bytes(), Number(value, setting.decimals)));
+}
+
+std::u8string SettingSpoken(const PictureSetting& setting, double value) {
+  if (!setting.choiceSpoken.empty())
+    return std::u8string(setting.choiceSpoken[ChoiceIndex(setting, value)]);
+  if (!setting.highSpoken.empty() && value == setting.high)
+    return std::u8string(setting.highSpoken);
+  const std::string text(setting.spoken.begin(), setting.spoken.end());
+  const std::string filled = Fill(text, Number(value, setting.decimals));
+  return {filled.begin(), filled.end()};
+}
+
+double SteppedValue(const PictureSetting& setting, double value, int steps) {
+  // Counted in whole steps from the low end, so that repeated steps land on
+  // the values the picture names (0.60, not 0.6000000001).
+  const double n = std::round((value - setting.low) / setting.step) + steps;
+  const double next = setting.low + n * setting.step;
+  const double rounded =
+      std::round(next * std::pow(10.0, setting.decimals)) / std::pow(10.0, setting.decimals);
+  return std::clamp(rounded, setting.low, setting.high);
+}
+
+std::string Decimal(double value, int decimals) { return Number(value, decimals); }
+
+namespace {
+std::string FillAll(std::string_view message, std::initializer_list<std::string> numbers) {
+  std::string out;
+  auto next = numbers.begin();
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '{' && i + 1 < message.size() && message[i + 1] == '}' &&
+        next != numbers.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += message[i];
+    }
+  }
+  return out;
+}
+}  // namespace
+
+CpString FillIn(CpStr message, std::initializer_list<std::string> numbers) {
+  return CpString::FromBytes(FillAll(message.bytes(), numbers));
+}
+
+std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers) {
+  const std::string filled = FillAll(
+      std::string_view(reinterpret_cast<const char*>(message.data()), message.size()), numbers);
+  return {filled.begin(), filled.end()};
+}
+
+namespace chapter_internal {
+
+bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& replay) {
+  replay = false;
+  switch (ch) {
+    case 'S':
+    case 's':
+      if (SettingCount() == 0) {
+        Announce(kNoSettings);
+        return true;
+      }
+      if (extras.cleanTaken) {
+        // The settings open over the finished picture as it was drawn.
+        PutImage(0, 0, extras.clean, NormalPut);
+        ReleaseClean();
+      }
+      replay = RunSettings(chapter, lesson);
+      if (!replay && (extras.vectors || extras.graph)) RedrawOverlays();
+      return true;
+    case 'V':
+    case 'v':
+      if (extras.offered.drawVectors == nullptr) {
+        Announce(kNoVectors);
+        return true;
+      }
+      extras.vectors = !extras.vectors;
+      RedrawOverlays();
+      Announce(extras.vectors ? kVectorsOn : kVectorsOff);
+      return true;
+    case 'G':
+    case 'g':
+      if (extras.offered.drawGraph == nullptr) {
+        Announce(kNoGraph);
+        return true;
+      }
+      extras.graph = !extras.graph;
+      RedrawOverlays();
+      Announce(extras.graph ? kGraphOn : kGraphOff);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ShowOverlays() {
+  if ((extras.vectors && extras.offered.drawVectors != nullptr) ||
+      (extras.graph && extras.offered.drawGraph != nullptr))
+    RedrawOverlays();
+}
+
+void AnnounceOutcome() {
+  if (extras.playedWithValues && !device::PictureDescription().empty())
+    Announce(device::PictureDescription());
+  extras.playedWithValues = false;
+}
+
+void KeepExtrasForReplay() {
+  ReleaseClean();
+  extras.keep = true;
+}
+
+void ForgetExtras() {
+  ReleaseClean();
+  extras = Extras{};
+}
+
+std::string SettingsSummary() {
+  std::string summary;
+  for (std::size_t i = 0; i < SettingCount(); ++i) {
+    if (i > 0) summary += ", ";
+    summary += cp437::ToUtf8(SettingText(extras.offered.settings[i], extras.values[i]).bytes());
+  }
+  return summary;
+}
+
+}  // namespace chapter_internal

@@ -1,0 +1,72 @@
+// Graphs beside a moving picture, and arrows that carry their values.
+#include "drawkit/plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "device/graph.h"
+#include "drawkit/arrows.h"
+#include "drawkit/rounding.h"
+
+namespace {
+
+constexpr int kAxisColour = White;
+constexpr int kLabelColour = LightGray;
+
+std::string Short(double value) {
+  char text[16];
+  std::snprintf(text, sizeof text, value < 10 ? "%.1f" : "%.0f", value);
+  return text;
+}
+
+}  // namespace
+
+int PlotX(const PlotArea& plot, double x) {
+  return plot.left + RoundHalfAway(std::clamp(x / plot.xMax, 0.0, 1.0) * (plot.right - plot.left));
+}
+
+int PlotY(const PlotArea& plot, double y) {
+  return plot.bottom -
+         RoundHalfAway(std::clamp(y / plot.yMax, 0.0, 1.0) * (plot.bottom - plot.top));
+}
+
+void DrawPlotAxes(const PlotArea& plot) {
+  SetFillStyle(SolidFill, Black);
+  Bar(plot.left - 30, plot.top - 12, plot.right + 4, plot.bottom + 22);
+  SetColor(kAxisColour);
+  Line(plot.left, plot.top, plot.left, plot.bottom);
+  Line(plot.left, plot.bottom, plot.right, plot.bottom);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  SetColor(kLabelColour);
+  OutTextXY(plot.left + 4, plot.top - 10, plot.yLabel);
+  OutTextXY(plot.right - static_cast<int>(plot.xLabel.size()) * 8, plot.bottom + 12, plot.xLabel);
+  const std::string yMax = Short(plot.yMax);
+  const std::string xMax = Short(plot.xMax);
+  OutTextXY(plot.left - 4 - static_cast<int>(yMax.size()) * 8, plot.top - 3,
+            CpStr::FromBytes(yMax));
+  OutTextXY(plot.left - 12, plot.bottom + 3, "0"_cp);
+  OutTextXY(plot.right - static_cast<int>(xMax.size()) * 4, plot.bottom + 3,
+            CpStr::FromBytes(xMax));
+  SetTextJustify(CenterText, TopText);
+}
+
+void PlotSegment(const PlotArea& plot, double x0, double y0, double x1, double y1, int colour) {
+  SetColor(colour);
+  Line(PlotX(plot, x0), PlotY(plot, y0), PlotX(plot, x1), PlotY(plot, y1));
+}
+
+void DrawValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY, CpStr text) {
+  SetColor(colour);
+  if (x1 == x2 && y2 > y1) {
+    DrawDownArrow(x1, y1, x2, y2);
+  } else if (x1 != x2 || y1 != y2) {
+    DrawArrow(x1, y1, x2, y2);
+  }
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(textX, textY, text);
+  SetTextJustify(CenterText, TopText);
+}

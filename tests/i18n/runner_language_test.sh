@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The headless runner in the student's language: --lang, and the locale
+# variables as gettext reads them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), give
+# the menu in Spanish; --lang en and an untranslated locale give it in
+# English; --lang of a language without a catalogue says so and speaks
+# English.
+#
+#   tests/i18n/runner_language_test.sh RUNNER
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+runner=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+menu() {  # NAME ENV... -- OPTIONS...: the menu's text screen
+  local name=$1
+  shift
+  local env=()
+  while [ "$1" != "--" ]; do env+=("$1"); shift; done
+  shift
+  (cd "$root/data" && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "${env[@]}" \
+    "$runner" "$@" --key-script "Space" --snap-dir "$work/$name" 2>"$work/$name.err" >/dev/null) || true
+  cat "$work/$name/0002.txt"
+}
+expect() {  # NAME WANT ENV... -- OPTIONS...
+  local name=$1 want=$2
+  shift 2
+  local text
+  text=$(menu "$name" "$@")
+  case $want in
+    es) grep -q 'MENÚ  PRINCIPAL' <<<"$text" && grep -q 'Idioma: español (L)' <<<"$text" ;;
+    en) grep -q 'MAIN  MENU' <<<"$text" && ! grep -q 'Idioma' <<<"$text" ;;
+  esac || { echo "$name: the menu is not in '$want':"; echo "$text"; status=1; return; }
+  echo "$name: $want"
+}
+expect lang-es es -- --lang es
+expect lang-equals-es es -- --lang=es
+expect lang-es_MX es -- --lang es_MX.UTF-8
+expect LANG-es_ES es LANG=es_ES.UTF-8 --
+expect LANG-es_MX es LANG=es_MX --
+expect LC_MESSAGES es LANG=de_DE.UTF-8 LC_MESSAGES=es_AR.UTF-8 --
+expect LC_ALL es LC_ALL=es_ES.UTF-8 LANG=en_US.UTF-8 --
+expect LANGUAGE es LANG=en_GB.UTF-8 LANGUAGE=es:en --
+expect LANGUAGE-in-C en LANG=C LANGUAGE=es --
+expect lang-en-over-LANG en LANG=es_ES.UTF-8 -- --lang en
+expect untranslated-locale en LANG=de_DE.UTF-8 --
+expect no-locale en --
+expect lang-xx en -- --lang xx
+if ! grep -q "no catalogue for the language 'xx'" "$work/lang-xx.err"; then
+  echo "lang-xx: no notice on standard error:"; cat "$work/lang-xx.err"; status=1
+fi
+exit $status
