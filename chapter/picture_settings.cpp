@@ -9,9 +9,11 @@
 
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "device/progress.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/message.h"
 
 namespace {
 
@@ -34,10 +36,6 @@ constexpr CpStr kSettingsKeys =
 constexpr CpStr kValuesKeys =
     "PgUp PgDn: page   R: play again   S: settings   V: vectors   G: graph"_cp;
 
-// Said when a key finds nothing to act on.
-constexpr std::u8string_view kNoSettings = u8"This picture has no settings.";
-constexpr std::u8string_view kNoVectors = u8"This picture has no vectors to show.";
-constexpr std::u8string_view kNoGraph = u8"This picture has no graph.";
 constexpr std::u8string_view kPlayingAgain = u8"Playing the picture again with these values.";
 constexpr std::u8string_view kSettingsClosed = u8"Settings closed; the values are kept.";
 constexpr std::u8string_view kVectorsOn = u8"Vectors shown.";
@@ -127,9 +125,10 @@ void DrawValuesLine(std::size_t chosen, int colour) {
   }
 }
 
-void DrawSecondLine(CpStr text) {
+void DrawSecondLine(const ShownText& text) {
   SetColor(LightGray);
-  OutTextXY((MaxX + 1 - static_cast<int>(text.size()) * 8) / 2, kSecondLine, text);
+  if (text.Cells() > 80) device::NoteOverflow("picture settings/keys");
+  OutTextXY((MaxX + 1 - text.Cells() * 8) / 2, kSecondLine, text);
 }
 
 void SetFooterText() {
@@ -146,7 +145,9 @@ void DrawValuesInForce() {
   BlankFooter();
   SetFooterText();
   DrawValuesLine(SettingCount(), LightCyan);
-  DrawSecondLine(kValuesKeys);
+  // Translators: under the values in force on a picture played with them, in
+  // 8-pixel letters: at most 80 characters.
+  DrawSecondLine(Message("picture settings/keys after a replay", kValuesKeys));
   RestoreLessonText();
   LeaveScreenView(view);
 }
@@ -192,7 +193,9 @@ bool RunSettings(int chapter, int lesson) {
     BlankFooter();
     SetFooterText();
     DrawValuesLine(chosen, Yellow);
-    DrawSecondLine(kSettingsKeys);
+    // Translators: under the settings while they are open, in 8-pixel
+    // letters: at most 80 characters.
+    DrawSecondLine(Message("picture settings/keys while open", kSettingsKeys));
     const KeyEvent key = ReadKeyEvent(kOfferSettings);
     const std::size_t count = SettingCount();
     if (key.nav == navUp || key.nav == navDown) {
@@ -343,7 +346,8 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'S':
     case 's':
       if (SettingCount() == 0) {
-        Announce(kNoSettings);
+        Announce(Utf8Str(
+            MessageUtf8("picture settings/announcement", u8"This picture has no settings.")));
         return true;
       }
       if (extras.cleanTaken) {
@@ -357,7 +361,8 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'V':
     case 'v':
       if (extras.offered.drawVectors == nullptr) {
-        Announce(kNoVectors);
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement",
+                                     u8"This picture has no vectors to show.")));
         return true;
       }
       extras.vectors = !extras.vectors;
@@ -367,7 +372,8 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'G':
     case 'g':
       if (extras.offered.drawGraph == nullptr) {
-        Announce(kNoGraph);
+        Announce(
+            Utf8Str(MessageUtf8("picture settings/announcement", u8"This picture has no graph.")));
         return true;
       }
       extras.graph = !extras.graph;

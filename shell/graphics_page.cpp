@@ -42,8 +42,10 @@ void OpenGraphicsFrom(CpString& directory) {
     // A driver that cannot be read is asked for again like a missing one:
     // another directory may hold one the user may read.
     if (result != grFileNotFound && result != grIOerror) HaltWithError(1, message);
-    WriteLn(kFloppyPrompt);
-    WriteLn(kPathPrompt);
+    // Translators: the prompt for the directory of the graphics driver, two
+    // lines of the text screen, at most 79 columns each.
+    WriteLn(Message("driver prompt/first line", kFloppyPrompt));
+    WriteLn(Message("driver prompt/second line", kPathPrompt));
     // Typed on the CP437 screen; the file system takes UTF-8, as GetDir gives it.
     directory =
         WithSeparator(CpString::FromBytes(cp437::ToUtf8(ReadTypedLine(kOfferLine).bytes())));

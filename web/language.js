@@ -64,6 +64,14 @@
   function showSelector(current) {
     const tools = document.getElementById('tools');
     if (!tools || shipped.length === 0) return;
+    // Styled as the page's tool buttons; on a page fitted to a small screen
+    // (body[data-fit]) the selector gives up its room to the keys and the
+    // picture: the address's ?lang= and the browser's languages still choose.
+    const style = document.createElement('style');
+    style.textContent = '#tools .language select { font-size: 15px; color: #ddd; background: #222;' +
+      ' border: 1px solid #555; min-height: 44px; }' +
+      ' body[data-fit] #tools .language { display: none; }';
+    document.head.appendChild(style);
     const label = document.createElement('label');
     label.className = 'language';
     const select = document.createElement('select');
