@@ -90,6 +90,43 @@ std::string Translate(std::string_view context, std::string_view id) {
   return text ? *text : std::string(id);
 }
 
+std::string DeviceMessage(std::string_view context, std::string_view english) {
+  return Translate(context, english);
+}
+
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values) {
+  const std::vector<std::string_view> given(values);
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    std::size_t k = i + 1;
+    std::size_t number = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+      number = number * 10 + static_cast<std::size_t>(text[k++] - '0');
+    const bool numbered = k > i + 1 && k < text.size() && text[k] == '$';
+    if (numbered) ++k;
+    if ((numbered || k == i + 1) && k < text.size() && (text[k] == 's' || text[k] == 'd')) {
+      const std::size_t index = numbered ? number - 1 : next++;
+      if (index < given.size()) {
+        out += given[index];
+        i = k;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 std::string CatalogueFile(std::string_view code) {
   return "locale/" + std::string(code) + "/kinetra.mo";
 }

@@ -289,7 +289,7 @@ def code_messages(pot):
                 comment += " " + note
             pot.add(context, " ".join(t for t in (collapsed(x) for x in texts) if t), comment, r)
         # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
-        for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
+        for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage|DeviceMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
                              r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*(?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
                              source):
             context = unescape(m.group(1))
