@@ -301,8 +301,13 @@ std::u8string SettingSpoken(const PictureSetting& setting, double value) {
 
 double SteppedValue(const PictureSetting& setting, double value, int steps) {
   // Counted in whole steps from the low end, so that repeated steps land on
-  // the values the picture names (0.60, not 0.6000000001).
-  const double n = std::round((value - setting.low) / setting.step) + steps;
+  // the values the picture names (0.60, not 0.6000000001). A value between
+  // two steps (today's may be) goes to the next one the way it is moved.
+  const double from = (value - setting.low) / setting.step;
+  const double n = (std::abs(from - std::round(from)) < 1e-6 ? std::round(from)
+                    : steps > 0                              ? std::floor(from)
+                                                             : std::ceil(from)) +
+                   steps;
   const double next = setting.low + n * setting.step;
   const double rounded =
       std::round(next * std::pow(10.0, setting.decimals)) / std::pow(10.0, setting.decimals);

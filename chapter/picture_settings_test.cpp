@@ -153,3 +153,21 @@ TEST(PictureSettings, VectorsAndGraphComeAndGoOnTheFinishedPicture) {
 }
 
 }  // namespace
+
+// A step goes to the next value on the setting's grid (counted from its low
+// end) the way it is moved, never past one: from a value between two steps
+// (today's may be, 4.36 m/s on a grid of 0.25) to the one each side, from one
+// on the grid a whole step, and never outside the range.
+TEST(PictureSettings, AStepGoesToTheNextValueOnTheGrid) {
+  const PictureSetting speed{"speed", "v {} m/s"_cp, u8"{}", 4.36, 2, 6, 0.25, 2};
+  const struct {
+    double from;
+    int steps;
+    double to;
+  } cases[] = {
+      {4.36, 1, 4.5},  {4.36, -1, 4.25}, {4.36, -2, 4.0}, {4.36, 3, 5.0}, {4.25, 1, 4.5},
+      {4.25, -1, 4.0}, {2.0, -1, 2.0},   {6.0, 1, 6.0},   {5.9, 1, 6.0},  {2.1, -1, 2.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(SteppedValue(speed, c.from, c.steps), c.to) << c.from << " by " << c.steps;
+}

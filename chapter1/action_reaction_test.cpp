@@ -293,12 +293,15 @@ TEST(ActionReaction, PageTurnsByOneAndKeysDuringTheLeapAreDropped) {
 TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   using namespace lesson_run;
   const struct {
-    const char* keys;  // from the finished picture: 0.25 m/s a step from 4.36, then 5° from 48°
+    // From the finished picture: 0.25 m/s a step from 4.36 (the first to 4.25
+    // or 4.5), then 5° from 48° (the first to 45° or 50°).
+    const char* keys;
     double speed, angle;
   } cases[] = {
       {"S Right Right Right Right Right Right Down Left Left Left Enter", 5.75, 35},
-      {"S Left Left Left Left Left Left Left Left Down Right Right Right Right Enter", 2.25, 70},
-      {"S Left Left Left Left Left Down Left Left Left Left Left Left Enter", 3.0, 20},
+      {"S Left Left Left Left Left Left Left Left Left Down Right Right Right Right Right Enter",
+       2.25, 70},
+      {"S Left Left Left Left Left Left Down Left Left Left Left Left Left Enter", 3.0, 20},
   };
   constexpr int kTodaysFrames = 18;
   const double step = std::sqrt(4.3556 / (9.8 * 69));  // s of flight a frame

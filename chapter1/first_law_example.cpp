@@ -358,12 +358,14 @@ Scene PlayScene(const SceneStart& start, double mus) {
         } else if (std::abs(boxSpeed - nextCarSpeed) > 1e-9) {
           sliding = true;
           if (scene.fate == BoxFate::Rides) scene.fate = BoxFate::SlipsAndRides;
-          boxA = nextCarSpeed > boxSpeed ? frictionMost : -frictionMost;
+          const bool forward = nextCarSpeed > boxSpeed;
+          boxA = frictionMost == 0 ? 0.0 : forward ? frictionMost : -frictionMost;
           nextBoxSpeed = boxSpeed + boxA * step;
           // Kinetic friction brings it to the car's speed, no further; from
-          // then on static friction holds it, if it can.
-          if ((boxA >= 0 && nextBoxSpeed >= nextCarSpeed) ||
-              (boxA < 0 && nextBoxSpeed <= nextCarSpeed)) {
+          // then on static friction holds it, if it can. On a frictionless
+          // roof nothing brings it there.
+          if (frictionMost > 0 &&
+              (forward ? nextBoxSpeed >= nextCarSpeed : nextBoxSpeed <= nextCarSpeed)) {
             nextBoxSpeed = nextCarSpeed;
             sliding = false;
           }

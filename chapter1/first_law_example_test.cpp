@@ -336,4 +336,61 @@ TEST(FirstLawExampleSettings, TheBoxRidesWhileTheStartNeedsNoMoreThanStaticFrict
   }
 }
 
+// On a frictionless roof (µs 0, today's value) nothing acts on the box
+// sideways whatever the car does: while the car brakes gradually, or after a
+// gradual start, the box keeps its speed on the roof until it leaves it, and
+// never comes to rest on it.
+TEST(FirstLawExampleSettings, OnAFrictionlessRoofTheBoxKeepsItsSpeed) {
+  const struct {
+    const char* what;
+    const char* keys;
+    Box band;
+    int roofTop;
+    double boxSpeed;  // pixels a step while on the roof
+  } cases[] = {
+      {"braking 4 m/s², µs 0: the box goes on at 10 pixels a step",
+       "S Down Left Left Left Left Left Left Left Enter",
+       {0, 222, kViewW - 1, 326},
+       252,
+       10},
+      {"start 1 m/s², µs 0: the box stays where it was, at rest",
+       "S Left Left Left Left Left Left Left Left Left Left Enter",
+       {0, 0, kViewW - 1, 106},
+       32,
+       0},
+  };
+  constexpr int kTodaysFrames = 51 + 63;
+  for (const auto& c : cases) {
+    std::vector<Box> cars, boxes;
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 2;
+          while (page == 2) FirstLawExampleLesson(page);
+        },
+        {std::string("Space ") + c.keys},
+        [&](const Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          cars.push_back(ExtentIn(s, c.band, {Brown, DarkGray}));
+          boxes.push_back(ExtentIn(s, c.band, {LightGreen}));
+        });
+    int braking = 0;  // frame pairs in which the car changes its speed under the box on the roof
+    bool fell = false;
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+      if (boxes[i].y1 != c.roofTop) {
+        fell = fell || boxes[i].y1 > c.roofTop;
+        continue;
+      }
+      if (boxes[i - 1].y1 != c.roofTop) continue;
+      const int carMoved = cars[i].x1 - cars[i - 1].x1;
+      const int boxMoved = boxes[i].x1 - boxes[i - 1].x1;
+      if (carMoved == boxMoved) continue;
+      ++braking;
+      EXPECT_NEAR(boxMoved, c.boxSpeed, 0.6) << c.what << ", frame " << i;
+    }
+    EXPECT_GE(braking, 5) << c.what;
+    EXPECT_TRUE(fell) << c.what << ": the box leaves the roof";
+  }
+}
+
 }  // namespace

@@ -169,17 +169,25 @@ void DrawWhatIfSatellite(const Orbit& o, double theta, bool vectors) {
   SetTextJustify(LeftText, TopText);
   OutTextXY(tipX - 72, tipRow - 12, FillIn(kSpeedValue, {Decimal(o.speed, 2)}));
   SetTextJustify(CenterText, TopText);
-  // The acceleration, towards the Earth's centre, as long as its value.
-  const int aX = x + Round(12 * o.gravity * std::sin(theta));
-  const int aRow = row + Round(12 * o.gravity * std::cos(theta));
+  // The acceleration, towards the Earth's centre, as long as its value: at
+  // 4 pixels a m/s² it stays on the satellite's side of the centre even on
+  // the lowest orbit (8.1 m/s², 32 of its 50 pixels).
+  constexpr double kPixelsPerAcceleration = 4;
+  const int aX = x + Round(kPixelsPerAcceleration * o.gravity * std::sin(theta));
+  const int aRow = row + Round(kPixelsPerAcceleration * o.gravity * std::cos(theta));
   SetColor(LightMagenta);
   if (aX == x && aRow > row) {
     DrawDownArrow(x, row, aX, aRow);
   } else {
     DrawArrow(x, row, aX, aRow);
   }
-  SetTextJustify(LeftText, TopText);
-  OutTextXY(aX + 8, aRow - 4, FillIn(kGravityValue, {Decimal(o.gravity, 2)}));
+  // Its value beside the satellite on the side away from the Earth, clear of
+  // the Earth however low the orbit.
+  const int labelX = x - Round(16 * std::sin(theta));
+  const int labelRow = row - Round(16 * std::cos(theta));
+  const bool left = labelX < kEarthX;
+  SetTextJustify(left ? RightText : LeftText, TopText);
+  OutTextXY(labelX + (left ? -4 : 4), labelRow - 4, FillIn(kGravityValue, {Decimal(o.gravity, 2)}));
   SetTextJustify(CenterText, TopText);
 }
 

@@ -224,4 +224,42 @@ TEST(CircularMotionSettings, ThePeriodGrowsAsTheRadiusToTheThreeHalves) {
   EXPECT_NEAR(stepAngles[0] / stepAngles[1], std::pow(3.5 / 1.5, 1.5), 0.05 * 3.56);
 }
 
+// The acceleration's arrow points from the satellite to the Earth's centre,
+// as long as GM/r² at 4 pixels a m/s², and ends on the satellite's side of the
+// centre, even on the lowest orbit (8.1 m/s² at 1.1 Earth radii): tracked in
+// the replay's first frame, the satellite at the top (45 pixels an Earth
+// radius, the centre at (300, 220)).
+TEST(CircularMotionSettings, TheAccelerationArrowStopsShortOfTheEarthsCentre) {
+  const struct {
+    const char* keys;  // V, then the radius from 2.1, 0.1 a step
+    double radius;
+  } cases[] = {
+      {"V S Left Left Left Left Left Left Left Left Left Left Enter", 1.1},
+      {"V S Left Left Left Left Left Left Enter", 1.5},
+      {"V S Right Right Right Right Right Right Right Right Right Right Enter", 3.1},
+  };
+  constexpr int kTodaysFrames = 37;
+  for (const auto& c : cases) {
+    int frame = 0;
+    int tip = -1;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 2;
+          while (page == 2) CircularMotionLesson(page);
+        },
+        {std::string("Space ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ != kTodaysFrames) return;
+          for (int y = 0; y < kViewH; ++y)
+            for (int x = 296; x <= 304; ++x)
+              if (Px(s, x, y) == LightMagenta) tip = std::max(tip, y);
+        });
+    ASSERT_GE(tip, 0) << c.radius;
+    const double orbit = c.radius * 45;
+    const double law = 4 * 9.8 / (c.radius * c.radius);
+    EXPECT_NEAR(tip - (220 - orbit), law, 2) << c.radius;
+    EXPECT_LT(tip, 220 - 0.2 * orbit) << c.radius << ": past the Earth's centre";
+  }
+}
+
 }  // namespace

@@ -287,20 +287,39 @@ bool UnderCrossing(const UpPixel& pivot, int frame) {
          pivot.x <= kCrossingTo;
 }
 
-// ---- What if: the car let go from another height ----
-
-// The loop's bottom (y up) and the energy height today, in loop radii above it.
-constexpr double kLoopBottom = kOuterY - kOuterR;
-constexpr double kTodayStart = (kEnergyHeight - kLoopBottom) / kOuterR;
-constexpr std::array kSettings = {
-    // The value on the footer rows; at most 24 characters.
-    PictureSetting{"start", "let go {} R high"_cp, u8"let go {} loop radii above the loop's bottom",
-                   kTodayStart, 1.5, 4.0, 0.05, 2},
-};
+// ---- What if: the car comes in faster or slower ----
 
 // The picture's scale: the outer loop's radius is 10 m.
 constexpr double kPixelsPerMetre = kOuterR / 10;
 constexpr double kG = 9.8;
+
+// The loop's bottom (y up).
+constexpr double kLoopBottom = kOuterY - kOuterR;
+
+constexpr double SquareRoot(double x) {
+  double r = x > 1 ? x : 1;
+  for (int k = 0; k < 60; ++k) r = (r + x / r) / 2;
+  return r;
+}
+// The car was let go at rest higher up than the picture shows; what the
+// picture shows of that is its speed at the top of the drawn slope, v² =
+// 2 g (H - y), in m/s (today 20.6).
+constexpr double kTodaySpeed = SquareRoot(2 * kG * (kEnergyHeight - kRideStartY) / kPixelsPerMetre);
+constexpr std::array kSettings = {
+    // The value on the footer rows; at most 24 characters.
+    PictureSetting{"start", "comes in at {} m/s"_cp,
+                   u8"the car's speed at the top of the slope, {} metres per second", kTodaySpeed,
+                   10, 24.5, 0.5, 1},
+};
+
+// The height (y up, pixels) the car of the setting would be let go from at
+// rest: its energy height.
+double EnergyHeight() {
+  const double v = SettingValue(0);
+  return kRideStartY + v * v / (2 * kG) * kPixelsPerMetre;
+}
+// The same in loop radii above the loop's bottom.
+double EnergyHeightInRadii() { return (EnergyHeight() - kLoopBottom) / kOuterR; }
 
 // Today's ride takes its 44 frames at a gravity of this many pixels a frame²
 // (from the time the track takes at g = 1/2, as DistancesAlongTrack reckons).
@@ -348,7 +367,7 @@ struct Ride {
 // it meets the loop again.
 Ride PlayCoaster() {
   const double g = FrameGravity();
-  const double energy = kLoopBottom + SettingValue(0) * kOuterR;
+  const double energy = EnergyHeight();
   Ride ride;
   constexpr int kSubsteps = 40;
   constexpr int kMostFrames = 200;
@@ -452,11 +471,14 @@ constexpr CpStr kWeightlessLine = "At the top v²/r = g: the track does not push
 constexpr CpStr kLeavesLine = "Below v = √(gR) at the top the car leaves the track"_cp;
 constexpr CpStr kLeavesWhereLine = "{}° round the loop, and falls as a thrown body."_cp;
 constexpr std::u8string_view kRoundWords =
-    u8"The car, let go at rest {} loop radii above the loop's bottom, runs round the loop at "
+    u8"The car comes in at {} metres per second at the top of the slope, as if let go at "
+    u8"rest {} loop radii above the loop's bottom, higher than the picture shows. It runs "
+    u8"round the loop at "
     u8"the speed energy gives it; at the top v²/r is {} g, more than g, so the track pushes it "
     u8"down with {} mg and its effective weight m(g - a) points up, {} of its weight.";
 constexpr std::u8string_view kLeavesWords =
-    u8"The car, let go at rest {} loop radii above the loop's bottom, is too slow to stay on "
+    u8"The car comes in at {} metres per second at the top of the slope, as if let go at "
+    u8"rest {} loop radii above the loop's bottom. It is too slow to stay on "
     u8"the track round the loop (it would need v ≥ √(gR) at the top): {} degrees round the loop "
     u8"the track's push falls to zero, the car leaves the track and falls as a thrown body until "
     u8"it meets the loop again.";
@@ -483,20 +505,21 @@ void PlayWhatIf() {
   DrawCoasterFrame(ride, ride.frames.size() - 1);
   SetTextStyle(SansSerifFont, HorizDir, 2);
   SetColor(Yellow);
-  const std::string start = Decimal(SettingValue(0), 2);
+  const std::string start = Decimal(SettingValue(0), 1);
+  const std::string height = Decimal(EnergyHeightInRadii(), 2);
   if (ride.leaves) {
     OutTextXY(318, 385, kLeavesLine);
     OutTextXY(318, 410, FillIn(kLeavesWhereLine, {Decimal(ride.leavesAt, 0)}));
-    DescribePicture(FillIn(kLeavesWords, {start, Decimal(ride.leavesAt, 0)}));
+    DescribePicture(FillIn(kLeavesWords, {start, height, Decimal(ride.leavesAt, 0)}));
     return;
   }
   // At the top of the loop: v² = 2 g (H - 420), r = 150.
-  const double ratio = 2 * (kLoopBottom + SettingValue(0) * kOuterR - 420) / kOuterR;
+  const double ratio = 2 * (EnergyHeight() - 420) / kOuterR;
   OutTextXY(318, 385,
             ratio == 1 ? CpString(kWeightlessLine)
                        : FillIn(kGoesRoundLine, {Decimal(ratio, 2), Decimal(ratio - 1, 2)}));
-  DescribePicture(FillIn(kRoundWords,
-                         {start, Decimal(ratio, 2), Decimal(ratio - 1, 2), Decimal(ratio - 1, 2)}));
+  DescribePicture(FillIn(kRoundWords, {start, height, Decimal(ratio, 2), Decimal(ratio - 1, 2),
+                                       Decimal(ratio - 1, 2)}));
 }
 
 void DrawFinishedGraph() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "device/textfile.h"
 #include "drawkit/outline.h"
@@ -342,25 +344,30 @@ TEST(EffectiveWeightLesson, RideTonesFallUpTheLoopAndRiseDownIt) {
   EXPECT_EQ(images, 0);
 }
 
-// With the car let go from another height it runs by energy: tracked frame by
-// frame, its speed at the top of the loop against its speed at the bottom is
-// √((H - 2R) / H), H its height above the loop's bottom; let go lower than
-// 2.5 R it leaves the track before the top (the push m(v²/r - g cos θ) would
-// be negative) and never reaches it.
+// With the car coming in at another speed v0 at the top of the slope (9.27 m
+// above the loop's bottom, R 10 m) it runs by energy: tracked frame by frame,
+// its speed there against its speed at the loop's bottom is
+// v0 / √(v0² + 2 g h0), and at the top of the loop against the bottom
+// √((v0² - 2 g (2R - h0)) / (v0² + 2 g h0)); below √(gR) at the top (v0 <
+// 17.6 m/s) it leaves the track before the top (the push m(v²/r - g cos θ)
+// would be negative) and never reaches it.
 TEST(EffectiveWeightSettings, TheRideFollowsEnergyAndLeavesTheTrackBelowRootGR) {
   const struct {
-    const char* keys;  // from the finished picture: 0.05 R a step from 3.09 R
-    double start;      // R above the loop's bottom
+    const char* keys;  // from the finished picture: 0.5 m/s a step from 20.6 m/s
+    double speed;      // m/s at the top of the slope
   } cases[] = {
-      {"S Right Right Enter", 3.2},
-      {"S Left Left Left Left Left Left Left Left Left Left Enter", 2.6},
+      {"S Right Right Enter", 21.5},
+      {"S Left Left Left Left Enter", 19},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Enter", 14},
       {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
-       "Left Left Left Left Left Left Left Left Left Left Left Left Left Enter",
-       1.6},
+       "Left Enter",
+       12},
   };
+  constexpr double kG = 9.8, kR = 10, kSlopeTop = 139.0 / 15;
   constexpr int kTodaysFrames = 45;
   for (const auto& c : cases) {
-    std::vector<std::pair<double, double>> car;  // the car body's centre, y up
+    // The car body's centre, y up, in today's ride and in the replay.
+    std::vector<std::pair<double, double>> today, car;
     int frame = 0;
     RunWithFrames(
         [] {
@@ -369,15 +376,22 @@ TEST(EffectiveWeightSettings, TheRideFollowsEnergyAndLeavesTheTrackBelowRootGR) 
         },
         {std::string("Space ") + c.keys},
         [&](const device::Screen& s) {
-          if (frame++ < kTodaysFrames) return;
           double sx = 0, sy = 0;
           int n = 0;
           for (int y = 0; y < kViewH; ++y)
             for (int x = 0; x < kViewW; ++x)
               if (Px(s, x, y) == LightCyan) sx += x, sy += y, ++n;
-          car.emplace_back(sx / n, 458.0 - sy / n);  // y up, as the loop's centre (320, 270)
+          // y up, as the loop's centre (320, 270)
+          (frame++ < kTodaysFrames ? today : car).emplace_back(sx / n, 458.0 - sy / n);
         });
-    ASSERT_GT(car.size(), 10U) << c.start;
+    ASSERT_GT(car.size(), 10U) << c.speed;
+    ASSERT_EQ(today.size(), static_cast<std::size_t>(kTodaysFrames));
+    // It says what it came in at.
+    const std::u8string described = device::PictureDescription();
+    const std::string words(described.begin(), described.end());
+    char named[64];
+    std::snprintf(named, sizeof named, "comes in at %.1f metres per second", c.speed);
+    EXPECT_NE(words.find(named), std::string::npos) << words;
     // The frames round the loop: its lowest and highest.
     std::size_t low = 0, high = 0;
     for (std::size_t i = 1; i + 1 < car.size(); ++i) {
@@ -385,17 +399,27 @@ TEST(EffectiveWeightSettings, TheRideFollowsEnergyAndLeavesTheTrackBelowRootGR) 
       if (car[low].first < 180 || car[i].second < car[low].second) low = i;
       if (car[i].second > car[high].second) high = i;
     }
-    const auto speed = [&](std::size_t i) {
-      return std::hypot(car[i + 1].first - car[i - 1].first,
-                        car[i + 1].second - car[i - 1].second) /
-             2;
+    const auto speedIn = [](const std::vector<std::pair<double, double>>& at, std::size_t i) {
+      return std::hypot(at[i + 1].first - at[i - 1].first, at[i + 1].second - at[i - 1].second) / 2;
     };
-    if (c.start < 2.5) {
-      EXPECT_LT(car[high].second, 270 + 150 - 30) << c.start << ": it must not reach the top";
+    const auto speed = [&](std::size_t i) { return speedIn(car, i); };
+    // Down the slope the acceleration is the same in every ride, g sin 30°
+    // (from today's frames 1 and 3): the first frame's speed from the second,
+    // against today's (20.58 m/s: H - 2R = (50/23) R / 2).
+    const double v0 = c.speed, bottom2 = v0 * v0 + 2 * kG * kSlopeTop;
+    const double todaySpeed = std::sqrt(2 * kG * (2 * kR + 25.0 / 23 * kR - kSlopeTop));
+    const double slopeA = (speedIn(today, 3) - speedIn(today, 1)) / 2;
+    const double first = speed(1) - slopeA;
+    const double todayFirst = speedIn(today, 1) - slopeA;
+    EXPECT_NEAR(first / todayFirst, v0 / todaySpeed, 0.04 * v0 / todaySpeed)
+        << c.speed << ": its speed at the top of the slope";
+    const double top2 = v0 * v0 - 2 * kG * (2 * kR - kSlopeTop);
+    if (top2 < kG * kR) {
+      EXPECT_LT(car[high].second, 270 + 150 - 30) << c.speed << ": it must not reach the top";
       continue;
     }
-    const double law = std::sqrt((c.start - 2) / c.start);
-    EXPECT_NEAR(speed(high) / speed(low), law, 0.05 * law) << c.start;
+    const double law = std::sqrt(top2 / bottom2);
+    EXPECT_NEAR(speed(high) / speed(low), law, 0.05 * law) << c.speed;
   }
 }
 

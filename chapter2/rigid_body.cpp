@@ -114,10 +114,16 @@ constexpr int kThrowX = 60;  // the frisbee's centre at the throw (viewport)
 constexpr int kThrowRow = 350;
 
 struct Throw {
-  double vx, vy;  // pixels a step, vy up
-  int steps;      // until its centre is back at the height of the throw, or leaves the page
+  double vx, vy;  // pixels a step, vy up, at the picture's 6.4 pixels a metre
+  double flight;  // steps until its centre is back at the height of the throw
+  int steps;      // the whole steps of the flight, each a frame
+  double scale;   // the flight is drawn this much smaller so that it fits the page (1 or less)
   bool spins;
 };
+
+// The page the flight may fill: from the throw to x 620, and up to row 30.
+constexpr double kFlightWidth = 620 - kThrowX;
+constexpr double kFlightHeight = kThrowRow - 30;
 
 Throw ThrowInForce() {
   Throw t{};
@@ -125,21 +131,28 @@ Throw ThrowInForce() {
   const double a = SettingValue(1) * 3.14159265358979 / 180;
   t.vx = v * std::cos(a);
   t.vy = v * std::sin(a);
-  const double back = 2 * t.vy / kGravity;
-  const double out = (620 - kThrowX) / t.vx;
-  t.steps = static_cast<int>(std::floor(std::min(back, out)));
+  t.flight = 2 * t.vy / kGravity;
+  t.steps = static_cast<int>(std::floor(t.flight));
+  const double range = t.vx * t.flight;
+  const double top = t.vy * t.vy / (2 * kGravity);
+  t.scale = std::min({1.0, kFlightWidth / range, kFlightHeight / top});
   t.spins = SettingValue(2) == 0;
   return t;
 }
 
-// The centre of mass at step i, viewport pixels (y down): a thrown body's.
-double ThrowX(const Throw& t, int i) { return kThrowX + t.vx * i; }
-double ThrowRow(const Throw& t, int i) { return Launch{kThrowRow, -t.vy, kGravity}.At(i); }
+// The centre of mass at step i, viewport pixels (y down): a thrown body's,
+// drawn at the throw's scale about the point of the throw.
+double ThrowX(const Throw& t, int i) { return kThrowX + t.scale * t.vx * i; }
+double ThrowRow(const Throw& t, int i) {
+  return kThrowRow + t.scale * Launch{0, -t.vy, kGravity}.At(i);
+}
 
 // Under the flight, centred at x 320 in the sans-serif font at size 1 (at most
 // 62 characters each).
 constexpr CpStr kFlightLine = "Thrown at {} m/s, {}°: {} m out in {} s, {} m high at the top."_cp;
 constexpr CpStr kSpinningLine = "Spinning or not, its centre of mass flies this same parabola."_cp;
+// Above the flight, when it is drawn smaller (at most 62 characters).
+constexpr CpStr kScaleLine = "The flight drawn {} times smaller, to show the whole of it."_cp;
 constexpr std::u8string_view kWhatIfWords =
     u8"A frisbee is thrown {} at {} m/s, {} degrees above the horizontal: its centre of mass, "
     u8"marked by dots, flies along a parabola, {} m out in {} s and {} m high at the top, the "
@@ -166,8 +179,8 @@ void PlayWhatIf() {
     Delay(20);
   }
   NoSound();
-  const double seconds = t.steps * kStepSeconds;
-  const double out = t.vx * t.steps / kPixelsPerMetre;
+  const double seconds = t.flight * kStepSeconds;
+  const double out = t.vx * t.flight / kPixelsPerMetre;
   const double high = t.vy * t.vy / (2 * kGravity) / kPixelsPerMetre;
   SetTextStyle(SansSerifFont, HorizDir, 1);
   SetColor(Yellow);
@@ -175,6 +188,7 @@ void PlayWhatIf() {
             FillIn(kFlightLine, {Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
                                  Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}));
   OutTextXY(320, 410, kSpinningLine);
+  if (t.scale < 1) OutTextXY(320, 20, FillIn(kScaleLine, {Decimal(1 / t.scale, 1)}));
   const std::u8string spin = SettingSpoken(kSettings[2], SettingValue(2));
   DescribePicture(FillIn(kWhatIfWords, {std::string(spin.begin(), spin.end()),
                                         Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),

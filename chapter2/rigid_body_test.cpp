@@ -10,6 +10,7 @@
 
 #include "chapter2/lessons.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "drawkit/figure.h"
 #include "drawkit/spinning.h"
@@ -223,15 +224,18 @@ TEST(RigidBodyLesson, OnlyPageKeysLeaveTheTextPageAndKeysTypedInFlightAreDiscard
 // not.
 TEST(RigidBodySettings, TheCentreOfMassFliesTheSameParabolaWhateverTheSpin) {
   const struct {
-    const char* keys;  // from the finished picture: 1 m/s a step from 32.1, then 5° from 52°
+    // From the finished picture: 1 m/s a step from 32.1 (the first to 32, 31
+    // or 33), then 5° from 52° (the first to 50° or 55°).
+    const char* keys;
     double speed, angle;
     bool spins;
   } cases[] = {
-      {"S Left Left Left Left Left Left Left Left Left Left Down Left Enter", 22, 45, true},
-      {"S Left Left Left Left Left Left Left Left Left Left Down Left Down Right Enter", 22, 45,
-       false},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Down Left Left Enter", 22, 45,
+       true},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Down Left Left Down Right Enter",
+       22, 45, false},
       {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
-       "Left Down Right Right Right Enter",
+       "Left Left Down Right Right Right Enter",
        14, 65, true},
   };
   constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;  // the pause, the flight, the landing
@@ -265,6 +269,53 @@ TEST(RigidBodySettings, TheCentreOfMassFliesTheSameParabolaWhateverTheSpin) {
     tracks.push_back(centre);
   }
   EXPECT_EQ(tracks[0], tracks[1]) << "the spin moves the centre of mass";
+}
+
+// However far the throw, the whole flight shows, drawn smaller where it would
+// leave the page: it lasts 2 v sin α / g (a frame a 40 ms step) and ends back
+// at the height of the throw, its top a quarter of tan α times its range out,
+// and the text gives the range v² sin 2α / g and the time of the whole flight.
+TEST(RigidBodySettings, TheWholeFlightShowsAndItsRangeIsWhereItLands) {
+  const struct {
+    const char* keys;  // from 32.1 m/s and 52° (52.4°: 5 pixels a step sideways, 6.5 up)
+    double speed, angle;
+    const char* named;
+  } cases[] = {
+      {"S Right Right Right Enter", 35, 52.43, "121 m out in 5.7 s"},
+      {"S Left Down Left Left Enter", 32, 45, "104 m out in 4.6 s"},
+      {"S Left Down Down Right Enter", 32, 52.43, "101 m out in 5.2 s"},
+  };
+  constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;
+  for (const auto& c : cases) {
+    std::vector<std::pair<double, double>> centre;
+    int frame = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 4;
+          while (page == 4) RigidBodyLesson(page);
+        },
+        {std::string("PgDn ") + c.keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          if ((frame - kTodaysFrames) % 2 == 0) return;  // two delays a step
+          const Box b = Extent(s, {LightGreen, LightBlue, LightRed});
+          centre.emplace_back((b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0);
+        });
+    const double a = c.angle * 3.14159265358979 / 180;
+    const double seconds = 2 * c.speed * std::sin(a) / 9.8;
+    // A frame a step (within one).
+    ASSERT_NEAR(static_cast<double>(centre.size()), seconds / 0.04, 1.5) << c.named;
+    EXPECT_NEAR(centre.back().second, 350, 3) << c.named << ": it lands where it was thrown from";
+    EXPECT_LE(centre.back().first, 620) << c.named;
+    double top = 350;
+    for (const auto& p : centre) top = std::min(top, p.second);
+    EXPECT_GE(top, 30) << c.named;
+    const double out = centre.back().first - 60;
+    EXPECT_NEAR((350 - top) / out, std::tan(a) / 4, 0.03 * std::tan(a) / 4) << c.named;
+    const std::u8string described = device::PictureDescription();
+    const std::string words(described.begin(), described.end());
+    EXPECT_NE(words.find(c.named), std::string::npos) << words;
+  }
 }
 
 }  // namespace
