@@ -286,7 +286,8 @@ CpString SettingText(const PictureSetting& setting, double value) {
   if (!setting.choiceLabels.empty()) return setting.choiceLabels[ChoiceIndex(setting, value)];
   if (!setting.highLabel.empty() && value == setting.high) return setting.highLabel;
   if (!setting.lowLabel.empty() && value == setting.low) return setting.lowLabel;
-  return CpString::FromBytes(Fill(setting.label.bytes(), Number(value, setting.decimals)));
+  return CpString::FromBytes(
+      Fill(setting.label.bytes(), device::FormatNumber(value, setting.decimals)));
 }
 
 std::u8string SettingSpoken(const PictureSetting& setting, double value) {
@@ -295,7 +296,7 @@ std::u8string SettingSpoken(const PictureSetting& setting, double value) {
   if (!setting.highSpoken.empty() && value == setting.high)
     return std::u8string(setting.highSpoken);
   const std::string text(setting.spoken.begin(), setting.spoken.end());
-  const std::string filled = Fill(text, Number(value, setting.decimals));
+  const std::string filled = Fill(text, device::FormatNumber(value, setting.decimals));
   return {filled.begin(), filled.end()};
 }
 
@@ -314,7 +315,7 @@ double SteppedValue(const PictureSetting& setting, double value, int steps) {
   return std::clamp(rounded, setting.low, setting.high);
 }
 
-std::string Decimal(double value, int decimals) { return Number(value, decimals); }
+std::string Decimal(double value, int decimals) { return device::FormatNumber(value, decimals); }
 
 namespace {
 std::string FillAll(std::string_view message, std::initializer_list<std::string> numbers) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace device {
 
@@ -92,6 +93,20 @@ std::string Translate(std::string_view context, std::string_view id) {
 
 std::string DeviceMessage(std::string_view context, std::string_view english) {
   return Translate(context, english);
+}
+
+std::string FormatNumber(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 20), value);
+  std::string out = text;
+  // Translators: the decimal separator of the language's numbers, drawn and
+  // spoken in every value (9.8 m/s² in English): one character, "," in Spanish.
+  const std::string separator = DeviceMessage("number/decimal separator", ".");
+  if (separator != ".") {
+    const std::size_t at = out.find('.');
+    if (at != std::string::npos) out.replace(at, 1, separator);
+  }
+  return out;
 }
 
 std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values) {

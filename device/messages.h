@@ -50,6 +50,11 @@ std::string DeviceMessage(std::string_view context, std::string_view english);
 // the next value, %N$s or %N$d the Nth (as a translation may reorder them),
 // %% is a percent sign. A placeholder without a value stays as it is.
 std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values);
+// A number as the language in force writes it, with `decimals` places: its
+// decimal separator is the catalogue's "number/decimal separator" (a comma in
+// Spanish: 9,8), a point in English. For every value drawn or spoken; the
+// logs and reports keep the point.
+std::string FormatNumber(double value, int decimals);
 
 // The catalogues' file under a data directory: locale/CODE/kinetra.mo.
 std::string CatalogueFile(std::string_view code);

@@ -175,4 +175,29 @@ TEST(Placeholders, ADeviceMessageIsItsTranslationInForce) {
   EXPECT_EQ(device::DeviceMessage("runtime error/line", "Runtime error %d"), "Runtime error %d");
 }
 
+// Numbers follow the language: the catalogue's decimal separator, the point
+// in English; whole numbers and negative ones alike.
+TEST(Placeholders, NumbersTakeTheLanguagesDecimalSeparator) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {{9.8, 1, "9.8", "9,8"},
+                        {0.65, 2, "0.65", "0,65"},
+                        {-2.45, 2, "-2.45", "-2,45"},
+                        {12, 0, "12", "12"}};
+  device::Catalogue spanish;
+  spanish.language = "es";
+  spanish.messages[std::string("number/decimal separator") + '\x04' + "."] = ",";
+  for (const Case& c : cases) {
+    device::UseCatalogue({});
+    EXPECT_EQ(device::FormatNumber(c.value, c.decimals), c.english);
+    device::UseCatalogue(spanish);
+    EXPECT_EQ(device::FormatNumber(c.value, c.decimals), c.spanish);
+  }
+  device::UseCatalogue({});
+}
+
 }  // namespace

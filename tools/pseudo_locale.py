@@ -94,6 +94,11 @@ def main():
         "",
     ]
     for context, msgid in entries(pot):
+        if context == "number/decimal separator":
+            # One character inside every number: the pseudo-locale writes the
+            # decimal comma, as a language that uses one does.
+            out += ["msgctxt " + quote(context), "msgid " + quote(msgid), 'msgstr ","', ""]
+            continue
         if re.search(r"%[sd]", msgid):
             out.append("#, c-format")
         if context is not None:
