@@ -36,13 +36,6 @@ constexpr CpStr kSettingsKeys =
 constexpr CpStr kValuesKeys =
     "PgUp PgDn: page   R: play again   S: settings   V: vectors   G: graph"_cp;
 
-constexpr std::u8string_view kPlayingAgain = u8"Playing the picture again with these values.";
-constexpr std::u8string_view kSettingsClosed = u8"Settings closed; the values are kept.";
-constexpr std::u8string_view kVectorsOn = u8"Vectors shown.";
-constexpr std::u8string_view kVectorsOff = u8"Vectors hidden.";
-constexpr std::u8string_view kGraphOn = u8"Graph shown.";
-constexpr std::u8string_view kGraphOff = u8"Graph hidden.";
-
 constexpr device::KeyOffer kOfferSettings{
     .up = true, .down = true, .left = true, .right = true, .enter = true, .esc = true};
 
@@ -222,7 +215,16 @@ bool RunSettings(int chapter, int lesson) {
   RestoreLessonText();
   LeaveScreenView(view);
   ReportSettings(chapter, lesson, false, chosen);
-  Announce(replay ? kPlayingAgain : kSettingsClosed);
+  if (replay) {
+    // Translators: what a screen reader hears when Enter plays the picture
+    // again with the values set; no limit of room.
+    Announce(Utf8Str(MessageUtf8("picture settings/announcement",
+                                 u8"Playing the picture again with these values.")));
+  } else {
+    // Translators: what a screen reader hears when Esc closes the settings.
+    Announce(Utf8Str(
+        MessageUtf8("picture settings/announcement", u8"Settings closed; the values are kept.")));
+  }
   return replay;
 }
 
@@ -373,7 +375,13 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
       }
       extras.vectors = !extras.vectors;
       RedrawOverlays();
-      Announce(extras.vectors ? kVectorsOn : kVectorsOff);
+      if (extras.vectors) {
+        // Translators: what a screen reader hears when V shows the vectors.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Vectors shown.")));
+      } else {
+        // Translators: what a screen reader hears when V hides the vectors.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Vectors hidden.")));
+      }
       return true;
     case 'G':
     case 'g':
@@ -384,7 +392,13 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
       }
       extras.graph = !extras.graph;
       RedrawOverlays();
-      Announce(extras.graph ? kGraphOn : kGraphOff);
+      if (extras.graph) {
+        // Translators: what a screen reader hears when G shows the graph.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Graph shown.")));
+      } else {
+        // Translators: what a screen reader hears when G hides the graph.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Graph hidden.")));
+      }
       return true;
     default:
       return false;
