@@ -36,13 +36,6 @@ constexpr CpStr kSettingsKeys =
 constexpr CpStr kValuesKeys =
     "PgUp PgDn: page   R: play again   S: settings   V: vectors   G: graph"_cp;
 
-constexpr std::u8string_view kPlayingAgain = u8"Playing the picture again with these values.";
-constexpr std::u8string_view kSettingsClosed = u8"Settings closed; the values are kept.";
-constexpr std::u8string_view kVectorsOn = u8"Vectors shown.";
-constexpr std::u8string_view kVectorsOff = u8"Vectors hidden.";
-constexpr std::u8string_view kGraphOn = u8"Graph shown.";
-constexpr std::u8string_view kGraphOff = u8"Graph hidden.";
-
 constexpr device::KeyOffer kOfferSettings{
     .up = true, .down = true, .left = true, .right = true, .enter = true, .esc = true};
 
@@ -222,7 +215,16 @@ bool RunSettings(int chapter, int lesson) {
   RestoreLessonText();
   LeaveScreenView(view);
   ReportSettings(chapter, lesson, false, chosen);
-  Announce(replay ? kPlayingAgain : kSettingsClosed);
+  if (replay) {
+    // Translators: what a screen reader hears when Enter plays the picture
+    // again with the values set; no limit of room.
+    Announce(Utf8Str(MessageUtf8("picture settings/announcement",
+                                 u8"Playing the picture again with these values.")));
+  } else {
+    // Translators: what a screen reader hears when Esc closes the settings.
+    Announce(Utf8Str(
+        MessageUtf8("picture settings/announcement", u8"Settings closed; the values are kept.")));
+  }
   return replay;
 }
 
@@ -286,7 +288,8 @@ CpString SettingText(const PictureSetting& setting, double value) {
   if (!setting.choiceLabels.empty()) return setting.choiceLabels[ChoiceIndex(setting, value)];
   if (!setting.highLabel.empty() && value == setting.high) return setting.highLabel;
   if (!setting.lowLabel.empty() && value == setting.low) return setting.lowLabel;
-  return CpString::FromBytes(Fill(setting.label.bytes(), Number(value, setting.decimals)));
+  return CpString::FromBytes(
+      Fill(setting.label.bytes(), device::FormatNumber(value, setting.decimals)));
 }
 
 std::u8string SettingSpoken(const PictureSetting& setting, double value) {
@@ -295,7 +298,7 @@ std::u8string SettingSpoken(const PictureSetting& setting, double value) {
   if (!setting.highSpoken.empty() && value == setting.high)
     return std::u8string(setting.highSpoken);
   const std::string text(setting.spoken.begin(), setting.spoken.end());
-  const std::string filled = Fill(text, Number(value, setting.decimals));
+  const std::string filled = Fill(text, device::FormatNumber(value, setting.decimals));
   return {filled.begin(), filled.end()};
 }
 
@@ -314,7 +317,7 @@ double SteppedValue(const PictureSetting& setting, double value, int steps) {
   return std::clamp(rounded, setting.low, setting.high);
 }
 
-std::string Decimal(double value, int decimals) { return Number(value, decimals); }
+std::string Decimal(double value, int decimals) { return device::FormatNumber(value, decimals); }
 
 namespace {
 std::string FillAll(std::string_view message, std::initializer_list<std::string> numbers) {
@@ -372,7 +375,13 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
       }
       extras.vectors = !extras.vectors;
       RedrawOverlays();
-      Announce(extras.vectors ? kVectorsOn : kVectorsOff);
+      if (extras.vectors) {
+        // Translators: what a screen reader hears when V shows the vectors.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Vectors shown.")));
+      } else {
+        // Translators: what a screen reader hears when V hides the vectors.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Vectors hidden.")));
+      }
       return true;
     case 'G':
     case 'g':
@@ -383,7 +392,13 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
       }
       extras.graph = !extras.graph;
       RedrawOverlays();
-      Announce(extras.graph ? kGraphOn : kGraphOff);
+      if (extras.graph) {
+        // Translators: what a screen reader hears when G shows the graph.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Graph shown.")));
+      } else {
+        // Translators: what a screen reader hears when G hides the graph.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", u8"Graph hidden.")));
+      }
       return true;
     default:
       return false;

@@ -75,7 +75,8 @@ std::u8string SettingSpoken(const PictureSetting& setting, double value);
 // A value moved by `steps` steps, kept within the setting's range.
 double SteppedValue(const PictureSetting& setting, double value, int steps);
 
-// A number with `decimals` digits after the point ("0.60").
+// A number with `decimals` digits after the decimal separator of the language
+// in force ("0.60"; "0,60" in Spanish), as device::FormatNumber writes it.
 std::string Decimal(double value, int decimals);
 // A whole message with its "{}" places filled in order by `numbers`: the texts
 // a picture played with the settings draws ("a = {} m/s²") and says.

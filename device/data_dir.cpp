@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "device/file_system.h"
+#include "device/messages.h"
 #include "device/shown_text.h"
 
 namespace device {
@@ -26,13 +27,11 @@ fs::path InstalledDataDir(const fs::path& executable, int depth) {
 DataDirChoice ChooseDataDir(const fs::path& given, const fs::path& start,
                             const fs::path& installed) {
   DataDirChoice choice;
-  const std::string hint = ": --data DIR names the tutorial's data directory";
-  const std::string lacks = std::string(" holds no ") + kDataMarkerFile;
   if (!given.empty()) {
     choice.dir = given;
     choice.found = HoldsData(given);
-    if (!choice.found)
-      choice.notice = "the data directory '" + ShownText(Utf8FromPath(given)) + "'" + lacks + hint;
+    choice.given = true;
+    if (!choice.found) choice.lookedIn = given;
     return choice;
   }
   choice.dir = start;
@@ -45,12 +44,38 @@ DataDirChoice ChooseDataDir(const fs::path& given, const fs::path& start,
     choice.found = true;
     return choice;
   }
-  choice.notice = "the start directory '" + ShownText(Utf8FromPath(start)) + "'" + lacks;
+  choice.lookedIn = start;
   std::error_code error;
-  if (!installed.empty() && fs::is_directory(installed, error))
-    choice.notice += " (nor does '" + ShownText(Utf8FromPath(installed)) + "')";
-  choice.notice += hint;
+  if (!installed.empty() && fs::is_directory(installed, error)) choice.alsoLookedIn = installed;
   return choice;
+}
+
+std::string DataDirNotice(const DataDirChoice& choice) {
+  if (choice.found) return {};
+  const std::string lookedIn = ShownText(Utf8FromPath(choice.lookedIn));
+  if (choice.given)
+    // Translators: a line on standard error, after "kinetra: ", when the
+    // directory given with --data holds no graphics driver; %s is the
+    // directory. Keep "--data DIR" and "VGA16.DRV" as they are.
+    return FillIn(DeviceMessage("data directory/notice, given",
+                                "the data directory '%s' holds no VGA16.DRV: --data DIR names "
+                                "the tutorial's data directory"),
+                  {lookedIn});
+  if (choice.alsoLookedIn.empty())
+    // Translators: a line on standard error, after "kinetra: ", when the
+    // directory the program started in holds no graphics driver; %s is the
+    // directory. Keep "--data DIR" and "VGA16.DRV" as they are.
+    return FillIn(DeviceMessage("data directory/notice, start",
+                                "the start directory '%s' holds no VGA16.DRV: --data DIR names "
+                                "the tutorial's data directory"),
+                  {lookedIn});
+  // Translators: a line on standard error, after "kinetra: ", when neither the
+  // start directory (the first %s) nor the installed data directory (the
+  // second) holds the graphics driver. Keep "--data DIR" and "VGA16.DRV".
+  return FillIn(DeviceMessage("data directory/notice, start and installed",
+                              "the start directory '%s' holds no VGA16.DRV (nor does '%s'): "
+                              "--data DIR names the tutorial's data directory"),
+                {lookedIn, ShownText(Utf8FromPath(choice.alsoLookedIn))});
 }
 
 }  // namespace device

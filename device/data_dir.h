@@ -24,10 +24,19 @@ std::filesystem::path InstalledDataDir(const std::filesystem::path& executable, 
 struct DataDirChoice {
   std::filesystem::path dir;  // the directory to start the program in
   bool found = false;         // it holds the data
-  // When nothing held the data: one line saying where the program looked and
-  // that --data names another directory.
-  std::string notice;
+  // When nothing held the data, where the program looked: the --data
+  // directory, or the start directory and the installed one when that is a
+  // directory (else empty). DataDirNotice says it.
+  std::filesystem::path lookedIn;
+  std::filesystem::path alsoLookedIn;
+  bool given = false;
 };
+
+// When nothing held the data: one line saying where the program looked and
+// that --data names another directory, in the language in force; "" when the
+// data was found. (Made when it is said: the language is read from the
+// directory chosen.)
+std::string DataDirNotice(const DataDirChoice& choice);
 
 // `given` is the --data directory (empty: none given), `start` the start
 // directory, `installed` InstalledDataDir's answer (may be empty).

@@ -56,7 +56,7 @@ TEST(DataDir, ChoosesTheFirstThatHoldsTheData) {
     const std::string what = c.given.string() + " | " + c.start.string();
     EXPECT_EQ(choice.dir, c.chosen) << what;
     EXPECT_EQ(choice.found, c.found) << what;
-    EXPECT_EQ(choice.notice, c.notice) << what;
+    EXPECT_EQ(DataDirNotice(choice), c.notice) << what;
   }
   fs::remove_all(root);
 }

@@ -22,6 +22,7 @@
 #include "device/file_stamp.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
+#include "device/messages.h"
 #include "device/sha256.h"
 #include "device/textfile.h"
 
@@ -497,10 +498,24 @@ void LoadStrokedFonts(const std::string& directoryPrefix) {
     if (f.loaded || why == ReadFailure::Missing || !reportedFonts.insert(ReportName(path)).second)
       continue;
     // stdio, not iostream, which the browser build leaves out.
-    const std::string what = why == ReadFailure::PermissionDenied
-                                 ? PermissionDeniedText(path)
-                                 : "font file " + path + " is damaged";
-    std::fprintf(stderr, "%s: its text is drawn in the default font\n", what.c_str());
+    std::string text;
+    if (why == ReadFailure::PermissionDenied)
+      // Translators: a line on standard error when a stroked font's file (%s,
+      // e.g. TRIP.CHR) cannot be read: the program draws that font's texts in
+      // the 8x8 font instead.
+      text = device::FillIn(device::DeviceMessage("font file/cannot be read",
+                                                  "%s cannot be read (permission denied): its "
+                                                  "text is drawn in the default font"),
+                            {path});
+    else
+      // Translators: a line on standard error when a stroked font's file (%s,
+      // e.g. TRIP.CHR) is damaged: the program draws that font's texts in the
+      // 8x8 font instead.
+      text = device::FillIn(device::DeviceMessage("font file/damaged",
+                                                  "font file %s is damaged: its text is drawn "
+                                                  "in the default font"),
+                            {path});
+    std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
   }
 }

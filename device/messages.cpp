@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace device {
 
@@ -88,6 +89,57 @@ const std::string* FindTranslation(std::string_view context, std::string_view id
 std::string Translate(std::string_view context, std::string_view id) {
   const std::string* text = FindTranslation(context, id);
   return text ? *text : std::string(id);
+}
+
+std::string DeviceMessage(std::string_view context, std::string_view english) {
+  return Translate(context, english);
+}
+
+std::string FormatNumber(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 20), value);
+  std::string out = text;
+  // Translators: the decimal separator of the language's numbers, drawn and
+  // spoken in every value (9.8 m/s² in English): one character, "," in Spanish.
+  const std::string separator = DeviceMessage("number/decimal separator", ".");
+  if (separator != ".") {
+    const std::size_t at = out.find('.');
+    if (at != std::string::npos) out.replace(at, 1, separator);
+  }
+  return out;
+}
+
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values) {
+  const std::vector<std::string_view> given(values);
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    std::size_t k = i + 1;
+    std::size_t number = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9')
+      number = number * 10 + static_cast<std::size_t>(text[k++] - '0');
+    const bool numbered = k > i + 1 && k < text.size() && text[k] == '$';
+    if (numbered) ++k;
+    if ((numbered || k == i + 1) && k < text.size() && (text[k] == 's' || text[k] == 'd')) {
+      const std::size_t index = numbered ? number - 1 : next++;
+      if (index < given.size()) {
+        out += given[index];
+        i = k;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 std::string CatalogueFile(std::string_view code) {

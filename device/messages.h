@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,21 @@ const std::string& CurrentLanguage();
 const std::string* FindTranslation(std::string_view context, std::string_view id);
 // The translation, or the id itself.
 std::string Translate(std::string_view context, std::string_view id);
+
+// A text of the device layer's and the hosts' own (a notice on standard error,
+// a status line, --help) in the language in force: Translate's answer, kept
+// apart so that tools/extract_messages.py finds these calls, and the
+// `// Translators:` comment lines above them, for the POT.
+std::string DeviceMessage(std::string_view context, std::string_view english);
+// `text` with its placeholders filled in from `values`: each %s or %d takes
+// the next value, %N$s or %N$d the Nth (as a translation may reorder them),
+// %% is a percent sign. A placeholder without a value stays as it is.
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values);
+// A number as the language in force writes it, with `decimals` places: its
+// decimal separator is the catalogue's "number/decimal separator" (a comma in
+// Spanish: 9,8), a point in English. For every value drawn or spoken; the
+// logs and reports keep the point.
+std::string FormatNumber(double value, int decimals);
 
 // The catalogues' file under a data directory: locale/CODE/kinetra.mo.
 std::string CatalogueFile(std::string_view code);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -134,6 +136,68 @@ TEST(Language, ACodeIsAPlainNameNeverAPath) {
   for (const char* code : {"", "..", "../es", "es/../../x", "es es", ".hidden", "a\\b"})
     EXPECT_FALSE(device::IsLanguageCode(code)) << code;
   EXPECT_EQ(device::CatalogueFile("es"), "locale/es/kinetra.mo");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Placeholders, FilledInOrderOrByNumberAndLeftWhenMissing) {
+  struct Case {
+    const char* text;
+    std::initializer_list<std::string_view> values;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"Runtime error %d", {"106"}, "Runtime error 106"},
+      {"the start directory '%s' (nor does '%s')",
+       {"/a", "/b"},
+       "the start directory '/a' (nor does '/b')"},
+      {"ni '%2$s' ni '%1$s'", {"/a", "/b"}, "ni '/b' ni '/a'"},
+      {"100%% of %s", {"it"}, "100% of it"},
+      {"%s and %s", {"one"}, "one and %s"},
+      {"%x stays, %", {"v"}, "%x stays, %"},
+      {"%0$s stays", {"v"}, "%0$s stays"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(device::FillIn(c.text, c.values), c.filled) << c.text;
+}
+
+TEST(Placeholders, ADeviceMessageIsItsTranslationInForce) {
+  device::Catalogue catalogue;
+  catalogue.language = "es";
+  catalogue.messages[std::string("runtime error/line") + '\x04' + "Runtime error %d"] =
+      "Error de ejecución %d";
+  device::UseCatalogue(catalogue);
+  EXPECT_EQ(device::DeviceMessage("runtime error/line", "Runtime error %d"),
+            "Error de ejecución %d");
+  EXPECT_EQ(device::DeviceMessage("runtime error/file", "File: %s"), "File: %s");
+  device::UseCatalogue({});
+  EXPECT_EQ(device::DeviceMessage("runtime error/line", "Runtime error %d"), "Runtime error %d");
+}
+
+// Numbers follow the language: the catalogue's decimal separator, the point
+// in English; whole numbers and negative ones alike.
+TEST(Placeholders, NumbersTakeTheLanguagesDecimalSeparator) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {{9.8, 1, "9.8", "9,8"},
+                        {0.65, 2, "0.65", "0,65"},
+                        {-2.45, 2, "-2.45", "-2,45"},
+                        {12, 0, "12", "12"}};
+  device::Catalogue spanish;
+  spanish.language = "es";
+  spanish.messages[std::string("number/decimal separator") + '\x04' + "."] = ",";
+  for (const Case& c : cases) {
+    device::UseCatalogue({});
+    EXPECT_EQ(device::FormatNumber(c.value, c.decimals), c.english);
+    device::UseCatalogue(spanish);
+    EXPECT_EQ(device::FormatNumber(c.value, c.decimals), c.spanish);
+  }
+  device::UseCatalogue({});
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "device/crt.h"
 #include "device/graph_internal.h"
 #include "device/host/host.h"
+#include "device/host/screen.h"
+#include "device/messages.h"
 #include "device/runtime_internal.h"
 
 namespace {
@@ -39,11 +41,35 @@ struct Controls {
 
 Controls controls;
 
-std::string_view NoteText() {
-  if (controls.paused) return "Paused: Space or P goes on";
-  if (controls.slowdown == 2) return "Half speed: + is faster, - slower";
-  if (controls.slowdown == 4) return "Quarter speed: + is faster";
+// The note for the state in force, in the language in force; empty at full
+// speed, not paused.
+std::string NoteText() {
+  if (controls.paused) {
+    // Translators: the note on a moving picture's footer line while it is
+    // paused, in 8-pixel letters, centred: at most 78 characters. Space, P,
+    // + and - are the keys.
+    return device::DeviceMessage("picture controls/paused", "Paused: Space or P goes on");
+  }
+  if (controls.slowdown == 2) {
+    // Translators: the note on a moving picture's footer line at half speed,
+    // in 8-pixel letters, centred: at most 78 characters. + and - are the keys.
+    return device::DeviceMessage("picture controls/half speed",
+                                 "Half speed: + is faster, - slower");
+  }
+  if (controls.slowdown == 4) {
+    // Translators: the note on a moving picture's footer line at a quarter of
+    // its speed, in 8-pixel letters, centred: at most 78 characters. + is the key.
+    return device::DeviceMessage("picture controls/quarter speed", "Quarter speed: + is faster");
+  }
   return {};
+}
+
+// The default font's glyph of a character of the note, or null when it has
+// none (noted: the glyph test names it).
+const std::uint8_t* NoteGlyph(char32_t c) {
+  const int code = cp437::FromUnicode(c);
+  if (code >= 0) return device::gfx::DefaultGlyph(static_cast<std::uint8_t>(code));
+  return device::DefaultGlyphBeyondCp437(c);
 }
 
 std::uint8_t& Pixel(int x, int y) {
@@ -63,8 +89,10 @@ void HideNote() {
 // pixels under it are kept.
 void ShowNote() {
   HideNote();
-  const std::string_view text = NoteText();
+  const std::string text = NoteText();
   if (text.empty() || device::TheScreen().mode != device::DisplayMode::Graphics) return;
+  std::vector<char32_t> characters;
+  for (std::size_t i = 0; i < text.size();) characters.push_back(cp437::NextCharacter(text, i));
   controls.under.clear();
   for (int y = kNoteTop; y <= kNoteBottom; ++y) {
     for (int x = 0; x < device::kScreenWidthPx; ++x) {
@@ -72,13 +100,15 @@ void ShowNote() {
       if (y != kFrameRow) Pixel(x, y) = 0;
     }
   }
-  const int left = (device::kScreenWidthPx - static_cast<int>(text.size()) * 8) / 2;
-  for (std::size_t c = 0; c < text.size(); ++c) {
-    const std::uint8_t* rows = device::gfx::DefaultGlyph(static_cast<std::uint8_t>(text[c]));
+  const int count = std::min(static_cast<int>(characters.size()), device::kScreenWidthPx / 8);
+  if (count < static_cast<int>(characters.size())) device::NoteOverflow("picture controls/note");
+  const int left = (device::kScreenWidthPx - count * 8) / 2;
+  for (int c = 0; c < count; ++c) {
+    const std::uint8_t* rows = NoteGlyph(characters[static_cast<std::size_t>(c)]);
+    if (!rows) continue;
     for (int gy = 0; gy < 8; ++gy)
       for (int gx = 0; gx < 8; ++gx)
-        if ((rows[gy] >> (7 - gx)) & 1)
-          Pixel(left + static_cast<int>(c) * 8 + gx, kTextTop + gy) = kNoteColour;
+        if ((rows[gy] >> (7 - gx)) & 1) Pixel(left + c * 8 + gx, kTextTop + gy) = kNoteColour;
   }
   controls.noteShown = true;
   device::gfx::MarkScreenChanged();

@@ -91,5 +91,7 @@ void ShowErrorFileOnScreen(bool on);
 // The CP437 text of UTF-8 text, with '?' for a character CP437 has not got;
 // `complete` (when given) says whether it had every one.
 CpString Cp437FromUtf8(std::string_view utf8, bool* complete = nullptr);
+// "Runtime error N" in the language in force, for the text screen.
+CpString RuntimeErrorLine(int code);
 
 }  // namespace device

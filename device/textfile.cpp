@@ -9,6 +9,8 @@
 
 #include "device/crt.h"
 #include "device/file_system.h"
+#include "device/messages.h"
+#include "device/runtime_internal.h"
 
 namespace {
 
@@ -71,7 +73,12 @@ bool ReadRegularFile(const std::string& name, std::string& bytes, std::size_t ma
 }
 
 std::string PermissionDeniedText(std::string_view name) {
-  return std::string(name) + " cannot be read (permission denied)";
+  // Translators: a line on standard error (and under "Runtime error 2" on the
+  // text screen, at most 80 columns with the file's name) when a data file
+  // cannot be read; %s is the file's name.
+  return device::FillIn(device::DeviceMessage("file error/permission denied",
+                                              "%s cannot be read (permission denied)"),
+                        {name});
 }
 
 void OpenTextFile(TextFile& file, const std::string& name) {
@@ -80,8 +87,7 @@ void OpenTextFile(TextFile& file, const std::string& name) {
   ReadFailure why = ReadFailure::None;
   if (!ReadRegularFile(name, file.text, static_cast<std::size_t>(-1), &why)) {
     if (why == ReadFailure::PermissionDenied) {
-      const CpString message =
-          CpString::FromBytes("Runtime error " + std::to_string(kFileNotFound));
+      const CpString message = device::RuntimeErrorLine(kFileNotFound);
       const std::string reason = PermissionDeniedText(name);
       WriteLn(message);
       WriteLn(CpString::FromBytes(reason));

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chapter/lesson.h"
@@ -18,6 +20,7 @@
 #include "chapter2/lessons.h"
 #include "device/graph.h"
 #include "device/key_offer.h"
+#include "device/messages.h"
 #include "program/program.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
@@ -308,6 +311,53 @@ TEST(PictureControls, TheFooterSaysPausedOrTheSpeedAndComesBackWhenThePictureEnd
   for (std::size_t i = 1; i < notes.size(); ++i) EXPECT_GT(notes[i], 50) << "frame " << i;
   // ... and the finished picture has its footer back, as at full speed.
   EXPECT_EQ(FrameHash(run.waits.back()), FrameHash(plain.waits.back()));
+}
+
+// The columns of the note's yellow pixels: the first and the last.
+std::pair<int, int> NoteSpan(const device::Screen& s) {
+  int first = device::kScreenWidthPx, last = -1;
+  for (int y = 464; y <= 471; ++y)
+    for (int x = 0; x < device::kScreenWidthPx; ++x)
+      if (s.pixels[static_cast<std::size_t>(y) * device::kScreenWidthPx + x] == Yellow) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// In another language the note is its translation, centred, every letter
+// drawn (an accented one too); in English it is as it always was.
+TEST(PictureControls, TheNoteIsInTheLanguageInForce) {
+  const auto lesson = [] {
+    std::int16_t p = 5;
+    FrictionLesson(p);
+  };
+  const std::u8string spanish = u8"A media velocidad: + más rápido, - más lento";
+  const auto spanRun = [&](bool translated) {
+    device::Catalogue catalogue;
+    if (translated) {
+      catalogue.language = "es";
+      catalogue.messages[std::string("picture controls/half speed") + '\x04' +
+                         "Half speed: + is faster, - slower"] =
+          std::string(spanish.begin(), spanish.end());
+    }
+    device::UseCatalogue(catalogue);
+    std::vector<std::pair<int, int>> spans;
+    const HeadlessRun run =
+        lesson_run::RunWithFrames(lesson, {"PgDn early:- PgDn"},
+                                  [&](const device::Screen& s) { spans.push_back(NoteSpan(s)); });
+    device::UseCatalogue({});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    return spans.size() > 1 ? spans[1] : std::pair<int, int>{-1, -1};
+  };
+  const auto inSpan = [](std::pair<int, int> span, int characters) {
+    const int left = (device::kScreenWidthPx - characters * 8) / 2;
+    return span.first >= left && span.first < left + 8 &&
+           span.second >= left + (characters - 1) * 8 && span.second < left + characters * 8;
+  };
+  const std::pair<int, int> english = spanRun(false), translated = spanRun(true);
+  EXPECT_TRUE(inSpan(english, 33)) << english.first << ".." << english.second;
+  EXPECT_TRUE(inSpan(translated, 44)) << translated.first << ".." << translated.second;
 }
 
 TEST(PictureControls, EveryOtherKeyPressedWhileAPictureMovesIsThrownAway) {

@@ -27,6 +27,63 @@ CpString WithSeparator(CpString directory) {
   return directory;
 }
 
+// The line the text screen shows when graphics mode cannot be entered, whole
+// for each error (GraphErrorMsg's text after "Graphics error: " in English).
+ShownText GraphicsErrorLine(int result) {
+  switch (result) {
+    case grNoInitGraph:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/not initialized",
+                     "Graphics error: Graphics not initialized (use InitGraph)"_cp);
+    case grNotDetected:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/not detected",
+                     "Graphics error: Graphics hardware not detected"_cp);
+    case grFileNotFound:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/driver missing",
+                     "Graphics error: Device driver file not found (VGA16.DRV)"_cp);
+    case grInvalidDriver:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/driver damaged", "Graphics error: VGA16.DRV is damaged"_cp);
+    case grIOerror:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/driver unreadable",
+                     "Graphics error: VGA16.DRV cannot be read (permission denied)"_cp);
+    case grNoLoadMem:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/no memory",
+                     "Graphics error: Not enough memory to load driver"_cp);
+    case grError:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/other", "Graphics error: Graphics error"_cp);
+    default:
+      // Translators: the error screen's line (and standard error's) when the
+      // graphics screen cannot be opened: at most 79 columns. Keep VGA16.DRV.
+      return Message("graphics error/unknown", "Graphics error: Unknown graphics error"_cp);
+  }
+}
+
+// A shown text on the CP437 text screen's terms (every letter of the
+// catalogue's languages that CP437 has; '?' for one it has not).
+CpString OnTextScreen(const ShownText& text) {
+  if (!text.IsTranslated()) return text.english;
+  const std::string_view utf8 = text.translated->bytes();
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const int code = cp437::FromUnicode(cp437::NextCharacter(utf8, i));
+    bytes += static_cast<char>(code >= 0 ? code : '?');
+  }
+  return CpString::FromBytes(bytes);
+}
+
 }  // namespace
 
 void OpenGraphicsFrom(CpString& directory) {
@@ -37,11 +94,11 @@ void OpenGraphicsFrom(CpString& directory) {
     InitGraph(driver, mode, directory);
     const int result = GraphResult();
     if (result == grOk) break;
-    const CpString message = "Graphics error: "_cp + GraphErrorMsg(result);
+    const ShownText message = GraphicsErrorLine(result);
     WriteLn(message);
     // A driver that cannot be read is asked for again like a missing one:
     // another directory may hold one the user may read.
-    if (result != grFileNotFound && result != grIOerror) HaltWithError(1, message);
+    if (result != grFileNotFound && result != grIOerror) HaltWithError(1, OnTextScreen(message));
     // Translators: the prompt for the directory of the graphics driver, two
     // lines of the text screen, at most 79 columns each.
     WriteLn(Message("driver prompt/first line", kFloppyPrompt));

@@ -289,7 +289,7 @@ def code_messages(pot):
                 comment += " " + note
             pot.add(context, " ".join(t for t in (collapsed(x) for x in texts) if t), comment, r)
         # Message("context", "text"_cp) and MessageUtf8("context", u8"text").
-        for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
+        for m in re.finditer(r'\b(?:Message|MessageUtf8|TranslatedMessage|DeviceMessage)\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*'
                              r'((?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?(?:\s*(?:u8)?"(?:[^"\\]|\\.)*"(?:_cp)?)*)',
                              source):
             context = unescape(m.group(1))
@@ -543,6 +543,47 @@ def packaging(pot):
                 pot.add(context, msgid, what + kind + ".", "packaging/" + source)
 
 
+JS_STRING = r"'(?:[^'\\]|\\.)*'"
+JS_MESSAGE = re.compile(r"\bmessage\(\s*(" + JS_STRING + r")\s*,\s*(" + JS_STRING + r"(?:\s*\+\s*" + JS_STRING + r")*)\s*\)")
+
+
+def js_unescape(literal):
+    body = literal[1:-1]
+    return re.sub(r"\\(u[0-9a-fA-F]{4}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1).startswith("u") and len(m.group(1)) == 5
+                  else {"n": "\n"}.get(m.group(1), m.group(1)), body)
+
+
+def browser_page(pot):
+    """The browser page's own texts: message('browser page/...', 'English')
+    in web/*.js, and the elements of web/index.html marked data-message
+    (their text) or data-message-label (their aria-label)."""
+    import html
+    for path in sorted(glob.glob(os.path.join(ROOT, "web", "*.js"))):
+        with open(path, encoding="utf-8") as f:
+            source = f.read()
+        lines = source.split("\n")
+        for m in JS_MESSAGE.finditer(source):
+            context = js_unescape(m.group(1))
+            text = "".join(js_unescape(l) for l in re.findall(JS_STRING, m.group(2)))
+            pot.add(context, text, translators_note(lines, source.count("\n", 0, m.start())), rel(path))
+    path = os.path.join(ROOT, "web", "index.html")
+    with open(path, encoding="utf-8") as f:
+        page = f.read()
+    for m in re.finditer(r"<(\w+)\b([^>]*)>", page):
+        tag, attributes = m.group(1), m.group(2)
+        named = dict(re.findall(r'([\w-]+)="([^"]*)"', attributes))
+        where = f"#{named['id']}" if "id" in named else tag
+        if "data-message" in named:
+            text = html.unescape(page[m.end():page.index("<", m.end())])
+            kind = "a button's face, as wide as its word or words" if tag == "button" else "a line"
+            pot.add(named["data-message"], collapsed(" ".join(text.split())),
+                    f"The browser page ({where}): {kind}.", rel(path))
+        if "data-message-label" in named:
+            pot.add(named["data-message-label"], html.unescape(named["aria-label"]),
+                    f"The browser page ({where}): the name a screen reader gives it.", rel(path))
+
+
 def make():
     pot = Pot()
     code_messages(pot)
@@ -554,6 +595,7 @@ def make():
     problem_texts(pot)
     prediction_texts(pot)
     packaging(pot)
+    browser_page(pot)
     return pot.text()
 
 

@@ -21,6 +21,13 @@ FILLER = "àéîõü"
 
 
 def pseudo(text):
+    # A message that begins or ends with a line break (a --help text) keeps
+    # it outside the brackets, as msgfmt --check asks.
+    core = text.strip("\n")
+    if core != text:
+        head = text[: len(text) - len(text.lstrip("\n"))]
+        tail = text[len(text.rstrip("\n")):]
+        return head + pseudo(core) + tail
     parts = re.split(r"(%[sd]|\n)", text)
     out = "".join(p if re.fullmatch(r"%[sd]|\n", p) else p.translate(ACCENTED) for p in parts)
     extra = round(len(text) * 0.4)
@@ -87,6 +94,11 @@ def main():
         "",
     ]
     for context, msgid in entries(pot):
+        if context == "number/decimal separator":
+            # One character inside every number: the pseudo-locale writes the
+            # decimal comma, as a language that uses one does.
+            out += ["msgctxt " + quote(context), "msgid " + quote(msgid), 'msgstr ","', ""]
+            continue
         if re.search(r"%[sd]", msgid):
             out.append("#, c-format")
         if context is not None:

@@ -22,6 +22,7 @@
 'use strict';
 
 (function () {
+  const message = window.message || ((context, english) => english);  // web/messages.js
   const kProblems = 16;
   const kDefaultMasteryScore = 75;  // percent; the package sets its own in <meta name="kinetra-mastery-score">
   const kBase = 'https://github.com/kinetra/kinetra/xapi/';
@@ -29,9 +30,13 @@
   const kStateId = kBase + 'state/record';
   const kInteraction = 'http://adlnet.gov/expapi/activities/cmi.interaction';
   const kRecordVersion = 1;
-  const kSessionOver = 'Your progress is saved. To go on, close this activity and open it again from the course page.';
-  const kNotRecorded = 'Your course did not start a session for this activity, so what you do here is not recorded. ' +
-                       'Close this activity and open it again from the course page.';
+  // In the language of the tutorial, asked when said (the catalogue comes
+  // after this script has run).
+  // Translators: the classroom package's end screen, under "The tutorial has ended.", when the learning platform has saved the student's progress: two sentences, no limit of room.
+  const kSessionOver = () => message('browser page/classroom package', 'Your progress is saved. To go on, close this activity and open it again from the course page.');
+  // Translators: the notice over the classroom package's page when the learning platform started no session: what the student does is not recorded. No limit of room.
+  const kNotRecorded = () => message('browser page/classroom package', 'Your course did not start a session for this activity, so what you do here is not recorded. ' +
+                      'Close this activity and open it again from the course page.');
 
   function warn(message) {
     console.warn('Kinetra cmi5: ' + message);
@@ -47,7 +52,7 @@
 
   if (typeof window.Cmi5 !== 'function') {
     warn('the cmi5 library (window.Cmi5) is missing; progress is not reported');
-    notice(kNotRecorded);
+    notice(kNotRecorded());
     return;
   }
 
@@ -306,7 +311,7 @@
     const saved = readSession();
     if (saved && saved.terminated) {
       warn('this launch\'s session is over (terminated); progress is not reported');
-      notice(kNotRecorded);
+      notice(kNotRecorded());
       return;
     }
     cmi5 = new window.Cmi5();
@@ -316,7 +321,7 @@
                                   : undefined);
     } catch (error) {
       warn('the platform did not start the session (' + error.message + '); progress is not reported');
-      notice(kNotRecorded);
+      notice(kNotRecorded());
       queue.length = 0;
       return;
     }
@@ -336,7 +341,7 @@
       moveOn();
       if ([record.completed, record.passed, record.failed].join() !== before) saveRecord();
     }
-    if (page) page.endNotice = kSessionOver;
+    if (page) page.endNotice = kSessionOver();
     for (const event of events.splice(0)) onProgress(event);
     if (endedEarly) onEnd();
   }

@@ -4,6 +4,7 @@
 'use strict';
 
 (function () {
+  const message = window.message || ((context, english) => english);  // web/messages.js
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const app = document.getElementById('app');
@@ -30,16 +31,36 @@
   const kScreenWidthPx = 640;  // the picture's width; below it the canvas is scaled down
   const kAnnounceGapMs = 30;   // a repeated announcement is spoken again after this
 
-  // What the page itself says, each a whole sentence.
+  // What the page itself says, each a whole sentence, in the language in
+  // force (web/messages.js).
   const kWords = {
-    textUnderHeading: 'Its text is under the heading Screen text.',
-    pictureStarts: 'The picture starts moving.',
-    pictureEnded: 'The picture has finished.',
-    paused: 'Paused',
-    goingOn: 'Going on',
+    // Translators: what a screen reader hears after a long screen's title: where its whole text is (the heading "Screen text" of the page's text view).
+    get textUnderHeading() { return message('browser page/reader', 'Its text is under the heading Screen text.'); },
+    // Translators: what a screen reader hears when a lesson's picture starts moving, before what it shows.
+    get pictureStarts() { return message('browser page/reader', 'The picture starts moving.'); },
+    // Translators: what a screen reader hears when a lesson's picture has finished, before what it showed.
+    get pictureEnded() { return message('browser page/reader', 'The picture has finished.'); },
+    // Translators: announced when the moving picture is paused (Space or P, or the Pause button).
+    get paused() { return message('browser page/picture controls', 'Paused'); },
+    // Translators: announced when the paused picture goes on moving.
+    get goingOn() { return message('browser page/picture controls', 'Going on'); },
     // By the slowdown: moving, and paused.
-    speed: { 1: ['Full speed', 'Full speed, paused'], 2: ['Half speed', 'Half speed, paused'],
-             4: ['Quarter speed', 'Quarter speed, paused'] },
+    get speed() {
+      return {
+        // Translators: announced when the picture's speed changes: back to its full speed, moving.
+        1: [message('browser page/picture controls', 'Full speed'),
+          // Translators: announced when the speed changes while the picture is paused: full speed.
+          message('browser page/picture controls', 'Full speed, paused')],
+        // Translators: announced when the picture's speed changes: half its speed, moving.
+        2: [message('browser page/picture controls', 'Half speed'),
+          // Translators: announced when the speed changes while the picture is paused: half speed.
+          message('browser page/picture controls', 'Half speed, paused')],
+        // Translators: announced when the picture's speed changes: a quarter of its speed, moving.
+        4: [message('browser page/picture controls', 'Quarter speed'),
+          // Translators: announced when the speed changes while the picture is paused: a quarter.
+          message('browser page/picture controls', 'Quarter speed, paused')],
+      };
+    },
   };
   // A screen's text longer than this is not said whole in the status: it
   // says where the text is (a problem's question and answers always are).
@@ -67,14 +88,47 @@
   };
   for (let digit = 0; digit <= 9; digit++) kKeyEvents[String(digit)] = { code: 'Digit' + digit, key: String(digit) };
 
-  // What each button shows, and its name where the face is a symbol.
-  const kFaces = {
-    Up: ['\u2191', 'Up'], Down: ['\u2193', 'Down'], Left: ['\u2190', 'Left'], Right: ['\u2192', 'Right'],
-    PgUp: ['PgUp', 'PgUp, page up'], PgDn: ['PgDn', 'PgDn, page down'], Home: ['Home', 'Home'],
-    Enter: ['Enter', 'Enter'], Any: ['Continue', 'Continue'], Backspace: ['\u232b', 'Backspace'],
-    Replay: ['Replay', 'Replay the picture'], Pause: ['Pause', 'Pause the picture'],
-    Resume: ['Go on', 'Go on, the picture is paused'], Slower: ['Slower', 'Slower'], Faster: ['Faster', 'Faster'],
-  };
+  // What each button shows, and its name where the face is a symbol (or a
+  // word the name says more of), in the language in force. The keys' names
+  // (PgUp, Enter, ...) are those on the keyboard and stay as they are.
+  function faces() {
+    return {
+      // Translators: the name a screen reader gives the key bar's button with the arrow up (the Up key).
+      Up: ['\u2191', message('browser page/key bar', 'Up')],
+      // Translators: the name of the key bar's button with the arrow down (the Down key).
+      Down: ['\u2193', message('browser page/key bar', 'Down')],
+      // Translators: the name of the key bar's button with the arrow left (the Left key).
+      Left: ['\u2190', message('browser page/key bar', 'Left')],
+      // Translators: the name of the key bar's button with the arrow right (the Right key).
+      Right: ['\u2192', message('browser page/key bar', 'Right')],
+      // Translators: the name of the key bar's PgUp button: the key's name, then what it does.
+      PgUp: ['PgUp', message('browser page/key bar', 'PgUp, page up')],
+      // Translators: the name of the key bar's PgDn button: the key's name, then what it does.
+      PgDn: ['PgDn', message('browser page/key bar', 'PgDn, page down')],
+      Home: ['Home', 'Home'],
+      Enter: ['Enter', 'Enter'],
+      // Translators: the key bar's button that stands for "any key" at a prompt: one short word (a button about 100 pixels wide).
+      Any: [message('browser page/key bar', 'Continue'), message('browser page/key bar', 'Continue')],
+      // Translators: the name of the number pad's button that rubs out the last digit typed (the Backspace key).
+      Backspace: ['\u232b', message('browser page/key bar', 'Backspace')],
+      // Translators: the key bar's button that plays a finished picture again (the R key): one short word.
+      Replay: [message('browser page/key bar', 'Replay'),
+        // Translators: the name a screen reader gives the Replay button.
+        message('browser page/key bar', 'Replay the picture')],
+      // Translators: the key bar's button that pauses the moving picture (Space or P): one short word.
+      Pause: [message('browser page/key bar', 'Pause'),
+        // Translators: the name a screen reader gives the Pause button.
+        message('browser page/key bar', 'Pause the picture')],
+      // Translators: the key bar's button that lets the paused picture move again: one or two short words.
+      Resume: [message('browser page/key bar', 'Go on'),
+        // Translators: the name a screen reader gives the Go on button.
+        message('browser page/key bar', 'Go on, the picture is paused')],
+      // Translators: the key bar's button that slows the moving picture down (the - key): one short word.
+      Slower: [message('browser page/key bar', 'Slower'), message('browser page/key bar', 'Slower')],
+      // Translators: the key bar's button that speeds the moving picture up (the + key): one short word.
+      Faster: [message('browser page/key bar', 'Faster'), message('browser page/key bar', 'Faster')],
+    };
+  }
   const kControlTokens = ['Replay', 'Pause', 'Resume', 'Slower', 'Faster'];
   const kPadKeys = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Backspace'];
 
@@ -281,8 +335,10 @@
       page.wait = 0;
       page.setTone(0);
       showOffer([]);
-      if (code === 0) showEnd('The tutorial has ended.', '');
-      else showEnd('The tutorial stopped because of an error.', stderrLines.join('\n') || page.errorText);
+      // Translators: the end screen's line, over the picture, when the student chose Quit.
+      if (code === 0) showEnd(message('browser page/end screen', 'The tutorial has ended.'), '');
+      // Translators: the end screen's line when an error ended the program; its message follows below it.
+      else showEnd(message('browser page/end screen', 'The tutorial stopped because of an error.'), stderrLines.join('\n') || page.errorText);
     },
   };
 
@@ -348,15 +404,34 @@
   function howToGoOn(offer) {
     const has = new Set(offer);
     const parts = [];
-    if (has.has('Up') && has.has('Down')) parts.push('Up and Down choose');
-    if (has.has('Left') && has.has('Right')) parts.push('Left and Right choose');
-    if (has.has('Digits')) parts.push('type the number, then Enter');
-    else if (has.has('Line')) parts.push('type the line, then Enter');
-    else if (has.has('Enter')) parts.push(has.has('Any') ? 'Enter goes on' : 'Enter to confirm');
-    if (has.has('PgDn')) parts.push('PgDn next page');
-    if (has.has('PgUp')) parts.push('PgUp last page');
-    if (has.has('Home')) parts.push('Home main menu');
-    if (has.has('Any')) parts.push(has.has('Enter') || has.has('Home') || has.has('PgUp') ? 'any other key goes on' : 'any key goes on');
+    // Translators: what a screen reader hears of how to go on from a screen: items of one comma-separated list (the first letter made upper case), each a short clause; the key names stay as they are.
+    if (has.has('Up') && has.has('Down')) parts.push(message('browser page/how to go on', 'Up and Down choose'));
+    // Translators: an item of the list of how to go on (see "Up and Down choose").
+    if (has.has('Left') && has.has('Right')) parts.push(message('browser page/how to go on', 'Left and Right choose'));
+    // Translators: an item of the list of how to go on, where a number is typed.
+    if (has.has('Digits')) parts.push(message('browser page/how to go on', 'type the number, then Enter'));
+    // Translators: an item of the list of how to go on, where a line is typed.
+    else if (has.has('Line')) parts.push(message('browser page/how to go on', 'type the line, then Enter'));
+    else if (has.has('Enter')) {
+      parts.push(has.has('Any')
+        // Translators: an item of the list of how to go on.
+        ? message('browser page/how to go on', 'Enter goes on')
+        // Translators: an item of the list of how to go on, where Enter confirms a choice.
+        : message('browser page/how to go on', 'Enter to confirm'));
+    }
+    // Translators: an item of the list of how to go on.
+    if (has.has('PgDn')) parts.push(message('browser page/how to go on', 'PgDn next page'));
+    // Translators: an item of the list of how to go on.
+    if (has.has('PgUp')) parts.push(message('browser page/how to go on', 'PgUp last page'));
+    // Translators: an item of the list of how to go on.
+    if (has.has('Home')) parts.push(message('browser page/how to go on', 'Home main menu'));
+    if (has.has('Any')) {
+      parts.push(has.has('Enter') || has.has('Home') || has.has('PgUp')
+        // Translators: an item of the list of how to go on, after other keys.
+        ? message('browser page/how to go on', 'any other key goes on')
+        // Translators: an item of the list of how to go on, the only one.
+        : message('browser page/how to go on', 'any key goes on'));
+    }
     const text = parts.join(', ');
     return text.charAt(0).toUpperCase() + text.slice(1);
   }
@@ -470,7 +545,8 @@
     if (chosen) {
       const p = document.createElement('p');
       p.className = 'chosen';
-      p.textContent = 'Selected: ' + chosen + '.';
+      // Translators: the last line of the page's text view: the menu item or answer selected (%s: its name, "2 of 5"), a sentence.
+      p.textContent = message('browser page/screen text', 'Selected: %s.').replace('%s', chosen);
       paragraphs.push(p);
     }
     viewText.replaceChildren(...paragraphs);
@@ -545,7 +621,8 @@
     shownOffer = null;
     const note = document.createElement('p');
     note.className = 'playing';
-    note.textContent = 'Playing\u2026';
+    // Translators: the note in the key bar's place while a picture moves and no key but its controls acts.
+    note.textContent = message('browser page/key bar', 'Playing\u2026');
     if (keybar.contains(document.activeElement)) {
       keyFocusedBeforePlaying = document.activeElement.dataset.key || null;
       canvas.focus();
@@ -580,7 +657,7 @@
     const button = document.createElement('button');
     button.type = 'button';
     button.dataset.key = token;
-    const face = kFaces[token];
+    const face = faces()[token];
     if (face && face[0] !== face[1] && !face[1].startsWith(face[0])) {
       // A symbol on its face: a screen reader reads its name, which is its text.
       const symbol = document.createElement('span');
@@ -612,7 +689,8 @@
     input.type = 'text';
     input.autocomplete = 'off';
     input.spellcheck = false;
-    input.setAttribute('aria-label', 'Text to type');
+    // Translators: the name a screen reader gives the field where a line is typed.
+    input.setAttribute('aria-label', message('browser page/key bar', 'Text to type'));
     const send = document.createElement('button');
     send.type = 'submit';
     send.dataset.key = 'Enter';
@@ -652,7 +730,8 @@
         const pad = document.createElement('div');
         pad.className = 'pad';
         pad.setAttribute('role', 'group');
-        pad.setAttribute('aria-label', 'Number pad');
+        // Translators: the name a screen reader gives the buttons of the digits.
+        pad.setAttribute('aria-label', message('browser page/key bar', 'Number pad'));
         for (const token of kPadKeys) pad.append(keyButton(token));
         pad.append(keyButton('Enter'));  // a number ends with Enter
         buttons.push(pad);
@@ -827,7 +906,11 @@
     const shown = view.classList.toggle('sr-only') === false;
     view.tabIndex = shown ? 0 : -1;
     viewButton.setAttribute('aria-pressed', String(shown));
-    viewButton.textContent = shown ? 'Hide text' : 'Show text';
+    viewButton.textContent = shown
+      // Translators: the page's button that hides the screen's text again (a button about 110 pixels wide).
+      ? message('browser page/tools', 'Hide text')
+      // Translators: the page's button that shows the screen's text under the picture (a button about 110 pixels wide).
+      : message('browser page/tools', 'Show text');
     layout();
   });
 
@@ -1029,7 +1112,8 @@
     onAbort: (what) => {
       page.abort = String(what);
       page.setTone(0);
-      showEnd('The tutorial stopped unexpectedly.', page.abort);
+      // Translators: the end screen's line when the program stopped without an error of its own (the browser's message follows).
+      showEnd(message('browser page/end screen', 'The tutorial stopped unexpectedly.'), page.abort);
     },
   };
 

@@ -127,6 +127,8 @@
       if (!r.ok) throw new Error('locale-' + code + '.mo: ' + r.status);
       return r.arrayBuffer();
     }).then((bytes) => {
+      // The page's own texts from the same catalogue (web/messages.js).
+      if (window.kinetraMessages) window.kinetraMessages.load(bytes);
       module.FS.mkdirTree('/data/locale/' + code);
       module.FS.writeFile('/data/locale/' + code + '/kinetra.mo', new Uint8Array(bytes));
     }).catch((error) => {

@@ -5,6 +5,7 @@
 'use strict';
 
 (function () {
+  const message = window.message || ((context, english) => english);  // web/messages.js
   const kStorageKey = 'kinetra.predictions';
   const page = window.kinetra;
   const tools = document.getElementById('tools');
@@ -32,16 +33,25 @@
   button.type = 'button';
   button.id = 'predictions';
   function show() {
-    button.textContent = on ? 'Predictions on' : 'Predictions off';
+    button.textContent = on
+      // Translators: the page's predictions button while they are on (a button about 130 pixels wide).
+      ? message('browser page/tools', 'Predictions on')
+      // Translators: the page's predictions button while they are off.
+      : message('browser page/tools', 'Predictions off');
     button.setAttribute('aria-pressed', on ? 'true' : 'false');
-    button.title = 'A prediction before each moving picture; a change counts from the next start ' +
-                   '(P on the main menu switches it at once)';
+    // Translators: the predictions button's tooltip: one sentence, no limit of room.
+    button.title = message('browser page/tools', 'A prediction before each moving picture; a change counts from the next start ' +
+                   '(P on the main menu switches it at once)');
   }
   button.addEventListener('click', () => {
     on = !on;
     store(on);
     show();
-    page.announce(on ? 'Predictions on from the next start' : 'Predictions off from the next start');
+    page.announce(on
+      // Translators: announced when the predictions button switches them on.
+      ? message('browser page/tools', 'Predictions on from the next start')
+      // Translators: announced when the predictions button switches them off.
+      : message('browser page/tools', 'Predictions off from the next start'));
   });
   show();
   tools.prepend(button);

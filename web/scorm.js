@@ -18,6 +18,7 @@
 'use strict';
 
 (function () {
+  const message = window.message || ((context, english) => english);  // web/messages.js
   const kProblems = 16;
   // The pass mark when the platform gives none: the package sets it when it is
   // built (<meta name="kinetra-mastery-score">), the plain page has 75.
@@ -466,9 +467,13 @@
 
   // Read at the end of the program, which ends the platform's session: a
   // reload would start no new one (a run-time takes one LMSInitialize a launch).
-  const kSessionOver = 'Your progress is saved. To go on, close this activity and open it again from the course page.';
-  const kNotStarted = 'Your course did not start a session for this activity, so what you do here is not recorded. ' +
-                      'Close this activity and open it again from the course page.';
+  // In the language of the tutorial, asked when said (the catalogue comes
+  // after this script has run).
+  // Translators: the classroom package's end screen, under "The tutorial has ended.", when the learning platform has saved the student's progress: two sentences, no limit of room.
+  const kSessionOver = () => message('browser page/classroom package', 'Your progress is saved. To go on, close this activity and open it again from the course page.');
+  // Translators: the notice over the classroom package's page when the learning platform started no session: what the student does is not recorded. No limit of room.
+  const kNotStarted = () => message('browser page/classroom package', 'Your course did not start a session for this activity, so what you do here is not recorded. ' +
+                      'Close this activity and open it again from the course page.');
 
   // The mastery score the package was built with, or the default.
   function builtMasteryScore() {
@@ -499,7 +504,7 @@
     }
     if (!call('LMSInitialize', '')) {
       warn('the platform did not start the session; progress is not reported');
-      if (window.kinetra) window.kinetra.notice(kNotStarted);
+      if (window.kinetra) window.kinetra.notice(kNotStarted());
       return;
     }
     running = true;
@@ -553,7 +558,7 @@
     page.progressListeners.push(listen);
     if (!Array.isArray(page.endListeners)) page.endListeners = [];
     page.endListeners.push(finish);
-    page.endNotice = kSessionOver;
+    page.endNotice = kSessionOver();
   } else if (running) {
     warn('the tutorial page is missing (web/kinetra-page.js before web/scorm.js)');
   }

@@ -9,6 +9,7 @@
 'use strict';
 
 (function () {
+  const message = window.message || ((context, english) => english);  // web/messages.js
   const page = window.kinetra;
   if (!page || typeof page.press !== 'function') return;
   const controls = document.getElementById('controls');
@@ -17,7 +18,8 @@
   const box = document.createElement('div');
   box.id = 'settings';
   box.setAttribute('role', 'group');
-  box.setAttribute('aria-label', 'Picture settings');
+  // Translators: the name a screen reader gives the picture settings' buttons under the picture.
+  box.setAttribute('aria-label', message('browser page/picture settings', 'Picture settings'));
   box.hidden = true;
   keybar.after(box);
 
@@ -65,9 +67,18 @@
   }
 
   function showFinishedPicture() {
-    const settings = button('Settings', 'Settings of the picture', () => press('S'));
-    const vectors = button('Vectors', 'Show or hide the vectors and their values', () => press('V'));
-    const graph = button('Graph', 'Show or hide the graph', () => press('G'));
+    // Translators: the button under a finished picture that opens its settings (the S key): one short word, about 100 pixels.
+    const settings = button(message('browser page/picture settings', 'Settings'),
+      // Translators: the name a screen reader gives the Settings button.
+      message('browser page/picture settings', 'Settings of the picture'), () => press('S'));
+    // Translators: the button under a finished picture that shows or hides its vectors (the V key): one short word.
+    const vectors = button(message('browser page/picture settings', 'Vectors'),
+      // Translators: the name a screen reader gives the Vectors button.
+      message('browser page/picture settings', 'Show or hide the vectors and their values'), () => press('V'));
+    // Translators: the button under a finished picture that shows or hides its graph (the G key): one short word.
+    const graph = button(message('browser page/picture settings', 'Graph'),
+      // Translators: the name a screen reader gives the Graph button.
+      message('browser page/picture settings', 'Show or hide the graph'), () => press('G'));
     box.replaceChildren(settings, vectors, graph);
     box.hidden = false;
   }
@@ -83,12 +94,20 @@
         pending = { index, key };
         step();
       };
-      row.append(button('\u2212', 'Less: ' + s.spoken, change('Left')), value,
-                 button('+', 'More: ' + s.spoken, change('Right')));
+      // Translators: the name a screen reader gives a setting's minus button; %s is the setting as spoken ("the slope, 30 degrees").
+      row.append(button('\u2212', message('browser page/picture settings', 'Less: %s').replace('%s', s.spoken), change('Left')), value,
+                 // Translators: the name a screen reader gives a setting's plus button; %s is the setting as spoken.
+                 button('+', message('browser page/picture settings', 'More: %s').replace('%s', s.spoken), change('Right')));
       return row;
     });
-    const play = button('Play', 'Play the picture again with these values', () => press('Enter'));
-    const close = button('Close', 'Close the settings, keeping the values', () => press('Esc'));
+    // Translators: the settings' button that plays the picture again with the values chosen (Enter): one short word.
+    const play = button(message('browser page/picture settings', 'Play'),
+      // Translators: the name a screen reader gives the Play button.
+      message('browser page/picture settings', 'Play the picture again with these values'), () => press('Enter'));
+    // Translators: the settings' button that closes them (Esc): one short word.
+    const close = button(message('browser page/picture settings', 'Close'),
+      // Translators: the name a screen reader gives the Close button.
+      message('browser page/picture settings', 'Close the settings, keeping the values'), () => press('Esc'));
     const actions = document.createElement('div');
     actions.className = 'setting-actions';
     actions.append(play, close);

@@ -6,6 +6,7 @@
 'use strict';
 
 (function () {
+  const message = window.message || ((context, english) => english);  // web/messages.js
   const page = window.kinetra;
   const button = document.getElementById('read-aloud');
   if (!page || !button) return;
@@ -27,7 +28,11 @@
 
   function show() {
     button.setAttribute('aria-pressed', String(on));
-    button.textContent = on ? 'Read aloud: on' : 'Read aloud';
+    button.textContent = on
+      // Translators: the page's Read aloud button while it is on (a button about 110 pixels wide).
+      ? message('browser page/tools', 'Read aloud: on')
+      // Translators: the page's button that has the screen's text spoken (a button about 110 pixels wide).
+      : message('browser page/tools', 'Read aloud');
   }
 
   if (!synth) button.hidden = true;

@@ -31,6 +31,7 @@
 #include "device/data_dir.h"
 #include "device/end_signals.h"
 #include "device/file_system.h"
+#include "device/messages.h"
 #include "device/shown_text.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -47,54 +48,68 @@ constexpr int kUsageError = 2;
 // (a device such as /dev/zero, or the wrong file).
 constexpr std::streamsize kMaxKeyFileBytes = 1 << 20;
 
-constexpr const char* kHelp =
-    "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
-    "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
-    "                        [--realtime] [--predict] [--high-contrast]\n"
-    "                        [--log-reading] [--lang CODE]\n"
-    "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
-    "from a script.\n"
-    "\n"
-    "Options (a value may also follow '=', as in --data=DIR):\n"
-    "  --data DIR         read the tutorial's files from DIR\n"
-    "  --keys FILE        read the key script from FILE\n"
-    "  --key-script TEXT  the key script itself, e.g. \"Space Down Enter\"\n"
-    "  --snap-dir DIR     write the screen at every wait for input: NNNN.png, and\n"
-    "                     for text screens NNNN.txt and NNNN.attr\n"
-    "  --frames-dir DIR   write the screen at every delay: WWWW-FFFFF.png\n"
-    "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
-    "  --realtime         wait out the delays instead of using the virtual clock\n"
-    "  --predict          ask a prediction before each lesson's moving picture\n"
-    "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
-    "  --log-reading      log also what a reader hears in full: \"read\" lines and\n"
-    "                     the \"full\" form of announcements\n"
-    "  --lang CODE        speak the language CODE (es, en, ...) whatever the locale\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "A key script is key tokens separated by blanks, in any case (Enter Esc PgUp\n"
-    "PgDn Home End Up Down Left Right Ins Del Backspace Tab Space F1..F10 KP0..KP9\n"
-    "Ctrl+H Ctrl+M Ctrl+[ Alt+A..Alt+Z, and Return, Escape, PageUp, PageDown,\n"
-    "Insert, Delete; a single character; type:TEXT, early:TOKEN, pause:MS), with #\n"
-    "comments, in UTF-8; see kinetra-headless(1).\n"
-    "While a picture moves, Space or P pauses it, - slows it down, + speeds it up;\n"
-    "R replays a finished picture.\n"
-    "Paths are taken from the directory the runner was started in.\n"
-    "\n"
-    "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
-    "are read from the --data directory; without --data, from the directory the\n"
-    "runner was started in if the driver is there, else from share/kinetra under\n"
-    "the prefix the runner is installed in (/usr/share/kinetra from the Debian\n"
-    "package). Where the driver is missing the runner says so on standard error.\n"
-    "\n"
-    "Exit codes:\n"
-    "  0    the program ended through Quit\n"
-    "  1    graphics mode could not be entered\n"
-    "  2    a bad option or key script, an output that cannot be written, or a\n"
-    "       missing data file (Runtime error 2)\n"
-    "  3    the key script ran out while the program waited for a key\n"
-    "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
+// The help, in the language in force.
+void ShowHelp() {
+  // Translators: kinetra-headless --help, on standard output: lines of at
+  // most 79 columns; keep the options, their values (DIR, FILE, TEXT, CODE),
+  // the key tokens, the file names and the log's words ("read", "full") as
+  // they are, and the options' descriptions lined up in their column.
+  const std::string help = device::DeviceMessage(
+      "kinetra-headless/--help",
+      "Usage: kinetra-headless [--data DIR] [--keys FILE | --key-script TEXT]\n"
+      "                        [--snap-dir DIR] [--frames-dir DIR] [--log FILE]\n"
+      "                        [--realtime] [--predict] [--high-contrast]\n"
+      "                        [--log-reading] [--lang CODE]\n"
+      "Runs the Kinetra tutorial without a window, on a virtual clock, with its keys\n"
+      "from a script.\n"
+      "\n"
+      "Options (a value may also follow '=', as in --data=DIR):\n"
+      "  --data DIR         read the tutorial's files from DIR\n"
+      "  --keys FILE        read the key script from FILE\n"
+      "  --key-script TEXT  the key script itself, e.g. \"Space Down Enter\"\n"
+      "  --snap-dir DIR     write the screen at every wait for input: NNNN.png, and\n"
+      "                     for text screens NNNN.txt and NNNN.attr\n"
+      "  --frames-dir DIR   write the screen at every delay: WWWW-FFFFF.png\n"
+      "  --log FILE         write a JSON-lines log of tones, delays, waits and keys\n"
+      "  --realtime         wait out the delays instead of using the virtual clock\n"
+      "  --predict          ask a prediction before each lesson's moving picture\n"
+      "  --high-contrast    draw the snapshots and frames in the high-contrast palette\n"
+      "  --log-reading      log also what a reader hears in full: \"read\" lines and\n"
+      "                     the \"full\" form of announcements\n"
+      "  --lang CODE        speak the language CODE (es, en, ...) whatever the locale\n"
+      "  --help             show this help and exit\n"
+      "  --version          show the version and exit\n"
+      "\n"
+      "A key script is key tokens separated by blanks, in any case (Enter Esc PgUp\n"
+      "PgDn Home End Up Down Left Right Ins Del Backspace Tab Space F1..F10 KP0..KP9\n"
+      "Ctrl+H Ctrl+M Ctrl+[ Alt+A..Alt+Z, and Return, Escape, PageUp, PageDown,\n"
+      "Insert, Delete; a single character; type:TEXT, early:TOKEN, pause:MS), with #\n"
+      "comments, in UTF-8; see kinetra-headless(1).\n"
+      "While a picture moves, Space or P pauses it, - slows it down, + speeds it up;\n"
+      "R replays a finished picture.\n"
+      "Paths are taken from the directory the runner was started in.\n"
+      "\n"
+      "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
+      "are read from the --data directory; without --data, from the directory the\n"
+      "runner was started in if the driver is there, else from share/kinetra under\n"
+      "the prefix the runner is installed in (/usr/share/kinetra from the Debian\n"
+      "package). Where the driver is missing the runner says so on standard error.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0    the program ended through Quit\n"
+      "  1    graphics mode could not be entered\n"
+      "  2    a bad option or key script, an output that cannot be written, or a\n"
+      "       missing data file (Runtime error 2)\n"
+      "  3    the key script ran out while the program waited for a key\n"
+      "  106  a malformed number in a data file (Runtime error 106)\n"
+      "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n");
+  // Translators: the last lines of --help, on standard output: the first %s
+  // is where bugs are reported, the second the home page (web addresses).
+  const std::string reports = device::FillIn(
+      device::DeviceMessage("--help/reports", "\nReport bugs to <%s>.\nHome page: <%s>\n"),
+      {KINETRA_BUG_REPORTS, KINETRA_HOMEPAGE});
+  std::cout << help << reports;
+}
 
 int Fail(const std::string& message) {
   std::cerr << "kinetra-headless: " << message << '\n';
@@ -204,6 +219,37 @@ std::string OutputDirectory(const std::string& dir, const char* what, std::strin
   return device::Utf8FromPath(absolute);
 }
 
+// The data installed beside the runner (share/kinetra under the prefix of
+// its bin/; on Windows, the data folder beside it), where there is one.
+fs::path InstalledData() {
+  fs::path installed;
+  std::error_code ignored;
+#ifdef _WIN32
+  // The data folder beside the runner, as the zip and the installer lay it out.
+  static wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+  if (length > 0 && length < sizeof path / sizeof path[0])
+    installed = fs::path(path).parent_path() / "data";
+#else
+  const fs::path executable = fs::read_symlink("/proc/self/exe", ignored);
+  if (!executable.empty()) installed = device::InstalledDataDir(executable, 1);
+#endif
+  return installed;
+}
+
+// --help: the help in the language of --lang or the locale, read from the
+// data directory the runner would settle on (entered, and nothing said).
+int HelpInLanguage(const std::string& dataDir, const std::optional<std::string>& language) {
+  std::error_code error;
+  const fs::path start = fs::current_path(error);
+  const device::DataDirChoice data = device::ChooseDataDir(
+      device::PathFromUtf8(dataDir), start, dataDir.empty() ? InstalledData() : fs::path());
+  if (data.dir != start) fs::current_path(data.dir, error);
+  StartInLanguage(language ? &*language : nullptr);
+  ShowHelp();
+  return 0;
+}
+
 int Main(int argc, const char* const* argv) {
   std::string dataDir, keysFile, keyScript, snapDir, logFile, framesDir;
   bool haveKeysFile = false, haveKeyScript = false, realtime = false, predict = false,
@@ -224,6 +270,7 @@ int Main(int argc, const char* const* argv) {
                                                      {"--version", false}};
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
   std::optional<std::string> language;
+  bool help = false;
   for (const device::GivenOption& option : line.options) {
     const std::string_view name = option.name;
     if (name == "--data") {
@@ -251,13 +298,13 @@ int Main(int argc, const char* const* argv) {
     } else if (name == "--lang") {
       language = option.value;
     } else if (name == "--help" || name == "-h") {
-      std::cout << kHelp;
-      return 0;
-    } else if (name == "--version") {
+      help = true;
+    } else if (name == "--version" && !help) {
       std::cout << "kinetra-headless " KINETRA_VERSION "\n" KINETRA_VERSION_NOTICE;
       return 0;
     }
   }
+  if (help) return HelpInLanguage(dataDir, language);
   if (!line.error.empty())
     return Fail(line.error + (line.unknown ? " (kinetra-headless --help lists them)" : ""));
   if (haveKeysFile && haveKeyScript) return Fail("give either --keys or --key-script, not both");
@@ -304,23 +351,7 @@ int Main(int argc, const char* const* argv) {
       }
     };
   }
-  // Without --data: the start directory, else the data installed beside the
-  // runner (share/kinetra under the prefix of its bin/; on Windows, the data
-  // folder beside it).
-  fs::path installed;
-  if (dataDir.empty()) {
-    std::error_code ignored;
-#ifdef _WIN32
-    // The data folder beside the runner, as the zip and the installer lay it out.
-    static wchar_t path[32768];
-    const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
-    if (length > 0 && length < sizeof path / sizeof path[0])
-      installed = fs::path(path).parent_path() / "data";
-#else
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ignored);
-    if (!executable.empty()) installed = device::InstalledDataDir(executable, 1);
-#endif
-  }
+  const fs::path installed = dataDir.empty() ? InstalledData() : fs::path();
   const fs::path start = fs::current_path(error);
   const device::DataDirChoice data =
       device::ChooseDataDir(device::PathFromUtf8(dataDir), start, installed);
@@ -330,9 +361,10 @@ int Main(int argc, const char* const* argv) {
       return Fail("cannot enter data directory '" +
                   device::ShownText(device::Utf8FromPath(data.dir)) + "': " + error.message());
   }
-  if (!data.notice.empty()) std::cerr << "kinetra-headless: " << data.notice << '\n';
-
+  // The language is read from the data directory; the notices are said in it.
   const std::string notice = StartInLanguage(language ? &*language : nullptr);
+  const std::string dataNotice = device::DataDirNotice(data);
+  if (!dataNotice.empty()) std::cerr << "kinetra-headless: " << dataNotice << '\n';
   if (!notice.empty()) std::cerr << "kinetra-headless: " << notice << '\n';
   SetPredictionsOn(predict);
   device::headless::HeadlessHost host(std::move(config));

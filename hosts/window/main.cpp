@@ -21,6 +21,7 @@
 #include "device/end_signals.h"
 #include "device/file_system.h"
 #include "device/host/host.h"
+#include "device/messages.h"
 #include "device/runtime_internal.h"
 #include "device/shown_text.h"
 #include "hosts/window/console.h"
@@ -43,48 +44,64 @@ constexpr std::uint32_t kIcon[kIconSize * kIconSize] = {
 
 constexpr int kUsageError = 2;
 
-constexpr const char* kHelp =
-    "Usage: kinetra [--fullscreen] [--data DIR]\n"
-    "               [--renderer software|accelerated|auto] [--high-contrast]\n"
-    "               [--predict] [--lang CODE]\n"
-    "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
-    "rigid bodies, with animated examples and sixteen problems.\n"
-    "\n"
-    "Options (a value may also follow '=', as in --data=DIR):\n"
-    "  --data DIR    read the tutorial's files from DIR\n"
-    "  --fullscreen  start full screen (F11 or Alt+Enter switches back)\n"
-    "  --renderer software|accelerated|auto\n"
-    "                draw straight into the window, or through the GPU; auto, the\n"
-    "                default: the GPU where the display has one (OpenGL that renders\n"
-    "                on the CPU counts as none); the choice is logged at start-up\n"
-    "  --high-contrast\n"
-    "                show the screens in the high-contrast palette, in which every\n"
-    "                text meets a contrast of 4.5:1 with its background\n"
-    "  --predict     ask a prediction before each lesson's moving picture (P on the\n"
-    "                main menu switches it on and off)\n"
-    "  --lang CODE   speak the language CODE (es, en, ...) whatever the locale\n"
-    "                (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); L on the main menu\n"
-    "                changes it\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "\n"
-    "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
-    "are read from the --data directory; without --data, from the directory the\n"
-    "program was started in if the driver is there, else from share/kinetra under\n"
-    "the prefix the program is installed in (/usr/share/kinetra from the Debian\n"
-    "package). Where the driver is missing the program says so on standard error\n"
-    "and asks for the directory.\n"
-    "\n"
-    "Exit codes:\n"
-    "  0    the user chose Quit or closed the window\n"
-    "  1    no display, the display was lost, or graphics mode could not be entered\n"
-    "  2    a bad option, or a missing data file (Runtime error 2)\n"
-    "  106  a malformed number in a data file (Runtime error 106)\n"
-    "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n" KINETRA_HELP_REPORTS;
+// The help, in the language in force.
+void ShowHelp() {
+  // Translators: kinetra --help, on standard output: lines of at most 79
+  // columns; keep the options, their values (DIR, CODE, software|accelerated|
+  // auto), the key names and the file names as they are, and the options'
+  // descriptions lined up in their column.
+  const std::string help = device::DeviceMessage(
+      "kinetra/--help",
+      "Usage: kinetra [--fullscreen] [--data DIR]\n"
+      "               [--renderer software|accelerated|auto] [--high-contrast]\n"
+      "               [--predict] [--lang CODE]\n"
+      "A self-paced tutorial on classical mechanics: Newton's laws, rotation and\n"
+      "rigid bodies, with animated examples and sixteen problems.\n"
+      "\n"
+      "Options (a value may also follow '=', as in --data=DIR):\n"
+      "  --data DIR    read the tutorial's files from DIR\n"
+      "  --fullscreen  start full screen (F11 or Alt+Enter switches back)\n"
+      "  --renderer software|accelerated|auto\n"
+      "                draw straight into the window, or through the GPU; auto, the\n"
+      "                default: the GPU where the display has one (OpenGL that renders\n"
+      "                on the CPU counts as none); the choice is logged at start-up\n"
+      "  --high-contrast\n"
+      "                show the screens in the high-contrast palette, in which every\n"
+      "                text meets a contrast of 4.5:1 with its background\n"
+      "  --predict     ask a prediction before each lesson's moving picture (P on the\n"
+      "                main menu switches it on and off)\n"
+      "  --lang CODE   speak the language CODE (es, en, ...) whatever the locale\n"
+      "                (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); L on the main menu\n"
+      "                changes it\n"
+      "  --help        show this help and exit\n"
+      "  --version     show the version and exit\n"
+      "\n"
+      "Data directory: the graphics driver VGA16.DRV, the fonts and the text files\n"
+      "are read from the --data directory; without --data, from the directory the\n"
+      "program was started in if the driver is there, else from share/kinetra under\n"
+      "the prefix the program is installed in (/usr/share/kinetra from the Debian\n"
+      "package). Where the driver is missing the program says so on standard error\n"
+      "and asks for the directory.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0    the user chose Quit or closed the window\n"
+      "  1    no display, the display was lost, or graphics mode could not be entered\n"
+      "  2    a bad option, or a missing data file (Runtime error 2)\n"
+      "  106  a malformed number in a data file (Runtime error 106)\n"
+      "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (128 + its number)\n");
+  // Translators: the last lines of --help, on standard output: the first %s
+  // is where bugs are reported, the second the home page (web addresses).
+  const std::string reports = device::FillIn(
+      device::DeviceMessage("--help/reports", "\nReport bugs to <%s>.\nHome page: <%s>\n"),
+      {KINETRA_BUG_REPORTS, KINETRA_HOMEPAGE});
+  std::fputs(help.c_str(), stdout);
+  std::fputs(reports.c_str(), stdout);
+}
 
 struct Options {
   bool fullscreen = false;
   bool predict = false;
+  bool help = false;                    // --help: the help is shown in the language chosen
   std::optional<std::string> language;  // --lang's code; none: the locale's
   std::string dataDir;                  // empty: the start directory
   window::RendererOption renderer = window::RendererOption::Automatic;
@@ -100,9 +117,8 @@ int ReadOptions(int argc, const char* const* argv, Options& options) {
   const device::CommandLine line = device::ParseCommandLine(argc, argv, kOptions);
   for (const device::GivenOption& option : line.options) {
     if (option.name == "--help" || option.name == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (option.name == "--version") {
+      options.help = true;
+    } else if (option.name == "--version" && !options.help) {
       std::fputs("kinetra " KINETRA_VERSION "\n" KINETRA_VERSION_NOTICE, stdout);
       return 0;
     } else if (option.name == "--predict") {
@@ -117,15 +133,15 @@ int ReadOptions(int argc, const char* const* argv, Options& options) {
       options.dataDir = option.value;
     } else if (option.name == "--renderer") {
       const auto renderer = window::ParseRendererOption(option.value);
-      if (!renderer) {
+      if (!renderer && !options.help) {
         window::SayToUser("--renderer takes software, accelerated or auto, not '" +
                           device::ShownText(option.value) + "'");
         return kUsageError;
       }
-      options.renderer = *renderer;
+      if (renderer) options.renderer = *renderer;
     }
   }
-  if (!line.error.empty()) {
+  if (!line.error.empty() && !options.help) {
     window::SayToUser(line.error + (line.unknown ? " (kinetra --help lists them)" : ""));
     return kUsageError;
   }
@@ -174,15 +190,21 @@ int Main(int argc, const char* const* argv) {
       device::ChooseDataDir(device::PathFromUtf8(options.dataDir), start, installed);
   if (data.dir != start) {
     fs::current_path(data.dir, error);
-    if (error) {
+    if (error && !options.help) {
       window::SayToUser("cannot enter data directory '" +
                         device::ShownText(device::Utf8FromPath(data.dir)) +
                         "': " + error.message());
       return kUsageError;
     }
   }
-  if (!data.notice.empty()) std::fprintf(stderr, "kinetra: %s\n", data.notice.c_str());
+  // The language is read from the data directory; the notices are said in it.
   const std::string notice = StartInLanguage(options.language ? &*options.language : nullptr);
+  if (options.help) {
+    ShowHelp();
+    return 0;
+  }
+  const std::string dataNotice = device::DataDirNotice(data);
+  if (!dataNotice.empty()) std::fprintf(stderr, "kinetra: %s\n", dataNotice.c_str());
   if (!notice.empty()) std::fprintf(stderr, "kinetra: %s\n", notice.c_str());
   device::CatchEndSignals("kinetra");
   int code;

@@ -49,4 +49,22 @@ expect lang-xx en -- --lang xx
 if ! grep -q "no catalogue for the language 'xx'" "$work/lang-xx.err"; then
   echo "lang-xx: no notice on standard error:"; cat "$work/lang-xx.err"; status=1
 fi
+# --help in the language of --lang or the locale, read from the data
+# directory; in English exactly as without a catalogue.
+help() { (cd "$root/data" && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" --help); }
+english=$(cd "$work" && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$runner" --help)
+for how in "--lang es" "LANG=es_ES.UTF-8"; do
+  case $how in
+    --*) text=$(help "$runner" $how) ;;
+    *) text=$(help $how "$runner") ;;
+  esac
+  if ! grep -q '^Uso: kinetra-headless' <<<"$text" || ! grep -q 'Error de ejecución 106' <<<"$text"; then
+    echo "help ($how): not in Spanish:"; echo "$text" | head -5; status=1
+  else
+    echo "help ($how): es"
+  fi
+done
+if [ "$(help "$runner" --lang en)" != "$english" ] || ! grep -q '^Usage: kinetra-headless' <<<"$english"; then
+  echo "help (--lang en): not the English help"; status=1
+fi
 exit $status

@@ -45,7 +45,14 @@ async function visit(browser, { url, locale, platform, storage }) {
   const text = await menuText(page);
   const lang = await page.evaluate(() => document.documentElement.lang);
   const selector = await page.$$eval('#language option', (os) => os.map((o) => [o.value, o.textContent, o.selected]));
-  return { context, page, text, lang, fetched, selector };
+  // The page's own texts: its tool buttons, a key bar's button, the heading.
+  const tools = await page.evaluate(() => ({
+    showText: document.getElementById('show-view').textContent,
+    restart: document.getElementById('restart').textContent,
+    keybar: document.getElementById('keybar').getAttribute('aria-label'),
+    enterGoesOn: window.message('browser page/how to go on', 'Enter goes on'),
+  }));
+  return { context, page, text, lang, fetched, selector, tools };
 }
 
 async function main() {
@@ -78,6 +85,11 @@ async function main() {
       if (v.lang !== c.want) fail(`${c.what}: the page's lang is ${v.lang}, not ${c.want}`);
       if (c.want === 'es' && !spanish) fail(`${c.what}: the menu is not in Spanish:\n${v.text}`);
       if (c.want === 'en' && !english) fail(`${c.what}: the menu is not in English:\n${v.text}`);
+      const wantTools = c.want === 'es'
+        ? { showText: 'Mostrar texto', restart: 'Empezar de nuevo', keybar: 'Teclas de esta pantalla', enterGoesOn: 'Enter continúa' }
+        : { showText: 'Show text', restart: 'Start again', keybar: 'Keys for this screen', enterGoesOn: 'Enter goes on' };
+      if (JSON.stringify(v.tools) !== JSON.stringify(wantTools))
+        fail(`${c.what}: the page's own texts are ${JSON.stringify(v.tools)}, not ${JSON.stringify(wantTools)}`);
       const wantFetched = c.want === 'es' ? ['locale-es.mo'] : [];
       if (JSON.stringify(v.fetched) !== JSON.stringify(wantFetched))
         fail(`${c.what}: fetched ${JSON.stringify(v.fetched)}, not ${JSON.stringify(wantFetched)}`);
