@@ -27,6 +27,17 @@ if iostream=$(grep -E 'basic_ostream|basic_istream|basic_streambuf|ios_base' \
     "$(echo "$iostream" | head -1 | cut -d: -f2-)); write with stdio instead" >&2
   exit 1
 fi
+# Asyncify instruments only the functions of hosts/web/asyncify_only.txt: every
+# function that can reach a sleep (emscripten_sleep, the key wait) by the wasm's
+# call graph, an indirect call reaching every function of its type in the table.
+# A function left out would fail at its first Delay in the browser: the build
+# fails instead, and tools/asyncify_list.py --write makes the list again.
+if ! python3 "$root/tools/asyncify_list.py" "$build"/hosts/web/kinetra.wasm \
+  "$build"/hosts/web/kinetra.js.symbols --check; then
+  echo "web: make the list again: python3 tools/asyncify_list.py $build/hosts/web/kinetra.wasm" \
+    "$build/hosts/web/kinetra.js.symbols --write hosts/web/asyncify_only.txt, and build again" >&2
+  exit 1
+fi
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
