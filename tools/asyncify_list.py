@@ -7,7 +7,8 @@ instruments nearly every function, because any indirect call might sleep. This
 tool reads a built kinetra.wasm (with wasm-dis) and its symbol map, and follows
 the calls back from the imports that sleep (emscripten_sleep and the key wait):
 a direct call to a function that can sleep can sleep; an indirect call can
-reach any function in the table of its type; an exception-catching `invoke_*`
+reach any function in the table of its type (but for operator new's call of
+the new handler, when nothing sets one); an exception-catching `invoke_*`
 import calls any function in the table of its type (less the first argument).
 
     asyncify_list.py WASM SYMBOLS --write LIST   writes the list (sorted)
@@ -103,6 +104,10 @@ def analyse(text, symbols):
             m = re.search(r"global\.set \$(\S+)", body)
             state = m.group(1) if m else None
     invokes = {fid for fid in imports if "invoke_" in name[fid]}
+    plain = {fid: unescape(n) for fid, n in name.items()}
+    allocators = {fid for fid, n in plain.items()
+                  if n.startswith(("operator new(", "std::__2::__libcpp_allocate("))}
+    new_handler_set = any("set_new_handler" in n for n in plain.values())
     for body in bodies:
         fid = body.split(None, 1)[0]
         for m in re.finditer(r"\((?:return_)?call \$([^\s()]+)(\s*\(i32\.const (-?\d+)\))?", body):
@@ -116,6 +121,8 @@ def analyse(text, symbols):
             calls[fid].add(callee)
         for t in re.findall(r"call_indirect (?:\$\S+ )?\(type \$(\S+)\)", body):
             p, r = types[t]
+            if not p and not r and fid in allocators and not new_handler_set:
+                continue  # operator new's new handler: none while nothing sets one
             calls[fid] |= table_by_sig.get((tuple(p), tuple(r)), set())
         if state and re.search(r"global\.get \$" + re.escape(state) + r"\b", body):
             state_readers.add(fid)
