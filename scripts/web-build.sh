@@ -78,9 +78,9 @@ echo "web: bundle in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
 # own), every file of the site counted, a language's catalogue as well. The
 # goal is kinetra.wasm within 400 KB and the site within 200 KB; with the
 # picture settings, the catalogue and the readers' texts the build stands at
-# about 686 KB and 317 KB (docs/performance.md), so the budget holds it there,
+# about 584 KB and 300 KB (docs/performance.md), so the budget holds it there,
 # a few KB over, until it is brought down, and fails on any further growth.
-wasm_budget=${KINETRA_WASM_BUDGET:-692000} site_budget=${KINETRA_SITE_BUDGET:-322000}
+wasm_budget=${KINETRA_WASM_BUDGET:-590000} site_budget=${KINETRA_SITE_BUDGET:-305000}
 wasm_bytes=$(stat -c %s "$site"/kinetra.wasm)
 site_gz=0
 for f in "$site"/*; do site_gz=$((site_gz + $(gzip -9c "$f" | wc -c))); done

@@ -9,7 +9,9 @@ the calls back from the imports that sleep (emscripten_sleep and the key wait):
 a direct call to a function that can sleep can sleep; an indirect call can
 reach any function in the table of its type (but for operator new's call of
 the new handler, when nothing sets one); an exception-catching `invoke_*`
-import calls any function in the table of its type (less the first argument).
+import calls the function its first argument names when that is a constant
+(in a function binaryen merged, a parameter every caller passes a constant
+for), else any function in the table of its type (less the first argument).
 
     asyncify_list.py WASM SYMBOLS --write LIST   writes the list (sorted)
     asyncify_list.py WASM SYMBOLS --check        fails if a function that can
@@ -55,6 +57,25 @@ def entry(name):
     if not balanced(name):
         return re.sub(r"[^A-Za-z0-9_:~$]+", "*", name)
     return re.sub(r"[.#?]", "*", name)
+
+
+def call_args(body, start):
+    """The operands (as text) of the call whose "(" is at body[start]."""
+    args, depth, begin = [], 0, None
+    for i in range(start, len(body)):
+        c = body[i]
+        if c == "(":
+            depth += 1
+            if depth == 2:
+                begin = i
+        elif c == ")":
+            depth -= 1
+            if depth == 1 and begin is not None:
+                args.append(body[begin:i + 1])
+                begin = None
+            elif depth == 0:
+                return args
+    return args
 
 
 def read_module(wasm):
@@ -108,6 +129,21 @@ def analyse(text, symbols):
     allocators = {fid for fid, n in plain.items()
                   if n.startswith(("operator new(", "std::__2::__libcpp_allocate("))}
     new_handler_set = any("set_new_handler" in n for n in plain.values())
+    # binaryen's merged functions (byn$mgfn-shared$...) take what differed
+    # between the functions merged as parameters: a function pointer they
+    # invoke is one of the constants their callers pass.
+    merged = {fid for fid, n in name.items() if n.startswith("byn$mgfn-shared$") and fid not in all_table}
+    passed = {}  # (merged function, parameter) -> table indices, None if not all constant
+    for body in bodies:
+        for m in re.finditer(r"\((?:return_)?call \$([^\s()]+)", body):
+            if m.group(1) in merged:
+                for k, arg in enumerate(call_args(body, m.start())):
+                    c = re.fullmatch(r"\(i32\.const (-?\d+)\)", arg)
+                    key = (m.group(1), k)
+                    if c and passed.get(key, ()) is not None:
+                        passed.setdefault(key, set()).add(int(c.group(1)) & 0xFFFFFFFF)
+                    else:
+                        passed[key] = None
     for body in bodies:
         fid = body.split(None, 1)[0]
         for m in re.finditer(r"\((?:return_)?call \$([^\s()]+)(\s*\(i32\.const (-?\d+)\))?", body):
@@ -118,6 +154,13 @@ def analyse(text, symbols):
                 if target:
                     calls[fid].add(target)
                 continue
+            if callee in invokes and fid in merged:
+                args = call_args(body, m.start())
+                k = re.fullmatch(r"\(local\.get \$(\d+)\)", args[0]) if args else None
+                known = passed.get((fid, int(k.group(1)))) if k else None
+                if known is not None and int(k.group(1)) < len(sig[fid][0]):
+                    calls[fid] |= {slot[t] for t in known if t in slot}
+                    continue
             calls[fid].add(callee)
         for t in re.findall(r"call_indirect (?:\$\S+ )?\(type \$(\S+)\)", body):
             p, r = types[t]
