@@ -27,6 +27,17 @@ if iostream=$(grep -E 'basic_ostream|basic_istream|basic_streambuf|ios_base' \
     "$(echo "$iostream" | head -1 | cut -d: -f2-)); write with stdio instead" >&2
   exit 1
 fi
+# Asyncify instruments only the functions of hosts/web/asyncify_only.txt: every
+# function that can reach a sleep (emscripten_sleep, the key wait) by the wasm's
+# call graph, an indirect call reaching every function of its type in the table.
+# A function left out would fail at its first Delay in the browser: the build
+# fails instead, and tools/asyncify_list.py --write makes the list again.
+if ! python3 "$root/tools/asyncify_list.py" "$build"/hosts/web/kinetra.wasm \
+  "$build"/hosts/web/kinetra.js.symbols --check; then
+  echo "web: make the list again: python3 tools/asyncify_list.py $build/hosts/web/kinetra.wasm" \
+    "$build/hosts/web/kinetra.js.symbols --write hosts/web/asyncify_only.txt, and build again" >&2
+  exit 1
+fi
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
@@ -67,9 +78,9 @@ echo "web: bundle in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
 # own), every file of the site counted, a language's catalogue as well. The
 # goal is kinetra.wasm within 400 KB and the site within 200 KB; with the
 # picture settings, the catalogue and the readers' texts the build stands at
-# about 700 KB and 320 KB (docs/performance.md), so the budget holds it there
-# until it is brought down, and fails on any further growth.
-wasm_budget=${KINETRA_WASM_BUDGET:-720000} site_budget=${KINETRA_SITE_BUDGET:-370000}
+# about 584 KB and 300 KB (docs/performance.md), so the budget holds it there,
+# a few KB over, until it is brought down, and fails on any further growth.
+wasm_budget=${KINETRA_WASM_BUDGET:-590000} site_budget=${KINETRA_SITE_BUDGET:-305000}
 wasm_bytes=$(stat -c %s "$site"/kinetra.wasm)
 site_gz=0
 for f in "$site"/*; do site_gz=$((site_gz + $(gzip -9c "$f" | wc -c))); done
