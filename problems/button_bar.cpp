@@ -55,7 +55,7 @@ bool TwoButtonRows() { return ButtonLabel(1).IsTranslated() && RowEnd(1, kButton
 // 2, two blanks apart, on row 25, or on rows 24 and 25.
 ButtonPlace PlaceOf(int button) {
   if (!ButtonLabel(1).IsTranslated()) return {kButtonColumns[button - 1], kButtonRow};
-  if (!TwoButtonRows()) return {RowEnd(1, button - 1) + (button > 1 ? 2 : 0), kButtonRow};
+  if (!TwoButtonRows()) return {button > 1 ? RowEnd(1, button - 1) + 2 : 2, kButtonRow};
   const int first = button <= 3 ? 1 : 4;
   if (RowEnd(first, first + 2) > 80) device::NoteOverflow("problem page/button");
   return {button == first ? 2 : RowEnd(first, button - 1) + 2,

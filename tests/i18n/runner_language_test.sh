@@ -67,4 +67,39 @@ done
 if [ "$(help "$runner" --lang en)" != "$english" ] || ! grep -q '^Usage: kinetra-headless' <<<"$english"; then
   echo "help (--lang en): not the English help"; status=1
 fi
+# The bar after a wrong answer, translated: its buttons from column 2 of the
+# last row (or the last two) one after another, two blanks apart, none over
+# the keys' line and none off the screen.
+(cd "$root/data" && "$runner" --lang es --key-script "Space Down Down Down Enter Space Enter" \
+  --snap-dir "$work/bar" >/dev/null 2>&1) || true
+bar=$(ls "$work/bar"/*.txt | tail -n 1)
+python3 - "$bar" "$root/po/es.po" <<'PY' || status=1
+import re, sys
+rows = open(sys.argv[1], encoding="utf-8").read().split("\n")
+po = open(sys.argv[2], encoding="utf-8").read()
+labels = []
+for english in ["Try Again", "Next Problem", "Correct Answer", "To Menu", "Last Problem", "Go To Problem #"]:
+    m = re.search(r'msgctxt "problem page/button[^"]*"\nmsgid "' + re.escape(english) + r'"\nmsgstr "([^"]+)"', po)
+    if not m:
+        print(f"button bar: no Spanish for {english!r}"); sys.exit(1)
+    labels.append(m.group(1))
+last, keys = rows[24], rows[23]
+two_rows = labels[0] not in last
+line = (keys + last) if two_rows else last
+column = 1
+for label in labels:
+    at = line.find(label, column if not two_rows else 0)
+    if at < 0:
+        print(f"button bar: {label!r} not on its row: {last!r}"); sys.exit(1)
+if not two_rows:
+    for label in labels:
+        if label in keys:
+            print(f"button bar: {label!r} stands on the keys' row: {keys!r}"); sys.exit(1)
+    if not last.startswith(" " + labels[0]):
+        print(f"button bar: the first button is not at column 2: {last!r}"); sys.exit(1)
+    expected = " " + "  ".join(labels)
+    if not last.startswith(expected):
+        print(f"button bar: not one after another, two blanks apart: {last!r}"); sys.exit(1)
+print("button bar: es, " + ("two rows" if two_rows else "one row") + ": " + last.strip())
+PY
 exit $status
