@@ -102,3 +102,22 @@ if [ "$wasm_bytes" -gt "$wasm_budget" ] || [ "$site_gz" -gt "$site_budget" ]; th
   echo "web: over budget: find what grew (kinetra.js.symbols names the functions) before raising it" >&2
   exit 1
 fi
+# The README quotes these sizes: they must stay what a build gives (within
+# 3 %), so that a reader is not told of a bundle that no longer is.
+bundle_bytes=$(du -cb "$site"/* | tail -1 | cut -f1)
+python3 - "$root/README.md" "$bundle_bytes" "$site_gz" "$wasm_bytes" <<'PY'
+import re, sys
+readme = open(sys.argv[1], encoding="utf-8").read()
+row = next((l for l in readme.splitlines() if l.startswith("| bundle, before compression |")), None)
+if row is None:
+    sys.exit("web: README.md has no bundle row")
+quoted = [int(n.replace(" ", "")) for n in re.findall(r"\((\d{1,3}(?: \d{3})+) bytes", row)]
+wasm = re.search(r"`kinetra.wasm` (\d{1,3}(?: \d{3})+) bytes", row)
+if len(quoted) < 2 or not wasm:
+    sys.exit("web: README.md's bundle row quotes no bundle, gzipped or wasm bytes")
+for what, said, built in (("bundle", quoted[0], int(sys.argv[2])), ("gzipped site", quoted[1], int(sys.argv[3])),
+                          ("kinetra.wasm", int(wasm.group(1).replace(" ", "")), int(sys.argv[4]))):
+    if abs(said - built) > 0.03 * built:
+        sys.exit(f"web: README.md says the {what} is {said} bytes, the build gives {built}: update the README")
+print("web: the README's sizes are the build's (within 3 %)")
+PY
