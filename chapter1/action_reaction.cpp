@@ -173,7 +173,11 @@ double DiveY(const Dive& d, double step) {
   return 325 + std::max(-static_cast<double>(kWaterDrop), d.vy * t - kGravityPixels * t * t / 2);
 }
 
-constexpr CpStr kForceValue = "F {} N"_cp;
+// Beside the arrows at her feet (at most 24 characters each).
+constexpr CpStr kBoardOnHerValue = "board on her {} N"_cp;
+constexpr CpStr kHerOnBoardValue = "her on the board {} N"_cp;
+// Under today's "action" and "reaction" labels (at most 10 characters).
+constexpr CpStr kForceValue = "{} N"_cp;
 constexpr CpStr kSpeedValue = "v {} m/s"_cp;
 // Under the flight, centred at x 320 in the sans-serif font at size 1 (at most
 // 62 characters each).
@@ -192,9 +196,22 @@ void DrawDiveForces(const Dive& d) {
   const double length = d.force / 30;
   const int dx = static_cast<int>(std::lround(length * std::cos(a)));
   const int dy = static_cast<int>(std::lround(length * std::sin(a)));
-  const CpString value = FillIn(kForceValue, {Decimal(d.force, 0)});
-  DrawValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy, value);
-  DrawValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy, value);
+  const std::string force = Decimal(d.force, 0);
+  DrawValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy,
+                 FillIn(kBoardOnHerValue, {force}));
+  DrawValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy,
+                 FillIn(kHerOnBoardValue, {force}));
+}
+
+// Her velocity at `step`, an arrow from above her with its value.
+void DrawDiveVelocity(const Dive& d, int step) {
+  const double vy = d.vy - kGravityPixels * step;
+  const double v = std::hypot(d.vx, vy) / kPixelsPerMetre / FlightStepSeconds();
+  const int x = static_cast<int>(std::lround(DiveX(d, step)));
+  const int row = 479 - static_cast<int>(std::lround(DiveY(d, step))) - 60;
+  DrawValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
+                 row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
+                 FillIn(kSpeedValue, {Decimal(v, 1)}));
 }
 
 void DrawDiveFrame(const Dive& d, int step, bool vectors) {
@@ -205,14 +222,7 @@ void DrawDiveFrame(const Dive& d, int step, bool vectors) {
   DrawLeapingFigure({static_cast<std::int16_t>(std::lround(DiveX(d, step))),
                      static_cast<std::int16_t>(std::lround(DiveY(d, step)))},
                     1, 30.0 - turn);
-  if (!vectors) return;
-  const double vy = d.vy - kGravityPixels * step;
-  const double v = std::hypot(d.vx, vy) / kPixelsPerMetre / FlightStepSeconds();
-  const int x = static_cast<int>(std::lround(DiveX(d, step)));
-  const int row = 479 - static_cast<int>(std::lround(DiveY(d, step))) - 60;
-  DrawValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
-                 row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
-                 FillIn(kSpeedValue, {Decimal(v, 1)}));
+  if (vectors) DrawDiveVelocity(d, step);
 }
 
 void PlayWhatIf() {
@@ -234,14 +244,22 @@ void PlayWhatIf() {
                                         force, force, Decimal(d.range, 2), Decimal(d.seconds, 2)}));
 }
 
-// V on the finished picture: the forces' values.
+// V on the finished picture: today, the forces' values under their names,
+// each in its arrow's colour; with the settings (whose picture names the
+// forces with their values) her take-off velocity.
 void DrawFinishedVectors() {
   const Dive d = DiveInForce();
-  SetColor(LightCyan);
+  if (SettingsChanged()) {
+    DrawDiveVelocity(d, 0);
+    return;
+  }
+  const CpString value = FillIn(kForceValue, {Decimal(d.force, 0)});
   SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(LeftText, TopText);
-  OutTextXY(8, 4, FillIn(kForceValue, {Decimal(d.force, 0)}));
   SetTextJustify(CenterText, TopText);
+  SetColor(Yellow);
+  OutTextXY(90, 260, value);
+  SetColor(LightCyan);
+  OutTextXY(146, 210, value);
 }
 
 const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};

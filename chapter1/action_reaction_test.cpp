@@ -340,4 +340,35 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   EXPECT_GT(laws[0] - laws[1], 200);
 }
 
+// The values of the two forces say which acts on which: V on today's picture
+// puts each under its name ("action", "reaction"), in its arrow's colour, with
+// nothing else; the replay with settings names them beside their arrows, "her
+// on the board … N" (yellow, down and back) and "board on her … N" (light
+// cyan, up and forward), in the 8-pixel font: 23 and 19 characters.
+TEST(ActionReactionSettings, EachForceSaysWhoPushesWhom) {
+  using namespace lesson_run;
+  LessonRun today = RunLesson(ActionReactionLesson, 6, "PgDn V");
+  ASSERT_GE(today.run.waits.size(), 3u) << today.run.errors;
+  const Screen& values = today.run.waits.back();
+  EXPECT_EQ(CountIn(values, {0, 0, 300, 20}, {LightCyan, Yellow}), 0) << "a value with no arrow";
+  const Box reaction = ExtentIn(values, {110, 206, 190, 222}, {LightCyan});
+  EXPECT_NEAR((reaction.x1 + reaction.x2) / 2.0, 146, 2) << "under reaction";
+  const Box action = ExtentIn(values, {40, 256, 140, 272}, {Yellow});
+  EXPECT_NEAR((action.x1 + action.x2) / 2.0, 90, 2) << "under action";
+
+  const HeadlessRun replay = RunWithFrames(
+      [] {
+        std::int16_t page = 6;
+        while (page == 6) ActionReactionLesson(page);
+      },
+      {"PgDn S Right Enter"}, {});
+  ASSERT_GE(replay.waits.size(), 5u) << replay.errors;
+  const Screen& forces = replay.waits.back();
+  // 4.5 m/s at 48°: 1163 N, the labels under and over the arrows' ends.
+  const Box herOnBoard = ExtentIn(forces, {0, 248, 300, 262}, {Yellow});
+  EXPECT_NEAR(herOnBoard.x2 - herOnBoard.x1 + 1, 23 * 8 - 1, 3);
+  const Box boardOnHer = ExtentIn(forces, {100, 160, 300, 175}, {LightCyan});
+  EXPECT_NEAR(boardOnHer.x2 - boardOnHer.x1 + 1, 19 * 8 - 1, 3);
+}
+
 }  // namespace
