@@ -288,8 +288,9 @@ TEST(ActionReaction, PageTurnsByOneAndKeysDuringTheLeapAreDropped) {
 
 // With her push and its angle set she flies as a thrown body: tracked frame
 // by frame, her flight to the water lasts t = (vy + √(vy² + 2gh)) / g, h the
-// water's 3.19 m below the board, and she goes vx·t out (the picture's 69
-// pixels a metre; a 100 ms step shows 80 ms of flight).
+// water's 3.19 m below the board, and she goes vx·t out, her last frame at
+// the water, no further (the picture's 69 pixels a metre; a 100 ms step
+// shows 80 ms of flight); the water is drawn on every frame.
 TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   using namespace lesson_run;
   const struct {
@@ -309,6 +310,7 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   std::vector<double> laws;
   for (const auto& c : cases) {
     std::vector<double> xs;
+    std::vector<Box> waterRows;
     int frame = 0;
     RunWithFrames(
         [] {
@@ -320,7 +322,13 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
           if (frame++ < kTodaysFrames) return;
           const Box b = ExtentIn(s, {0, 0, kViewW - 1, 430}, {Yellow, Brown});
           xs.push_back((b.x1 + b.x2) / 2.0);
+          // The water, the height of her fall below the board's top.
+          waterRows.push_back(ExtentIn(s, {0, 0, kViewW - 1, kViewH - 1}, {Cyan}));
         });
+    for (const Box& w : waterRows) {
+      EXPECT_EQ(w.y1, 211 + 220) << c.angle;
+      EXPECT_GE(w.x2 - w.x1, 600) << c.angle;
+    }
     const double a = c.angle * 3.14159265358979 / 180;
     const double vx = c.speed * std::cos(a), vy = c.speed * std::sin(a);
     const double t = (vy + std::sqrt(vy * vy + 2 * 9.8 * 220 / 69.0)) / 9.8;
@@ -328,7 +336,8 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
     EXPECT_EQ(static_cast<int>(xs.size()), static_cast<int>(std::ceil(t / step)) + 1) << c.angle;
     ASSERT_GE(xs.size(), 2U);
     travels.push_back(xs.back() - xs.front());
-    laws.push_back(vx * 69 * step * static_cast<double>(xs.size() - 1));
+    // The last frame shows her as she reaches the water, t after take-off.
+    laws.push_back(vx * 69 * t);
   }
   // She has turned half round by her last frame whatever the throw, so her
   // figure's middle stands as far from her pivot in every flight: each
