@@ -16,6 +16,9 @@
 //                        main menu, waiting for a key, with the sound turned on
 //                        by the first key; menu_audio_state the audio context's
 //                        state then
+//   after_tone_idle_cpu_ms_per_s  the same at the road's last wait, from 1 s
+//                        after it began, the lesson picture before it having
+//                        played its tones; after_tone_audio_state likewise
 //   bare_idle_cpu_ms_per_s  the same for the bare page once its frames are shown
 //   pages                for the title screen and each lesson picture on the
 //                        road: its delays (from the runner's log) and the real
@@ -189,6 +192,14 @@ window.start = async (cssWidth) => {
       await page.keyboard.press(kRoad[i]);
     }
     await page.waitForFunction((n) => window.kinetra.wait === n, kRoad.length + 1, { timeout: 30000 });
+    // Idle again at the road's last wait, from 1 s after it began: the lesson
+    // picture before it played its tones with the sound on.
+    await page.waitForTimeout(1000);
+    const a0 = browserCpuMs(), d0 = Date.now();
+    await page.waitForTimeout(kIdleMs);
+    const a1 = browserCpuMs(), d1 = Date.now();
+    result.after_tone_idle_cpu_ms_per_s = ((a1 - a0) / (d1 - d0)) * 1000;
+    result.after_tone_audio_state = await page.evaluate(() => window.kinetra.audioState());
     const log = await page.evaluate(() => window.waitLog);
     const firstFrame = await page.evaluate(() => window.kinetra.firstFrameMs);
     // Wait n began at log entry [n, t]; the wait before it ended at [0, t].

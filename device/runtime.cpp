@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 #include "device/crt.h"
 #include "device/file_system.h"
@@ -144,4 +147,13 @@ void HaltWithError(int code, CpStr message, std::string_view detail) {
   Halt(code);
 }
 
-std::string GetDir() { return device::CurrentDirectory(); }
+std::string GetDir() {
+#ifdef __EMSCRIPTEN__
+  // The browser's directory is a plain POSIX path; std::filesystem's error
+  // reporting would be 10 KB of the wasm for it.
+  char dir[4096];
+  return ::getcwd(dir, sizeof dir) ? std::string(dir) : std::string();
+#else
+  return device::CurrentDirectory();
+#endif
+}

@@ -943,6 +943,9 @@
       const viewHeight = viewShown ? Math.min(view.scrollHeight + 2, Math.max(viewMin, left)) : 0;
       if (viewShown) view.style.maxHeight = Math.floor(viewHeight) + 'px';
       w = fit(width, height - used - (viewShown ? viewHeight + gap : 0));
+      // A picture narrower than the window (the controls taking their rows
+      // first): the text under it is as wide as it, and lines up with it.
+      if (viewShown && w < width) view.style.width = w + 'px';
       if (viewShown && width >= kViewBesideMinPx) {
         const viewWidth = Math.min(kViewWidthPx, width * 0.4);
         const leftColumn = width - viewWidth - gap;

@@ -1,6 +1,7 @@
 // The browser program: the tutorial in a web page. The data directory is
 // packaged with the program at /data, where the program starts.
-#include <filesystem>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,8 @@
 #include "shell/language.h"
 
 int main(int argc, char** argv) {
-  std::error_code error;
-  std::filesystem::current_path("/data", error);
+  // (chdir, not std::filesystem: its error reporting alone is 10 KB of wasm.)
+  if (::chdir("/data") != 0) return 1;
   // The page gives --lang CODE (web/language.js), having put the language's
   // catalogue in the data directory.
   for (int i = 1; i + 1 < argc; ++i)

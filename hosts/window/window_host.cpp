@@ -20,9 +20,6 @@ namespace window {
 
 namespace {
 
-// The longest single sleep of the program's thread: a long Delay sleeps in
-// slices so that a late wake-up never grows with the Delay's length.
-constexpr std::int64_t kSleepSliceMs = 100;
 constexpr std::int64_t kBlinkHalfMs = 267;  // the text cursor's blink, on and off
 constexpr int kAudioRateHz = 48000;
 // 10 ms a block: the disk audio driver then keeps the real clock's pace too.
@@ -30,9 +27,11 @@ constexpr int kAudioFrames = 480;
 constexpr std::int64_t kAudioMarginNs = 4'000'000;
 constexpr int kDefaultRefreshHz = 60;
 // A paused device still wakes SDL's audio thread a hundred times a second to
-// write silence: after this long at rest it is closed, with the audio
-// subsystem, and opened again by the next tone.
-constexpr std::int64_t kCloseRestingAudioNs = 5'000'000'000;
+// write silence (and a sound server's threads with it): after this long at
+// rest it is closed, with the audio subsystem, and opened again by the next
+// tone. Short enough that the process is quiet within a second of the last
+// tone; long enough that the rests between a melody's notes only pause it.
+constexpr std::int64_t kCloseRestingAudioNs = 500'000'000;
 
 std::int64_t SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -148,7 +147,10 @@ WindowHost::~WindowHost() {
   }
   if (thread_.joinable()) {
     stop_ = true;
-    PostWake();
+    if (wait_.Own())
+      wait_.Wake();
+    else
+      PostWake();
     thread_.join();
   }
 }
@@ -178,15 +180,17 @@ bool WindowHost::Open(std::string& error, const WindowOptions& options, const Wi
   }
   std::fprintf(stderr, "renderer: %s\n", rendererDescription_.c_str());
   lock.unlock();
-  waker_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), "kinetra-waker");
-    for (;;) {
-      wakeWanted_.wait(false);
-      wakeWanted_ = false;
-      if (wakerStop_) return;
-      PostWake();
-    }
-  });
+  // With a wait of its own, the program's thread wakes the video thread directly.
+  if (!wait_.Own())
+    waker_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "kinetra-waker");
+      for (;;) {
+        wakeWanted_.wait(false);
+        wakeWanted_ = false;
+        if (wakerStop_) return;
+        PostWake();
+      }
+    });
   startNs_ = SteadyNs();
   return true;
 }
@@ -241,11 +245,16 @@ std::string WindowHost::RendererDescription() const {
 // connection, so a thread of its own posts it: the program's thread only sets a
 // flag and wakes that thread.
 void WindowHost::Wake() {
-  if (!wakeWanted_.exchange(true)) wakeWanted_.notify_one();
+  if (wakeWanted_.exchange(true)) return;
+  if (wait_.Own())
+    wait_.Wake();
+  else
+    wakeWanted_.notify_one();
 }
 
 void WindowHost::PostWake() {
-  if (wakeEvent_ == 0 || wakePosted_.exchange(true)) return;
+  std::lock_guard lock(postMutex_);
+  if (closing_ || wakeEvent_ == 0 || wakePosted_.exchange(true)) return;
   SDL_Event event{};
   event.type = wakeEvent_;
   SDL_PushEvent(&event);
@@ -286,14 +295,12 @@ void WindowHost::SleepUntil(std::uint64_t deadlineMs) {
   PumpEvents();
   const auto start =
       std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startNs_.load()));
+  // One sleep to the deadline on the steady clock (a spurious wake-up sleeps
+  // again): a long Delay with nothing to draw wakes the thread once.
   std::unique_lock lock(mutex_);
-  for (;;) {
-    if (quit_) break;
-    const std::uint64_t now = NowMs();
-    if (now >= deadlineMs) break;
-    const std::uint64_t until = std::min<std::uint64_t>(deadlineMs, now + kSleepSliceMs);
-    programWake_.wait_until(lock, start + std::chrono::milliseconds(until));
-  }
+  while (!quit_ && NowMs() < deadlineMs)
+    programWake_.wait_until(lock, start + std::chrono::milliseconds(deadlineMs),
+                            [this] { return quit_.load(); });
   lock.unlock();
   TakeKeys();
 }
@@ -303,14 +310,9 @@ void WindowHost::SleepUntilOrKey(std::uint64_t deadlineMs) {
   const auto start =
       std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startNs_.load()));
   std::unique_lock lock(mutex_);
-  for (;;) {
-    if (quit_ || !keys_.empty()) break;
-    const std::uint64_t now = NowMs();
-    if (now >= deadlineMs) break;
-    const std::uint64_t until = std::min<std::uint64_t>(deadlineMs, now + kSleepSliceMs);
-    programWake_.wait_until(lock, start + std::chrono::milliseconds(until),
+  while (!quit_ && keys_.empty() && NowMs() < deadlineMs)
+    programWake_.wait_until(lock, start + std::chrono::milliseconds(deadlineMs),
                             [this] { return quit_ || !keys_.empty(); });
-  }
   lock.unlock();
   TakeKeys();
 }
@@ -514,7 +516,8 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
   readRefresh();
   if (options.fullscreen) EnterFullscreenBeforeTheClock(v, toggleFullscreen);
   SDL_StartTextInput();
-  const std::uint32_t wake = SDL_RegisterEvents(1);
+  const bool ownWait = wait_.Attach(v.window);
+  const std::uint32_t wake = ownWait ? static_cast<std::uint32_t>(-1) : SDL_RegisterEvents(1);
   {
     std::lock_guard lock(mutex_);
     video_ = std::move(video);
@@ -713,12 +716,19 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
     }
     SDL_Event event;
     const int timeoutMs = timeoutNs < 0 ? -1 : static_cast<int>((timeoutNs + 999'999) / 1'000'000);
-    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
-      if (event.type != wakeEvent_) handle(event);
-      while (SDL_PollEvent(&event))
+    if (ownWait) {
+      wait_.Wait(timeoutMs);
+      // Wakes from now on write again; what they announce is looked at below.
+      wakeWanted_.exchange(false);
+      while (SDL_PollEvent(&event)) handle(event);
+    } else {
+      if (SDL_WaitEventTimeout(&event, timeoutMs)) {
         if (event.type != wakeEvent_) handle(event);
+        while (SDL_PollEvent(&event))
+          if (event.type != wakeEvent_) handle(event);
+      }
+      wakePosted_ = false;
     }
-    wakePosted_ = false;
     PauseAudioWhileSilent(v);
     for (int n = fullscreenRequests_.exchange(0); n > 0; --n) toggleFullscreen();
     {
@@ -740,6 +750,11 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
     if (audio_ == AudioState::Untried && v.stats.presents > 0) openAudio();
   }
 
+  {
+    // A wake-up posted from now on could reach a window already destroyed.
+    std::lock_guard lock(postMutex_);
+    closing_ = true;
+  }
   closeAll();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "device/host/host.h"
+#include "hosts/window/event_wait.h"
 #include "hosts/window/renderer_choice.h"
 #include "hosts/window/square_wave.h"
 
@@ -145,10 +146,15 @@ class WindowHost final : public device::Host {
   std::atomic<bool> wakePosted_{false};
   std::atomic<bool> wakeWanted_{false};
   std::atomic<bool> wakerStop_{false};
+  // Held while posting a wake-up into SDL's queue; set once the video thread
+  // starts closing the window, after which nothing is posted.
+  std::mutex postMutex_;
+  bool closing_ = false;
   std::atomic<int> fullscreenRequests_{0};
   std::atomic<AudioState> audio_{AudioState::Untried};
   std::atomic<bool> audioPaused_{false};
-  std::uint32_t wakeEvent_ = 0;
+  std::uint32_t wakeEvent_ = 0;  // 0 when the wait is the host's own
+  EventWait wait_;
 
   // The program's thread only.
   std::uint64_t publishedVersion_ = ~0ull;

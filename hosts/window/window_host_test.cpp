@@ -519,6 +519,107 @@ TEST_F(WindowHostOnDummyDrivers, AudioPausesWhileSilentAndResumesWithTheNextTone
   EXPECT_NEAR(switchAt / 48.0, switchUs / 1000.0, 2.0 + 1.5);
 }
 
+// Within a second of the last tone the device is closed (a paused device
+// still wakes SDL's audio thread a hundred times a second); the next tone opens
+// it again and its next change lands as far on from the tone's start as the
+// program set it. The disk driver writes a block at a time at
+// the real clock's pace, paused or not, so the recording's length after the
+// tone is how long the device stayed open: a clock of the recording's own,
+// which a busy machine can only make shorter.
+TEST_F(WindowHostOnDummyDrivers, TheDeviceClosesWithinASecondOfSilenceAndReopensOnTime) {
+  auto waitClosed = [](WindowHost& host) {
+    for (int i = 0; i < 1000 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
+      host.SleepUntil(host.NowMs() + 10);
+    return SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  };
+  auto lastSound = [](const std::vector<float>& samples) {
+    std::size_t end = samples.size();
+    while (end > 0 && std::fabs(samples[end - 1]) < 1e-4f) --end;
+    return end;
+  };
+  std::vector<float> first, second;
+  std::int64_t switchUs = 0;
+  {
+    WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+    Draw(1);
+    host.PumpEvents();
+    for (int i = 0; i < 400 && !host.HasAudio(); ++i) host.SleepUntil(host.NowMs() + 5);
+    ASSERT_TRUE(host.HasAudio()) << "the disk audio driver did not open";
+    host.SetTone(500);
+    host.SleepUntil(host.NowMs() + 100);
+    host.SetTone(0);
+    ASSERT_TRUE(waitClosed(host)) << "the resting device stayed open";
+    first = ReadSamples(audioFile_);
+    // The next tone after the silence, and a change 100 ms after it.
+    const auto t0 = std::chrono::steady_clock::now();
+    host.SetTone(750);
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(100));
+    switchUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    host.SetTone(1500);
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(200));
+    host.SetTone(0);
+    ASSERT_TRUE(waitClosed(host)) << "the resting device stayed open after the second tone";
+    // The disk driver starts its file afresh on opening: the second tone's.
+    second = ReadSamples(audioFile_);
+  }
+  const std::size_t end = lastSound(first);
+  ASSERT_GT(end, 0u) << "the first tone was not played";
+  EXPECT_LT(first.size() - end, 48000u)
+      << "the device stayed open " << (first.size() - end) / 48 << " ms after the tone";
+  ASSERT_GT(second.size(), 9600u) << "the second tone was not recorded";
+  std::size_t onset = 0;
+  while (onset < second.size() && second[onset] == 0.0f) ++onset;
+  ASSERT_LT(onset, second.size()) << "the second tone was not played";
+  // The change to 1500 Hz (period 32 samples) after the 750 Hz stretch (64);
+  // a change in mid-cycle leaves one period in between, taken at its middle.
+  const std::vector<double> rising = RisingCrossings(second);
+  double switchAt = -1;
+  for (std::size_t i = 2; i < rising.size(); ++i)
+    if (rising[i] - rising[i - 1] < 40) {
+      const double between = rising[i - 1] - rising[i - 2];
+      switchAt = between > 40 && between < 58 ? (rising[i - 2] + rising[i - 1]) / 2 : rising[i - 1];
+      break;
+    }
+  ASSERT_GT(switchAt, 0) << "no switch to 1500 Hz";
+  EXPECT_NEAR((switchAt - onset) / 48.0, switchUs / 1000.0, 1.5 + 1.5)
+      << "the reopened device moved the change against the tone's start";
+  EXPECT_LT(second.size() - lastSound(second), 48000u);
+}
+
+#ifdef __linux__
+// The program thread's voluntary context switches so far.
+long VoluntarySwitches() {
+  std::ifstream status("/proc/thread-self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+// A long Delay with nothing to draw is one sleep: the thread gives up its core
+// once or twice, not ten times a second. (A busy machine takes the core away
+// more often, but those are the involuntary switches, not counted here.)
+TEST_F(WindowHostOnDummyDrivers, ALongDelayIsOneSleep) {
+  WindowHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+  Draw(1);
+  host.PumpEvents();
+  host.SleepUntil(host.NowMs() + 100);
+  const long before = VoluntarySwitches();
+  ASSERT_GE(before, 0);
+  const std::uint64_t due = host.NowMs() + 1500;
+  host.SleepUntil(due);
+  const long slept = VoluntarySwitches() - before;
+  EXPECT_GE(host.NowMs(), due);
+  EXPECT_LE(slept, 3) << "a Delay of 1.5 s slept " << slept << " times";
+}
+#endif
+
 // Without a device the audio subsystem is shut down again: nothing of it stays
 // running (ALSA's hot-plug watch would wake the process ten times a second).
 TEST_F(WindowHostOnDummyDrivers, TheAudioSubsystemQuitsWhenNoDeviceOpens) {

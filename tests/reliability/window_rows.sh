@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window host under a missing display, a closed window, no sound, signals
-# to end, and a display that stops answering or goes away.
+# to end, a display that stops answering or goes away, and many quits in a row.
 #
 #   window_rows.sh no-display|closed-mid-animation|no-audio|error-screen|signals|
-#                  frozen-display|display-lost KINETRA DATA [CLOSE_WINDOW]
+#                  frozen-display|display-lost|quits KINETRA DATA [CLOSE_WINDOW]
 #
 # All but the first run the program under Xvfb (no window manager); exit code
 # 77 (skipped) when Xvfb or xdotool is not installed. display-lost fails on
@@ -25,6 +25,15 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&2; exit 1; }
 now_ms() { date +%s%3N; }
+# Presses a key in the program's window. xdotool sends the press and then the
+# release; a program that ends on the press may have destroyed its window
+# before the release is sent, which leaves the key held down in the server
+# (and the next program's window, on gaining focus, is told it is down): the
+# key is released once more, to the server itself.
+press_key() {
+  xdotool key --window "$window" "$1" 2>/dev/null
+  xdotool keyup "$1" 2>/dev/null
+}
 
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
@@ -138,7 +147,7 @@ case $row in
       grep -qxF "$1" "$work/stderr" || fail "$1: not on stderr"
       t0=$(now_ms)
       if [ "$3" = key ]; then
-        xdotool key --window "$window" space 2>/dev/null
+        press_key space
       else
         "$close_window" Kinetra || fail "could not send the close message"
       fi
@@ -155,9 +164,9 @@ case $row in
     rm "$data/intr1.tex"
     start_program
     sleep 13  # the title screen's animation; keys pressed during it do not act
-    xdotool key --window "$window" space 2>/dev/null
+    press_key space
     sleep 1
-    xdotool key --window "$window" Return 2>/dev/null
+    press_key Return
     expect_held "Runtime error 2" 2 key
     ;;
   signals)
@@ -263,6 +272,62 @@ case $row in
         fail "X server killed $after s into start-up: a line not the program's own: $lines"
       echo "X server killed $after s into start-up: exit code 1, \"$lines\""
     done
+    ;;
+  quits)
+    # The end of the program races nothing: 200 times in a row, started and
+    # ended at once (a key, which the title's animation ignores, and the
+    # window's close message, each while the program draws and the video
+    # thread is awake), then twice through the menu's Quit once the animation
+    # is over. Every end is exit code 0 with no X error (a wake-up sent to a
+    # window already destroyed is BadWindow, and Xlib ends the program with 1).
+    command -v xdotool >/dev/null || { echo "xdotool is not installed: skipped"; exit 77; }
+    [ -n "$close_window" ] || { echo "no close-message helper (no X11 headers): skipped"; exit 77; }
+    start_xvfb
+    export SDL_AUDIODRIVER=dummy
+    errors=0 failed=0
+    count_end() {  # how
+      local x
+      x=$(grep -c 'X Error' "$work/stderr")
+      errors=$((errors + x))
+      if [ "$code" -ne 0 ] || [ "$x" -ne 0 ]; then
+        failed=$((failed + 1))
+        echo "quit $1: exit code $code, $x X errors:" >&2
+        sed 's/^/  stderr: /' "$work/stderr" >&2
+      fi
+    }
+    for i in $(seq 1 200); do
+      start_program
+      # Keys go on arriving while the program ends, as the Quit key's release
+      # does: each wakes the video thread as it closes the window.
+      xdotool key --window "$window" --delay 1 space space space space space space space \
+        space space space space space space space space space space space space space \
+        2>/dev/null &
+      keys=$!
+      "$close_window" Kinetra || fail "could not send the close message"
+      wait_end "$(now_ms)" 5000
+      wait "$keys" 2>/dev/null
+      xdotool keyup space 2>/dev/null  # see press_key
+      count_end "$i (closed)"
+      # The server may outlive the window by a moment: the next run's window
+      # is found by its name.
+      for _ in $(seq 1 100); do
+        [ -z "$(xdotool search --name '^Kinetra$' 2>/dev/null)" ] && break
+        sleep 0.02
+      done
+    done
+    for i in 1 2; do
+      start_program
+      sleep 14  # the title screen's animation; keys pressed during it do not act
+      press_key space
+      sleep 2  # the menu drawn (a key pressed before it is discarded)
+      press_key Up
+      sleep 1
+      press_key Return
+      wait_end "$(now_ms)" 5000
+      count_end "$i (the menu's Quit)"
+    done
+    echo "202 quits: $failed ended otherwise than with exit code 0, $errors X errors"
+    [ "$failed" -eq 0 ] && [ "$errors" -eq 0 ] || exit 1
     ;;
   *) echo "unknown row $row" >&2; exit 2 ;;
 esac
