@@ -41,6 +41,10 @@ struct PictureSetting {
   // The same for the value `low` ("no race").
   CpStr lowLabel = {};
   std::u8string_view lowSpoken = {};
+  // When not negative: the index of the setting whose value this one never
+  // exceeds (µk, never more than µs): stepping stops there, and lowering that
+  // one lowers this one with it.
+  int atMost = -1;
 };
 
 // What a lesson's finished picture offers besides its film.
