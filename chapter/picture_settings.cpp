@@ -254,8 +254,10 @@ void RedrawOverlays() {
   } else {
     PutImage(0, 0, extras.clean, NormalPut);
   }
-  if (extras.vectors && extras.offered.drawVectors != nullptr) extras.offered.drawVectors();
+  // The graph first: its panel is blanked, and the vectors' values drawn over
+  // it stay whole.
   if (extras.graph && extras.offered.drawGraph != nullptr) extras.offered.drawGraph();
+  if (extras.vectors && extras.offered.drawVectors != nullptr) extras.offered.drawVectors();
   RestoreLessonText();
   if (!extras.vectors && !extras.graph) ReleaseClean();
 }

@@ -30,7 +30,7 @@ constexpr std::array kStandInSettings = {
 std::vector<std::pair<double, double>> played;
 
 void DrawStandInVectors() {
-  SetColor(White);
+  SetFillStyle(SolidFill, White);
   Bar(10, 10, 20, 20);
 }
 void DrawStandInGraph() {

@@ -422,8 +422,10 @@ void DrawWhatIfFrame(const Slope& s, int step) {
   ClearViewPort();
   DrawWhatIfPlane(s);
   DrawWhatIfBlock(s, BlockDistance(s, step));
-  if (VectorsShown()) DrawWhatIfVectors(s, step);
+  // The graph first, so that the vectors' values drawn over its panel stay
+  // whole.
   if (GraphShown()) DrawWhatIfGraph(s, step);
+  if (VectorsShown()) DrawWhatIfVectors(s, step);
 }
 
 void DrawWhatIfOutcome(const Slope& s) {

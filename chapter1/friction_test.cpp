@@ -583,4 +583,23 @@ TEST(FrictionSettings, MuKNeverShowsMoreThanMuS) {
   }
 }
 
+// With V and G both on, the graph's panel never cuts into a vector's value: at
+// 30° the static friction's "fs 4.9 N" (light green, 8 letters of the 8-pixel
+// font) stands whole beside the block, in the finished replay and when V and G
+// are drawn on the finished picture.
+TEST(FrictionSettings, TheGraphLeavesTheValuesWhole) {
+  for (const char* keys : {"V G S Left Left Left Enter", "S Left Left Left Enter V G"}) {
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 5;
+          while (page == 5) FrictionLesson(page);
+        },
+        {std::string("PgDn ") + keys}, {});
+    ASSERT_FALSE(run.waits.empty()) << run.errors;
+    const lesson_run::Box label =
+        lesson_run::ExtentIn(run.waits.back(), {385, 130, 500, 160}, {LightGreen});
+    EXPECT_EQ(label.x2 - label.x1 + 1, 8 * 8 - 1) << keys;
+  }
+}
+
 }  // namespace
