@@ -294,7 +294,7 @@ TEST(ActionReaction, PageTurnsByOneAndKeysDuringTheLeapAreDropped) {
 TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   using namespace lesson_run;
   const struct {
-    // From the finished picture: 0.25 m/s a step from 4.36 (the first to 4.25
+    // From the finished picture: 0.25 m/s a step from 4.35 (the first to 4.25
     // or 4.5), then 5° from 48° (the first to 45° or 50°).
     const char* keys;
     double speed, angle;
