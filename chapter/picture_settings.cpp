@@ -305,6 +305,7 @@ std::u8string SettingSpoken(const PictureSetting& setting, double value) {
     return std::u8string(setting.choiceSpoken[ChoiceIndex(setting, value)]);
   if (!setting.highSpoken.empty() && value == setting.high)
     return std::u8string(setting.highSpoken);
+  if (!setting.lowSpoken.empty() && value == setting.low) return std::u8string(setting.lowSpoken);
   const std::string text(setting.spoken.begin(), setting.spoken.end());
   const std::string filled = Fill(text, Number(value, setting.decimals));
   return {filled.begin(), filled.end()};

@@ -38,7 +38,8 @@ struct PictureSetting {
   // numbers only approach ("start: sudden").
   CpStr highLabel = {};
   std::u8string_view highSpoken = {};
-  // The same for the value `low` ("no race").
+  // The same for the value `low` ("no race"); either may be given alone (the
+  // spoken "1 metre per second squared" of a label "1 m/s²").
   CpStr lowLabel = {};
   std::u8string_view lowSpoken = {};
   // When not negative: the index of the setting whose value this one never
