@@ -153,6 +153,8 @@ void ShowExplanation(TextFile& file, std::int16_t& n, int lines) {
     WriteLn();
   }
   // What a reader hears as it opens: its title, then its text.
+  // Translators: what a screen reader says before an explanation's text, as
+  // it opens (not shown on the screen).
   Utf8String reading =
       MessageUtf8("problem page/explanation, for a reader", u8"The explanation is:");
   reading.Append(' ');
