@@ -160,7 +160,10 @@ void ReportSettings(int chapter, int lesson, bool open, std::size_t chosen) {
     members += "{\"name\":\"" + std::string(s.name) + "\"";
     members += ",\"value\":" + JsonNumber(extras.values[i], s.decimals);
     members += ",\"low\":" + JsonNumber(s.low, s.decimals);
-    members += ",\"high\":" + JsonNumber(s.high, s.decimals);
+    const double high = s.atMost >= 0
+                            ? std::min(s.high, extras.values[static_cast<std::size_t>(s.atMost)])
+                            : s.high;
+    members += ",\"high\":" + JsonNumber(high, s.decimals);
     members += ",\"step\":" + JsonNumber(s.step, s.decimals);
     members += ",\"text\":\"" + cp437::ToUtf8(SettingText(s, extras.values[i]).bytes()) + "\"";
     members += ",\"spoken\":\"" + std::string(spoken.begin(), spoken.end()) + "\"}";
@@ -195,9 +198,15 @@ bool RunSettings(int chapter, int lesson) {
       chosen = (chosen + (key.nav == navDown ? 1 : count - 1)) % count;
     } else if (key.nav == navLeft || key.nav == navRight) {
       const PictureSetting& s = extras.offered.settings[chosen];
-      const double next = SteppedValue(s, extras.values[chosen], key.nav == navRight ? 1 : -1);
+      double next = SteppedValue(s, extras.values[chosen], key.nav == navRight ? 1 : -1);
+      if (s.atMost >= 0) next = std::min(next, extras.values[static_cast<std::size_t>(s.atMost)]);
       if (next == extras.values[chosen]) continue;
       extras.values[chosen] = next;
+      // The settings bounded by this one follow it down.
+      for (std::size_t j = 0; j < count; ++j) {
+        if (extras.offered.settings[j].atMost == static_cast<int>(chosen))
+          extras.values[j] = std::min(extras.values[j], next);
+      }
     } else if (key.nav == navEnter) {
       replay = true;
       break;
@@ -247,8 +256,10 @@ void RedrawOverlays() {
   } else {
     PutImage(0, 0, extras.clean, NormalPut);
   }
-  if (extras.vectors && extras.offered.drawVectors != nullptr) extras.offered.drawVectors();
+  // The graph first: its panel is blanked, and the vectors' values drawn over
+  // it stay whole.
   if (extras.graph && extras.offered.drawGraph != nullptr) extras.offered.drawGraph();
+  if (extras.vectors && extras.offered.drawVectors != nullptr) extras.offered.drawVectors();
   RestoreLessonText();
   if (!extras.vectors && !extras.graph) ReleaseClean();
 }
@@ -297,6 +308,7 @@ std::u8string SettingSpoken(const PictureSetting& setting, double value) {
     return std::u8string(setting.choiceSpoken[ChoiceIndex(setting, value)]);
   if (!setting.highSpoken.empty() && value == setting.high)
     return std::u8string(setting.highSpoken);
+  if (!setting.lowSpoken.empty() && value == setting.low) return std::u8string(setting.lowSpoken);
   const std::string text(setting.spoken.begin(), setting.spoken.end());
   const std::string filled = Fill(text, device::FormatNumber(value, setting.decimals));
   return {filled.begin(), filled.end()};

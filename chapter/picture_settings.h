@@ -38,9 +38,14 @@ struct PictureSetting {
   // numbers only approach ("start: sudden").
   CpStr highLabel = {};
   std::u8string_view highSpoken = {};
-  // The same for the value `low` ("no race").
+  // The same for the value `low` ("no race"); either may be given alone (the
+  // spoken "1 metre per second squared" of a label "1 m/s²").
   CpStr lowLabel = {};
   std::u8string_view lowSpoken = {};
+  // When not negative: the index of the setting whose value this one never
+  // exceeds (µk, never more than µs): stepping stops there, and lowering that
+  // one lowers this one with it.
+  int atMost = -1;
 };
 
 // What a lesson's finished picture offers besides its film.

@@ -13,6 +13,7 @@
 
 #include "chapter/chapter.h"
 #include "chapter/lesson.h"
+#include "device/cp437.h"
 #include "device/crt.h"
 #include "device/graph.h"
 #include "shell/graphics_page.h"
@@ -30,7 +31,7 @@ constexpr std::array kStandInSettings = {
 std::vector<std::pair<double, double>> played;
 
 void DrawStandInVectors() {
-  SetColor(White);
+  SetFillStyle(SolidFill, White);
   Bar(10, 10, 20, 20);
 }
 void DrawStandInGraph() {
@@ -170,4 +171,29 @@ TEST(PictureSettings, AStepGoesToTheNextValueOnTheGrid) {
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(SteppedValue(speed, c.from, c.steps), c.to) << c.from << " by " << c.steps;
+}
+
+// A setting's own words for its ends stand for the whole spoken text: "no
+// race" for the low end of the race, "1 metre per second squared" (not "1
+// metres") for the car's gentlest start; between them the number fills it in.
+TEST(PictureSettings, TheEndsAreSpokenInTheirOwnWords) {
+  const PictureSetting start{.name = "start",
+                             .label = "start {} m/s²"_cp,
+                             .spoken = u8"start, {} metres per second squared",
+                             .today = 11,
+                             .low = 1,
+                             .high = 11,
+                             .step = 1,
+                             .decimals = 0,
+                             .highLabel = "start sudden"_cp,
+                             .highSpoken = u8"start, sudden",
+                             .lowSpoken = u8"start, 1 metre per second squared"};
+  const auto spoken = [&](double value) {
+    const std::u8string words = SettingSpoken(start, value);
+    return std::string(words.begin(), words.end());
+  };
+  EXPECT_EQ(spoken(1), "start, 1 metre per second squared");
+  EXPECT_EQ(spoken(2), "start, 2 metres per second squared");
+  EXPECT_EQ(spoken(11), "start, sudden");
+  EXPECT_EQ(cp437::ToUtf8(SettingText(start, 1).bytes()), "start 1 m/s²");
 }

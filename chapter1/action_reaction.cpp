@@ -139,6 +139,7 @@ const std::array kSettings = {
 struct Dive {
   double vx, vy;      // pixels a step
   int steps;          // the frames of the flight, take-off to the water
+  double flight;      // steps in the air: the last frame shows her at the water
   double range;       // metres out from the board's end when she reaches the water
   double seconds;     // in the air
   double force;       // the board's push on her, N (and hers on it)
@@ -155,6 +156,7 @@ Dive DiveInForce() {
   const double t =
       (d.vy + std::sqrt(d.vy * d.vy + 2 * kGravityPixels * kWaterDrop)) / kGravityPixels;
   d.steps = static_cast<int>(std::ceil(t)) + 1;
+  d.flight = t;
   d.range = d.vx * t / kPixelsPerMetre;
   d.seconds = t * FlightStepSeconds();
   // The board gives her the take-off velocity in the push's time and holds
@@ -166,14 +168,28 @@ Dive DiveInForce() {
   return d;
 }
 
-// Her pivot after `step` steps of the flight, y up, on the parabola.
-double DiveX(const Dive& d, double step) { return 50 + kTakeOffX + d.vx * step; }
-double DiveY(const Dive& d, double step) {
-  const double t = std::min<double>(step, d.steps - 1);
+// The time of frame `step`: the frames are a step apart until the last,
+// which shows her as she reaches the water.
+double DiveTime(const Dive& d, int step) { return std::min<double>(step, d.flight); }
+
+// Her pivot after `t` steps of the flight, y up, on the parabola.
+double DiveX(const Dive& d, double t) { return 50 + kTakeOffX + d.vx * t; }
+double DiveY(const Dive& d, double t) {
   return 325 + std::max(-static_cast<double>(kWaterDrop), d.vy * t - kGravityPixels * t * t / 2);
 }
 
-constexpr CpStr kForceValue = "F {} N"_cp;
+// The water's surface, as far below the board's top as her fall.
+constexpr int kWaterRow = 211 + kWaterDrop;
+void DrawWater() {
+  SetFillStyle(SolidFill, Cyan);
+  Bar(0, kWaterRow, 637, kWaterRow + 3);
+}
+
+// Beside the arrows at her feet (at most 24 characters each).
+constexpr CpStr kBoardOnHerValue = "board on her {} N"_cp;
+constexpr CpStr kHerOnBoardValue = "her on the board {} N"_cp;
+// Under today's "action" and "reaction" labels (at most 10 characters).
+constexpr CpStr kForceValue = "{} N"_cp;
 constexpr CpStr kSpeedValue = "v {} m/s"_cp;
 // Under the flight, centred at x 320 in the sans-serif font at size 1 (at most
 // 62 characters each).
@@ -192,27 +208,36 @@ void DrawDiveForces(const Dive& d) {
   const double length = d.force / 30;
   const int dx = static_cast<int>(std::lround(length * std::cos(a)));
   const int dy = static_cast<int>(std::lround(length * std::sin(a)));
-  const CpString value = FillIn(kForceValue, {Decimal(d.force, 0)});
-  DrawValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy, value);
-  DrawValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy, value);
+  const std::string force = Decimal(d.force, 0);
+  DrawValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy,
+                 FillIn(kBoardOnHerValue, {force}));
+  DrawValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy,
+                 FillIn(kHerOnBoardValue, {force}));
+}
+
+// Her velocity at frame `step`, an arrow from above her with its value.
+void DrawDiveVelocity(const Dive& d, int step) {
+  const double t = DiveTime(d, step);
+  const double vy = d.vy - kGravityPixels * t;
+  const double v = std::hypot(d.vx, vy) / kPixelsPerMetre / FlightStepSeconds();
+  const int x = static_cast<int>(std::lround(DiveX(d, t)));
+  const int row = 479 - static_cast<int>(std::lround(DiveY(d, t))) - 60;
+  DrawValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
+                 row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
+                 FillIn(kSpeedValue, {Decimal(v, 1)}));
 }
 
 void DrawDiveFrame(const Dive& d, int step, bool vectors) {
   ClearViewPort();
   SetFillStyle(LineFill, White);
   Bar(20, 211, 100, 240);
+  DrawWater();
   const double turn = 180.0 / std::max(1, d.steps - 1) * step;
-  DrawLeapingFigure({static_cast<std::int16_t>(std::lround(DiveX(d, step))),
-                     static_cast<std::int16_t>(std::lround(DiveY(d, step)))},
+  const double t = DiveTime(d, step);
+  DrawLeapingFigure({static_cast<std::int16_t>(std::lround(DiveX(d, t))),
+                     static_cast<std::int16_t>(std::lround(DiveY(d, t)))},
                     1, 30.0 - turn);
-  if (!vectors) return;
-  const double vy = d.vy - kGravityPixels * step;
-  const double v = std::hypot(d.vx, vy) / kPixelsPerMetre / FlightStepSeconds();
-  const int x = static_cast<int>(std::lround(DiveX(d, step)));
-  const int row = 479 - static_cast<int>(std::lround(DiveY(d, step))) - 60;
-  DrawValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
-                 row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
-                 FillIn(kSpeedValue, {Decimal(v, 1)}));
+  if (vectors) DrawDiveVelocity(d, step);
 }
 
 void PlayWhatIf() {
@@ -234,14 +259,22 @@ void PlayWhatIf() {
                                         force, force, Decimal(d.range, 2), Decimal(d.seconds, 2)}));
 }
 
-// V on the finished picture: the forces' values.
+// V on the finished picture: today, the forces' values under their names,
+// each in its arrow's colour; with the settings (whose picture names the
+// forces with their values) her take-off velocity.
 void DrawFinishedVectors() {
   const Dive d = DiveInForce();
-  SetColor(LightCyan);
+  if (SettingsChanged()) {
+    DrawDiveVelocity(d, 0);
+    return;
+  }
+  const CpString value = FillIn(kForceValue, {Decimal(d.force, 0)});
   SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(LeftText, TopText);
-  OutTextXY(8, 4, FillIn(kForceValue, {Decimal(d.force, 0)}));
   SetTextJustify(CenterText, TopText);
+  SetColor(Yellow);
+  OutTextXY(90, 260, value);
+  SetColor(LightCyan);
+  OutTextXY(146, 210, value);
 }
 
 const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};

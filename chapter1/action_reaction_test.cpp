@@ -288,12 +288,13 @@ TEST(ActionReaction, PageTurnsByOneAndKeysDuringTheLeapAreDropped) {
 
 // With her push and its angle set she flies as a thrown body: tracked frame
 // by frame, her flight to the water lasts t = (vy + √(vy² + 2gh)) / g, h the
-// water's 3.19 m below the board, and she goes vx·t out (the picture's 69
-// pixels a metre; a 100 ms step shows 80 ms of flight).
+// water's 3.19 m below the board, and she goes vx·t out, her last frame at
+// the water, no further (the picture's 69 pixels a metre; a 100 ms step
+// shows 80 ms of flight); the water is drawn on every frame.
 TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   using namespace lesson_run;
   const struct {
-    // From the finished picture: 0.25 m/s a step from 4.36 (the first to 4.25
+    // From the finished picture: 0.25 m/s a step from 4.35 (the first to 4.25
     // or 4.5), then 5° from 48° (the first to 45° or 50°).
     const char* keys;
     double speed, angle;
@@ -309,6 +310,7 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
   std::vector<double> laws;
   for (const auto& c : cases) {
     std::vector<double> xs;
+    std::vector<Box> waterRows;
     int frame = 0;
     RunWithFrames(
         [] {
@@ -320,7 +322,13 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
           if (frame++ < kTodaysFrames) return;
           const Box b = ExtentIn(s, {0, 0, kViewW - 1, 430}, {Yellow, Brown});
           xs.push_back((b.x1 + b.x2) / 2.0);
+          // The water, the height of her fall below the board's top.
+          waterRows.push_back(ExtentIn(s, {0, 0, kViewW - 1, kViewH - 1}, {Cyan}));
         });
+    for (const Box& w : waterRows) {
+      EXPECT_EQ(w.y1, 211 + 220) << c.angle;
+      EXPECT_GE(w.x2 - w.x1, 600) << c.angle;
+    }
     const double a = c.angle * 3.14159265358979 / 180;
     const double vx = c.speed * std::cos(a), vy = c.speed * std::sin(a);
     const double t = (vy + std::sqrt(vy * vy + 2 * 9.8 * 220 / 69.0)) / 9.8;
@@ -328,7 +336,8 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
     EXPECT_EQ(static_cast<int>(xs.size()), static_cast<int>(std::ceil(t / step)) + 1) << c.angle;
     ASSERT_GE(xs.size(), 2U);
     travels.push_back(xs.back() - xs.front());
-    laws.push_back(vx * 69 * step * static_cast<double>(xs.size() - 1));
+    // The last frame shows her as she reaches the water, t after take-off.
+    laws.push_back(vx * 69 * t);
   }
   // She has turned half round by her last frame whatever the throw, so her
   // figure's middle stands as far from her pivot in every flight: each
@@ -338,6 +347,37 @@ TEST(ActionReactionSettings, TheFlightFollowsTheTakeOff) {
     EXPECT_NEAR(travels[k] - laws[k], offset, 1.5)
         << cases[k].speed << " m/s at " << cases[k].angle;
   EXPECT_GT(laws[0] - laws[1], 200);
+}
+
+// The values of the two forces say which acts on which: V on today's picture
+// puts each under its name ("action", "reaction"), in its arrow's colour, with
+// nothing else; the replay with settings names them beside their arrows, "her
+// on the board … N" (yellow, down and back) and "board on her … N" (light
+// cyan, up and forward), in the 8-pixel font: 23 and 19 characters.
+TEST(ActionReactionSettings, EachForceSaysWhoPushesWhom) {
+  using namespace lesson_run;
+  LessonRun today = RunLesson(ActionReactionLesson, 6, "PgDn V");
+  ASSERT_GE(today.run.waits.size(), 3u) << today.run.errors;
+  const Screen& values = today.run.waits.back();
+  EXPECT_EQ(CountIn(values, {0, 0, 300, 20}, {LightCyan, Yellow}), 0) << "a value with no arrow";
+  const Box reaction = ExtentIn(values, {110, 206, 190, 222}, {LightCyan});
+  EXPECT_NEAR((reaction.x1 + reaction.x2) / 2.0, 146, 2) << "under reaction";
+  const Box action = ExtentIn(values, {40, 256, 140, 272}, {Yellow});
+  EXPECT_NEAR((action.x1 + action.x2) / 2.0, 90, 2) << "under action";
+
+  const HeadlessRun replay = RunWithFrames(
+      [] {
+        std::int16_t page = 6;
+        while (page == 6) ActionReactionLesson(page);
+      },
+      {"PgDn S Right Enter"}, {});
+  ASSERT_GE(replay.waits.size(), 5u) << replay.errors;
+  const Screen& forces = replay.waits.back();
+  // 4.5 m/s at 48°: 1163 N, the labels under and over the arrows' ends.
+  const Box herOnBoard = ExtentIn(forces, {0, 248, 300, 262}, {Yellow});
+  EXPECT_NEAR(herOnBoard.x2 - herOnBoard.x1 + 1, 23 * 8 - 1, 3);
+  const Box boardOnHer = ExtentIn(forces, {100, 160, 300, 175}, {LightCyan});
+  EXPECT_NEAR(boardOnHer.x2 - boardOnHer.x1 + 1, 19 * 8 - 1, 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chapter/lesson.h"
@@ -236,7 +237,8 @@ constexpr std::array kSettings = {
                    .step = 1,
                    .decimals = 0,
                    .highLabel = "start sudden"_cp,
-                   .highSpoken = u8"start, sudden"},
+                   .highSpoken = u8"start, sudden",
+                   .lowSpoken = u8"start, acceleration 1 metre per second squared"},
     PictureSetting{.name = "braking",
                    .label = "braking {} m/s²"_cp,
                    .spoken = u8"braking, {} metres per second squared",
@@ -428,7 +430,10 @@ struct SceneBand {
 constexpr SceneBand kStartBand{0, 106, 420, 32, 24};
 constexpr SceneBand kStopBand{222, 326, 200, 252, 244};
 
-constexpr PlotArea kSpeedPlotFrame{460, 125, 620, 205, 1, 5, "t in s"_cp, "v in m/s"_cp};
+// Each scene's speeds against its own time, beside its texts: the start's
+// between the bands, the braking's under the lower one.
+constexpr PlotArea kStartPlotFrame{460, 125, 620, 205, 1, 5, "t in s"_cp, "v in m/s"_cp};
+constexpr PlotArea kStopPlotFrame{460, 352, 620, 410, 1, 5, "t in s"_cp, "v in m/s"_cp};
 constexpr CpStr kCarLegend = "car"_cp;
 constexpr CpStr kBoxLegend = "box"_cp;
 // The arrows' values (m = 1 kg for the box), in the 8 x 8 font.
@@ -471,8 +476,8 @@ void DrawSceneFrame(const SceneBand& band, const CarFrame& f, bool vectors) {
   if (vectors) DrawSceneVectors(band, f);
 }
 
-PlotArea SpeedPlot(std::size_t frames) {
-  PlotArea plot = kSpeedPlotFrame;
+PlotArea SpeedPlot(const PlotArea& frame, std::size_t frames) {
+  PlotArea plot = frame;
   plot.xMax = std::max(1.0, std::ceil(static_cast<double>(frames) * kStepSeconds));
   return plot;
 }
@@ -486,8 +491,7 @@ void DrawPlotLegend(const PlotArea& plot) {
   SetTextJustify(CenterText, TopText);
 }
 
-// The speeds sideways from frame n - 1 to frame n of the whole film (both
-// scenes, one after the other).
+// The speeds sideways from frame n - 1 to frame n of a scene.
 void PlotSpeeds(const PlotArea& plot, const std::vector<CarFrame>& film, std::size_t n) {
   const double t0 = static_cast<double>(n - 1) * kStepSeconds;
   const double t1 = static_cast<double>(n) * kStepSeconds;
@@ -546,19 +550,21 @@ std::string FateWords(BoxFate fate, CpStr rides, CpStr slips, CpStr falls) {
 void PlayWhatIf() {
   const Scene start = StartScene();
   const Scene stop = StopScene();
-  std::vector<CarFrame> film = start.frames;
-  film.insert(film.end(), stop.frames.begin(), stop.frames.end());
-  const PlotArea plot = SpeedPlot(film.size());
+  const PlotArea startPlot = SpeedPlot(kStartPlotFrame, start.frames.size());
+  const PlotArea stopPlot = SpeedPlot(kStopPlotFrame, stop.frames.size());
   if (GraphShown()) {
-    DrawPlotAxes(plot);
-    DrawPlotLegend(plot);
+    for (const PlotArea& plot : {startPlot, stopPlot}) {
+      DrawPlotAxes(plot);
+      DrawPlotLegend(plot);
+    }
   }
-  std::size_t n = 0;
   for (const Scene* scene : {&start, &stop}) {
     const SceneBand& band = scene == &start ? kStartBand : kStopBand;
+    const PlotArea& plot = scene == &start ? startPlot : stopPlot;
+    std::size_t n = 0;
     for (const CarFrame& f : scene->frames) {
       DrawSceneFrame(band, f, VectorsShown());
-      if (GraphShown() && n > 0) PlotSpeeds(plot, film, n);
+      if (GraphShown() && n > 0) PlotSpeeds(plot, scene->frames, n);
       ++n;
       const bool carMoving = f.carSpeed > 0;
       Sound(carMoving ? static_cast<unsigned>(100 + 40 * f.carSpeed) : f.boxSpeed > 0 ? 50 : 100);
@@ -583,7 +589,7 @@ void PlayWhatIf() {
 }
 
 // V and G on the finished picture: the last frames' arrows and values, and
-// the speeds of both scenes against time.
+// each scene's speeds against its own time.
 void DrawFinishedVectors() {
   DrawSceneVectors(kStartBand, StartScene().frames.back());
   DrawSceneVectors(kStopBand, StopScene().frames.back());
@@ -592,12 +598,13 @@ void DrawFinishedVectors() {
 void DrawFinishedGraph() {
   const Scene start = StartScene();
   const Scene stop = StopScene();
-  std::vector<CarFrame> film = start.frames;
-  film.insert(film.end(), stop.frames.begin(), stop.frames.end());
-  const PlotArea plot = SpeedPlot(film.size());
-  DrawPlotAxes(plot);
-  DrawPlotLegend(plot);
-  for (std::size_t n = 1; n < film.size(); ++n) PlotSpeeds(plot, film, n);
+  const PlotArea startPlot = SpeedPlot(kStartPlotFrame, start.frames.size());
+  const PlotArea stopPlot = SpeedPlot(kStopPlotFrame, stop.frames.size());
+  for (const auto& [plot, scene] : {std::pair{startPlot, &start}, std::pair{stopPlot, &stop}}) {
+    DrawPlotAxes(plot);
+    DrawPlotLegend(plot);
+    for (std::size_t n = 1; n < scene->frames.size(); ++n) PlotSpeeds(plot, scene->frames, n);
+  }
 }
 
 constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};

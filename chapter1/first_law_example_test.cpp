@@ -2,6 +2,7 @@
 // frame, the final picture, the tones, and the page turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -391,6 +392,30 @@ TEST(FirstLawExampleSettings, OnAFrictionlessRoofTheBoxKeepsItsSpeed) {
     EXPECT_GE(braking, 5) << c.what;
     EXPECT_TRUE(fell) << c.what << ": the box leaves the roof";
   }
+}
+
+// G plots each scene's speeds against its own time, in its own panel, never
+// joined across the scenes: with a start of 1 m/s² on a frictionless roof the
+// box stays at rest while the car speeds up (the upper panel: nothing of the
+// box above v = 0); the braking scene's panel starts at t = 0 with car and
+// box at 4.35 m/s (10 pixels a step).
+TEST(FirstLawExampleSettings, EachSceneHasItsOwnSpeedGraph) {
+  const HeadlessRun run = RunWithFrames(
+      [] {
+        std::int16_t page = 2;
+        while (page == 2) FirstLawExampleLesson(page);
+      },
+      {"Space G S Left Left Left Left Left Left Left Left Left Left Enter"}, {});
+  ASSERT_GE(run.waits.size(), 14u) << run.errors;
+  const Screen& s = run.waits.back();
+  // The upper panel, x 460 to 620, v 0 to 5 m/s over rows 205 to 125.
+  EXPECT_GT(CountIn(s, {461, 125, 620, 204}, {LightRed}), 50) << "the car speeding up";
+  EXPECT_EQ(CountIn(s, {461, 125, 620, 203}, {LightGreen}), 0) << "the box, at rest";
+  // The lower panel, v 0 to 5 m/s over rows 410 to 352.
+  const int row = 410 - static_cast<int>(std::lround(4.35 / 5 * 58));
+  EXPECT_GT(CountIn(s, {461, row - 1, 470, row + 1}, {LightRed, LightGreen}), 0)
+      << "the braking scene from t = 0 at 4.35 m/s";
+  EXPECT_GT(CountIn(s, {461, 352, 620, 408}, {LightGreen}), 20) << "the box going on";
 }
 
 }  // namespace

@@ -220,8 +220,16 @@ constexpr std::array kSettings = {
     PictureSetting{"angle", "angle {}°"_cp, u8"angle {} degrees", 36, 10, 50, 2, 0},
     PictureSetting{"mus", "µs {}"_cp, u8"static friction coefficient {}", 0.65, 0.10, 1.00, 0.05,
                    2},
-    PictureSetting{"muk", "µk {}"_cp, u8"kinetic friction coefficient {}", 0.50, 0.05, 1.00, 0.05,
-                   2},
+    // Kinetic friction is never more than static: µk at most µs.
+    PictureSetting{.name = "muk",
+                   .label = "µk {}"_cp,
+                   .spoken = u8"kinetic friction coefficient {}",
+                   .today = 0.50,
+                   .low = 0.05,
+                   .high = 1.00,
+                   .step = 0.05,
+                   .decimals = 2,
+                   .atMost = 1},
 };
 
 constexpr double kG = 9.8;              // m/s²
@@ -414,8 +422,10 @@ void DrawWhatIfFrame(const Slope& s, int step) {
   ClearViewPort();
   DrawWhatIfPlane(s);
   DrawWhatIfBlock(s, BlockDistance(s, step));
-  if (VectorsShown()) DrawWhatIfVectors(s, step);
+  // The graph first, so that the vectors' values drawn over its panel stay
+  // whole.
   if (GraphShown()) DrawWhatIfGraph(s, step);
+  if (VectorsShown()) DrawWhatIfVectors(s, step);
 }
 
 void DrawWhatIfOutcome(const Slope& s) {

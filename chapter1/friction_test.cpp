@@ -554,4 +554,52 @@ TEST(FrictionSettings, TheBlockFollowsTheLawOfTheValuesSet) {
   }
 }
 
+// µk never exceeds µs, on the footer as in the motion: stepping it up stops at
+// µs, and lowering µs below it takes it down too, so the value shown is the
+// one the block slides with (the log's settings, as the footer draws them).
+TEST(FrictionSettings, MuKNeverShowsMoreThanMuS) {
+  const struct {
+    const char* keys;  // from the finished picture: µs 0.65, µk 0.50, 0.05 a step
+    const char* muk;   // the log's last word on it, and the footer's text
+  } cases[] = {
+      {"S Down Down Right Right Right Right Right Right Enter",
+       "\"value\":0.65,\"low\":0.05,"
+       "\"high\":0.65,\"step\":0.05,"
+       "\"text\":\"µk 0.65\""},
+      {"S Down Left Left Left Left Left Left Left Left Left Left Left Enter",
+       "\"value\":0.10,\"low\":0.05,\"high\":0.10,\"step\":0.05,\"text\":\"µk 0.10\""},
+  };
+  for (const auto& c : cases) {
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 5;
+          while (page == 5) FrictionLesson(page);
+        },
+        {std::string("PgDn ") + c.keys}, {});
+    std::string last;
+    for (const std::string& line : run.log)
+      if (line.find("\"name\":\"muk\"") != std::string::npos) last = line;
+    EXPECT_NE(last.find(std::string("\"name\":\"muk\",") + c.muk), std::string::npos) << last;
+  }
+}
+
+// With V and G both on, the graph's panel never cuts into a vector's value: at
+// 30° the static friction's "fs 4.9 N" (light green, 8 letters of the 8-pixel
+// font) stands whole beside the block, in the finished replay and when V and G
+// are drawn on the finished picture.
+TEST(FrictionSettings, TheGraphLeavesTheValuesWhole) {
+  for (const char* keys : {"V G S Left Left Left Enter", "S Left Left Left Enter V G"}) {
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 5;
+          while (page == 5) FrictionLesson(page);
+        },
+        {std::string("PgDn ") + keys}, {});
+    ASSERT_FALSE(run.waits.empty()) << run.errors;
+    const lesson_run::Box label =
+        lesson_run::ExtentIn(run.waits.back(), {385, 130, 500, 160}, {LightGreen});
+    EXPECT_EQ(label.x2 - label.x1 + 1, 8 * 8 - 1) << keys;
+  }
+}
+
 }  // namespace

@@ -104,15 +104,16 @@ void PlayJump(std::int16_t figureX, int patchX, PixelsPerStep2 gravity, int flig
 
 // ---- What if: the right-hand jump on another world, and her mass ----
 
-// Where the right-hand girl jumps: today the Moon.
+// Where the right-hand girl jumps: today the Moon, whose g the picture takes
+// as a sixth of the Earth's, 1.63 m/s².
 enum World { kEarth, kMoon, kMars, kJupiter };
 constexpr std::array<double, 4> kWorldGravity = {9.8, 9.8 / 6, 3.7, 24.8};  // m/s²
 constexpr std::array kWorldLabels = {
     // The values on the footer rows; each at most 24 characters.
-    "Earth, g = 9.8 m/s²"_cp, "Moon, g = 1.6 m/s²"_cp, "Mars, g = 3.7 m/s²"_cp,
+    "Earth, g = 9.8 m/s²"_cp, "Moon, g = 1.63 m/s²"_cp, "Mars, g = 3.7 m/s²"_cp,
     "Jupiter, g = 24.8 m/s²"_cp};
 constexpr std::array<std::u8string_view, 4> kWorldSpoken = {
-    u8"the Earth, g 9.8 metres per second squared", u8"the Moon, g 1.6 metres per second squared",
+    u8"the Earth, g 9.8 metres per second squared", u8"the Moon, g 1.63 metres per second squared",
     u8"Mars, g 3.7 metres per second squared", u8"Jupiter, g 24.8 metres per second squared"};
 constexpr std::array kSettings = {
     PictureSetting{.name = "world",

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
+#include "device/describe.h"
 #include "device/graph.h"
 #include "device/host/screen.h"
 #include "tests/support/headless_run.h"
@@ -328,6 +330,42 @@ TEST(MassAndWeightSettings, TheJumpGoesAsOneOverG) {
     // In the air 2v/g: the leap's frames, take-off and landing both on the ground.
     const double flight = 2 * 3.2 / (0.256 * c.g / 9.8);
     EXPECT_NEAR(static_cast<double>(tops.size()) - 4, flight, std::max(1.0, 0.03 * flight)) << c.g;
+  }
+}
+
+// What the replay says of the right-hand jump holds with the g it names: her
+// weight is m times that g, and she rises v²/2g for 2v/g, v her 2.45 m/s
+// take-off (3.2 pixels a 20 ms step, 65.3 pixels a metre).
+TEST(MassAndWeightSettings, TheWeightAndTheJumpFollowTheGNamed) {
+  const char* const cases[] = {
+      "S Down Right Right Right Right Right Right Enter",  // the Moon, 80 kg
+      "S Down Right Right Right Right Right Right Right Right Right Right Enter",  // the Moon, 100
+                                                                                   // kg
+      "S Right Down Left Left Left Left Left Left Enter",                          // Mars, 20 kg
+  };
+  for (const char* keys : cases) {
+    RunWithFrames(
+        [] {
+          std::int16_t page = 3;
+          while (page == 3) MassAndWeightLesson(page);
+        },
+        {std::string("PgDn ") + keys}, {});
+    const std::u8string described = device::PictureDescription();
+    const std::string words(described.begin(), described.end());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        words, m,
+        std::regex(
+            "The same girl, ([0-9]+) kg, .* on [^,]+, g ([0-9.]+) metres per second squared, "
+            "at the right\\..* there she weighs ([0-9]+) N and rises ([0-9.]+) m for "
+            "([0-9.]+) s")))
+        << words;
+    const double mass = std::stod(m[1]), g = std::stod(m[2]);
+    // Each to its last digit shown: g to 0.005, the weight to 0.5 N.
+    EXPECT_NEAR(std::stod(m[3]), mass * g, mass * 0.005 + 0.5) << words;
+    const double v = 3.2 / (0.256 / (9.8 * 0.02 * 0.02)) / 0.02;
+    EXPECT_NEAR(std::stod(m[4]), v * v / (2 * g), 0.005 * v * v / (2 * g) + 0.005) << words;
+    EXPECT_NEAR(std::stod(m[5]), 2 * v / g, 0.005 * 2 * v / g + 0.02) << words;
   }
 }
 

@@ -172,15 +172,16 @@ constexpr std::u8string_view kRaceWords =
     u8"ring ({} m/s²) comes last: when the sphere reaches the foot after {} s, the ring has come "
     u8"only {} of the way.";
 
-// A racer's acceleration and speed beside it, after `step` steps.
+// A racer's acceleration and speed after `step` steps, under its name left of
+// the lanes, where no lane runs whatever the slope.
 void DrawRacerValue(int k, int step) {
   const Racer& r = kRacers[static_cast<std::size_t>(k)];
-  const LanePoint c = OnLane(k, RacerDistance(r, step), kRadius);
+  const LanePoint top = OnLane(k, 0, 0);
   const double t = step * kStepSeconds;
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(LightMagenta);
-  SetTextJustify(LeftText, TopText);
-  OutTextXY(Round(c.x) - 190, Round(c.y) + 12,
+  SetTextJustify(RightText, TopText);
+  OutTextXY(Round(top.x) - 8, Round(top.y) + 8,
             FillIn(kRacerValue,
                    {Decimal(RacerAcceleration(r), 2), Decimal(RacerAcceleration(r) * t, 2)}));
   SetTextJustify(CenterText, TopText);

@@ -217,4 +217,31 @@ TEST(MomentOfInertiaSettings, EachBodyRollsDownAtItsAcceleration) {
   }
 }
 
+// With V on, each racer's a and v stand under its name, left of the lanes
+// (which start at x 215), in every frame of the race however steep, never on
+// a lane or over the formulas under them.
+TEST(MomentOfInertiaSettings, TheValuesStandClearOfTheLanes) {
+  // Played with the slope set, then V and R to play it again with the values.
+  for (const char* keys : {"S Right Right Right Right Right Right Right Enter V R",
+                           "S Right Right Right Right Enter V R"}) {
+    constexpr int kTodaysFrames = 31;
+    int frame = 0, shown = 0;
+    RunWithFrames(
+        [] {
+          std::int16_t page = 5;
+          while (page == 5) MomentOfInertiaLesson(page);
+        },
+        {std::string("Space ") + keys},
+        [&](const device::Screen& s) {
+          if (frame++ < kTodaysFrames) return;
+          const Box values = Extent(s, {LightMagenta});
+          if (values.x2 < 0) return;
+          ++shown;
+          EXPECT_LT(values.x2, 212) << keys << ", frame " << frame;
+          EXPECT_LT(values.y2, 300) << keys << ", frame " << frame;  // above the formulas
+        });
+    EXPECT_GT(shown, 10) << keys;
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "drawkit/captions.h"
 #include "drawkit/figure.h"
 #include "drawkit/outline.h"
+#include "drawkit/plot.h"
 #include "drawkit/rounding.h"
 #include "shell/graphics_page.h"
 #include "shell/message.h"
@@ -303,7 +304,56 @@ void PlayWhatIf() {
                           Decimal(AngularAcceleration(), 1), Decimal(during, 0), Decimal(all, 0)}));
 }
 
-constexpr PictureExtras kExtras{kSettings, nullptr, nullptr};
+// V on the finished picture: the values of the force on the rudder and of the
+// lever arm beside today's F and L; with the settings, the boat as it was at
+// the rudder's last step, F on the rudder as long as its value (a pixel for
+// 10 N), across the blade the way that turns the boat counterclockwise, and
+// the lever arm L from the pivot to the rudder, each with its value.
+constexpr CpStr kForceValue = "F {} N"_cp;
+constexpr CpStr kLeverValue = "L {} m"_cp;
+constexpr CpStr kTorqueValue = "torque F·L = {} N·m"_cp;
+constexpr CpStr kTodayForceValue = "= {} N"_cp;
+constexpr CpStr kTodayLeverValue = "= {} m"_cp;
+constexpr UpPixel kVectorsPivot{330, 250};
+
+void DrawFinishedVectors() {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  const CpString force = FillIn(kForceValue, {Decimal(RudderForce(), 0)});
+  const CpString lever = FillIn(kLeverValue, {Decimal(SettingValue(1), 2)});
+  const CpString torque = FillIn(kTorqueValue, {Decimal(TorqueNm(), 0)});
+  if (!SettingsChanged()) {
+    // After today's letters F and L.
+    SetColor(Red);
+    OutTextXY(368, 379, FillIn(kTodayForceValue, {Decimal(RudderForce(), 0)}));
+    SetColor(LightRed);
+    OutTextXY(398, 330, FillIn(kTodayLeverValue, {Decimal(SettingValue(1), 2)}));
+    SetColor(Yellow);
+    OutTextXY(8, 4, torque);
+    SetTextJustify(CenterText, TopText);
+    return;
+  }
+  const double heading = WhatIfHeading(kRudderSteps);
+  DrawBoat(kVectorsPivot, 40, -RudderTenths(), heading);
+  const double phi = heading * 3.14159265358979 / 180;
+  // The rudder's middle, 57 pixels aft of the pivot (viewport rows).
+  const int px = kVectorsPivot.x;
+  const int py = 480 - kVectorsPivot.y;
+  const int rx = px - static_cast<int>(std::lround(57 * std::cos(phi)));
+  const int ry = py + static_cast<int>(std::lround(57 * std::sin(phi)));
+  const double length = RudderForce() / 10;
+  const int fx = rx + static_cast<int>(std::lround(length * std::sin(phi)));
+  const int fy = ry + static_cast<int>(std::lround(length * std::cos(phi)));
+  DrawThickLine(px, py, rx, ry, LightRed);
+  SetColor(LightRed);
+  OutTextXY((px + rx) / 2 + 10, (py + ry) / 2 - 14, lever);
+  DrawValueArrow(rx, ry, fx, fy, Red, fx + 6, fy + 2, force);
+  SetColor(Yellow);
+  OutTextXY(8, 4, torque);
+  SetTextJustify(CenterText, TopText);
+}
+
+constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
 
 }  // namespace
 

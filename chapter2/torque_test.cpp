@@ -312,4 +312,28 @@ TEST(TorqueSettings, TheTurnGrowsWithTheRudderAndTheLeverArm) {
   EXPECT_NEAR(turned[1] - turned[0], laws[1] - laws[0], 0.03 * (laws[1] - laws[0]));
 }
 
+// V shows the torque's parts on the replay's finished picture: the water's
+// force F on the rudder (red, a pixel for 10 N, so 400 N at 23° is 30 pixels
+// longer than 100 N at 6°) and the lever arm L from the pivot to the rudder
+// (light red), each with its value.
+TEST(TorqueSettings, VShowsTheForceOnTheRudderAndTheLeverArm) {
+  const auto vectors = [](const char* keys) {
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 6;
+          while (page == 6) TorqueLesson(page);
+        },
+        {std::string("PgDn ") + keys}, {});
+    EXPECT_FALSE(run.waits.empty()) << run.errors;
+    return run.waits.empty() ? device::Screen{} : run.waits.back();
+  };
+  const device::Screen strong = vectors("S Right Right Right Enter V");
+  const device::Screen weak = vectors("S Down Right Enter V");
+  const Box all{0, 0, lesson_run::kViewW - 1, 370};
+  EXPECT_GT(lesson_run::CountIn(strong, all, {LightRed}), 60) << "the lever arm";
+  EXPECT_GT(lesson_run::CountIn(weak, all, {LightRed}), 60) << "the lever arm";
+  EXPECT_GT(lesson_run::CountIn(strong, all, {Red}) - lesson_run::CountIn(weak, all, {Red}), 20)
+      << "F as long as its value";
+}
+
 }  // namespace

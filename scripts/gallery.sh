@@ -159,11 +159,11 @@ shot settings-open graphics "Friction" "Chapter 1, lesson 5: its settings open, 
   "$friction S Right Right Right Right"
 shot settings-values graphics "Friction" "Chapter 1, lesson 5 played at 44°: the forces, speed and acceleration with their values (V)" \
   "$friction S Right Right Right Right Enter V"
-shot settings-graph graphics "First Law" "Chapter 1, lesson 2 with µs 0.30 and a start of 6 m/s²: both speeds against time (G)" \
+shot settings-graph graphics "First Law" "Chapter 1, lesson 2 with µs 0.30 and a start of 6 m/s²: each scene's speeds against its own time (G)" \
   "$ch1 Space PgDn Space S Left Left Left Left Left Down Down Right Right Right Right Right Right Enter G"
 coaster="$ch2 Space Space PgDn Space PgDn Space"
-shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 let go from 1.6 loop radii: it leaves the track; the track's push against time (G)" \
-  "$coaster S $(printf 'Left %.0s' $(seq 1 30))Enter G"
+shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 coming in at 14 m/s: it leaves the track; the track's push against time (G)" \
+  "$coaster S $(printf 'Left %.0s' $(seq 1 14))Enter G"
 
 # Predict, then watch: P on the main menu switches the predictions on; chapter
 # 1, lesson 2 asks its question before the picture, whose result line stands
