@@ -5,11 +5,9 @@
 
 namespace device {
 
-namespace {
+namespace {}  // namespace
 
-// The character at text[i] and its length; length 0 for bytes that are no
-// well-formed UTF-8 (overlong, a surrogate, past U+10FFFF, cut short).
-std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t i) {
+std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view text, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(text[i]);
   const std::size_t extra = b0 < 0x80             ? 0
                             : (b0 & 0xE0) == 0xC0 ? 1
@@ -27,6 +25,8 @@ std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t i) 
   if (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0, 0};
   return {c, extra + 1};
 }
+
+namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
@@ -55,7 +55,7 @@ std::string ShownText(std::string_view text, std::size_t maxChars) {
   std::string out;
   std::size_t shown = 0, i = 0;
   for (; i < text.size() && (maxChars == 0 || shown < maxChars); ++shown) {
-    const auto [c, length] = DecodeAt(text, i);
+    const auto [c, length] = DecodeUtf8At(text, i);
     const std::size_t take = length == 0 ? 1 : length;
     if (length == 0 || IsControl(c)) {
       for (std::size_t k = 0; k < take; ++k) {
@@ -64,7 +64,7 @@ std::string ShownText(std::string_view text, std::size_t maxChars) {
         out += hex;
       }
     } else if (IsDirectionOrBreak(c)) {
-      char hex[7];
+      char hex[16];
       std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
       out += hex;
     } else if ((c == '\\' && !PlainSeparator(text, i)) || c == '\'') {

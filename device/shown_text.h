@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace device {
 
@@ -17,5 +18,9 @@ namespace device {
 // doubled only before x, u, a backslash or a quote.) With maxChars > 0 it is
 // cut after that many characters and says the whole length: "... (N bytes)".
 std::string ShownText(std::string_view text, std::size_t maxChars = 0);
+
+// The character at text[i] and its length in bytes; length 0 where the bytes
+// are no well-formed UTF-8 (overlong, a surrogate, past U+10FFFF, cut short).
+std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view text, std::size_t i);
 
 }  // namespace device

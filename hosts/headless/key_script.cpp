@@ -27,33 +27,10 @@ constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
     {"Return", "Enter"},  {"Escape", "Esc"}, {"PageUp", "PgUp"},
     {"PageDown", "PgDn"}, {"Insert", "Ins"}, {"Delete", "Del"}};
 
-// Decodes one UTF-8 character at text[i]: its code point and length, or
-// length 0 when the bytes are no well-formed UTF-8 (a bad lead or continuation
-// byte, a cut sequence, an overlong form such as C0 AF for '/', a surrogate,
-// past U+10FFFF).
-std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  const std::size_t extra = b0 < 0x80             ? 0
-                            : (b0 & 0xE0) == 0xC0 ? 1
-                            : (b0 & 0xF0) == 0xE0 ? 2
-                            : (b0 & 0xF8) == 0xF0 ? 3
-                                                  : 4;
-  if (extra == 4 || i + extra >= text.size()) return {0, 0};
-  char32_t c = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (b & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0, 0};
-  return {c, extra + 1};
-}
-
 // The byte offset of the first byte that is not well-formed UTF-8, or npos.
 std::size_t FirstInvalidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = DecodeUtf8(text, i).second;
+    const std::size_t length = DecodeUtf8At(text, i).second;
     if (length == 0) return i;
     i += length;
   }
@@ -64,7 +41,7 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
 std::optional<std::vector<std::uint8_t>> ToCp437(std::string_view text) {
   std::vector<std::uint8_t> codes;
   for (std::size_t i = 0; i < text.size();) {
-    const auto [c, length] = DecodeUtf8(text, i);
+    const auto [c, length] = DecodeUtf8At(text, i);
     if (length == 0) return std::nullopt;
     i += length;
     const int code = cp437::FromUnicode(c);
