@@ -54,6 +54,8 @@
       : message('browser page/tools', 'Predictions off from the next start'));
   });
   show();
+  // The catalogue arrives after the page is built: say the label again in it.
+  if (window.kinetraMessages) window.kinetraMessages.onLoad(show);
   tools.prepend(button);
 
   page.predictions = () => on;
