@@ -60,8 +60,8 @@ cleanup() {
   if [ -n "${WINEPREFIX:-}" ]; then
     # Killed, the server and its programs may still write into the prefix
     # for a moment: wait for it to end before the folder goes.
-    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
-    WINEPREFIX=$WINEPREFIX timeout 30 wineserver -w 2>/dev/null
+    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$WINEPREFIX timeout 30 wineserver -w 2>/dev/null || true
   fi
   rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
 }
