@@ -100,6 +100,9 @@ const std::vector<WhatIf>& Cases() {
       {"coaster leaving the track", EffectiveWeightLesson, 3,
        "S" + Repeat("Left", 14) + " Enter V G"},
       {"coaster today's values", EffectiveWeightLesson, 3, "V G"},
+      {"satellite lowest, V", CircularMotionLesson, 2, "S" + Repeat("Left", 10) + " Enter V"},
+      {"satellite widest, V", CircularMotionLesson, 2, "S" + Repeat("Right", 19) + " Enter V"},
+      {"satellite today's values", CircularMotionLesson, 2, "V"},
   };
   return cases;
 }
