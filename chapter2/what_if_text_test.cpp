@@ -103,6 +103,10 @@ const std::vector<WhatIf>& Cases() {
       {"satellite lowest, V", CircularMotionLesson, 2, "S" + Repeat("Left", 10) + " Enter V"},
       {"satellite widest, V", CircularMotionLesson, 2, "S" + Repeat("Right", 19) + " Enter V"},
       {"satellite today's values", CircularMotionLesson, 2, "V"},
+      {"boat, strongest torque, V", TorqueLesson, 6,
+       "S Right Right Right Down Right Right Right Right Enter V"},
+      {"boat, V after a replay", TorqueLesson, 6, "S Down Left Left Left Left Enter V R"},
+      {"boat today's values", TorqueLesson, 6, "V"},
   };
   return cases;
 }
