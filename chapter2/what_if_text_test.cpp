@@ -107,6 +107,8 @@ const std::vector<WhatIf>& Cases() {
        "S Right Right Right Down Right Right Right Right Enter V"},
       {"boat, V after a replay", TorqueLesson, 6, "S Down Left Left Left Left Enter V R"},
       {"boat today's values", TorqueLesson, 6, "V"},
+      {"race at 35 degrees, V", MomentOfInertiaLesson, 5, "S" + Repeat("Right", 7) + " Enter V"},
+      {"race at 5 degrees, replayed with V", MomentOfInertiaLesson, 5, "S Right Enter V R"},
   };
   return cases;
 }
