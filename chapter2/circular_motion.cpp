@@ -128,7 +128,9 @@ struct Orbit {
 
 Orbit OrbitInForce() {
   Orbit o{};
-  o.radius = SettingValue(0);
+  // The setting names today's orbit 2.1: played again with V alone, it is
+  // today's 2.125 Earth radii, as the values V shows on the finished picture.
+  o.radius = SettingsChanged() ? SettingValue(0) : kTodayRadius;
   o.speed = kSurfaceOrbitSpeed / std::sqrt(o.radius);
   o.periodHours = kSurfaceOrbitMinutes * std::pow(o.radius, 1.5) / 60;
   o.gravity = kSurfaceGravity / (o.radius * o.radius);
