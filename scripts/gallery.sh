@@ -162,7 +162,7 @@ shot settings-values graphics "Friction" "Chapter 1, lesson 5 played at 44°: th
 shot settings-graph graphics "First Law" "Chapter 1, lesson 2 with µs 0.30 and a start of 6 m/s²: each scene's speeds against its own time (G)" \
   "$ch1 Space PgDn Space S Left Left Left Left Left Down Down Right Right Right Right Right Right Enter G"
 coaster="$ch2 Space Space PgDn Space PgDn Space"
-shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 coming in at 14 m/s: it leaves the track; the track's push against time (G)" \
+shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 coming in at 13.6 m/s: it leaves the track; the track's push against time (G)" \
   "$coaster S $(printf 'Left %.0s' $(seq 1 14))Enter G"
 
 # Predict, then watch: P on the main menu switches the predictions on; chapter
