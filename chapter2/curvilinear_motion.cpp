@@ -155,6 +155,7 @@ void PutLabel(int x, int row, const ShownText& text) {
 }
 
 void DrawRingVectors(int x, double rate) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
   const double omega = Omega(rate);
   const int length = OmegaLength(rate);
   // Translators: beside a ring's angular velocity arrow, in 8-pixel letters:
@@ -186,6 +187,7 @@ void DrawRingVectors(int x, double rate) {
 // The key: a bar as long as 10 rad/s in Ω's colour and one as long as 5 m/s
 // in v's, each with its value, after "Arrows to scale:".
 void DrawScaleKey(int row) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
   // Translators: before two bars giving the arrows' scale, in 8-pixel letters,
   // the whole line centred: at most 30 characters.
   const ShownText lead = Message("Direction of Angular velocity/what if", kScaleNote);
@@ -226,6 +228,7 @@ void DrawVectors() {
   // Translators: under the picture of the two rings, centred, in 8-pixel
   // letters: at most 78 characters.
   const ShownText note = Message("Direction of Angular velocity/what if", kRimNote);
+  SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(LightGray);
   PutLabel(320 - TextWidth(note) / 2, 372, note);
   DrawScaleKey(392);
