@@ -354,7 +354,7 @@ void DrawThrowOutcome(const Throw& t) {
   // Translators: above the frisbee's flight when it is drawn smaller, centred
   // in the picture's small stroked font: at most 630 pixels (the English is
   // about 540). {} stands for how many times smaller (a number with one
-  // decimal).
+  // decimal, two below 1.1).
   const ShownText scaleLine = Message("Motion of a Frisbee/what if", kScaleLine);
   const int firstRow = t.vectors ? 20 : 385;
   OutFitted(320, firstRow,
@@ -363,7 +363,9 @@ void DrawThrowOutcome(const Throw& t) {
             630);
   OutFitted(320, firstRow + 25, spinningLine, 630);
   if (t.scale < 1)
-    OutFitted(320, t.vectors ? 70 : 20, FillIn(scaleLine, {Decimal(1 / t.scale, 1)}), 630);
+    // Two decimals below 1.1, where one would say "1.0 times smaller".
+    OutFitted(320, t.vectors ? 70 : 20,
+              FillIn(scaleLine, {Decimal(1 / t.scale, 1 / t.scale < 1.1 ? 2 : 1)}), 630);
 }
 
 void PlayWhatIf() {
