@@ -242,18 +242,26 @@ void PutLabel(int x, int row, const ShownText& text) {
   SetTextJustify(CenterText, TopText);
 }
 
-// Where a value at the left of an arrow on column x starts; near the thrower,
-// where it has no room there, at its right (the velocity points up and away).
-int LeftOf(int x, const ShownText& text) {
-  const int left = x - 6 - TextWidth(text);
-  return left >= 2 ? left : x + 6;
+// The thrower's figure: to column 75 from row 285 down to her knees at row
+// 355, to column 50 below them down to row 375.
+bool OnThrower(int left, int row) {
+  return row + 8 > 285 && row < 375 && left < (row < 355 ? 75 : 50);
+}
+
+// Whether a value at the left of an arrow on column x, at a row, would lie
+// over the thrower; it is then drawn at the arrow's right.
+bool OverThrower(int x, int row, const ShownText& text) {
+  return OnThrower(x - 6 - TextWidth(text), row);
+}
+int LeftOf(int x, int row, const ShownText& text) {
+  return OverThrower(x, row, text) ? x + 6 : x - 6 - TextWidth(text);
 }
 
 // The arrows at the frisbee's centre at step i: its velocity along the
 // parabola, g straight down, and (spinning) Ω down its axis, drawn above the
 // disk with its head on it; each value beside its arrow: v's past its tip
-// (v points right all the flight), g's and Ω's at their left where there is
-// room.
+// (v points right all the flight), g's and Ω's at their left but over the
+// thrower.
 void DrawThrowVectors(const Throw& t, int i) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   const int x = Px(ThrowX(t, i));
@@ -275,7 +283,7 @@ void DrawThrowVectors(const Throw& t, int i) {
   // 8-pixel letters: at most 14 characters. {} stands for 9.8 (m/s²).
   const ShownText gravity =
       FillIn(Message("Motion of a Frisbee/what if", kGravityValue), {Decimal(kG, 1)});
-  PutLabel(LeftOf(x, gravity), y + gLength - 10, gravity);
+  PutLabel(LeftOf(x, y + gLength - 10, gravity), y + gLength - 10, gravity);
   if (!t.spins) return;
   const int spinLength = Px(kSpinRadPerSecond * kPixelsPerSpin);
   SetColor(LightRed);
@@ -285,7 +293,10 @@ void DrawThrowVectors(const Throw& t, int i) {
   // size in rad/s.
   const ShownText spin =
       FillIn(Message("Motion of a Frisbee/what if", kSpinValue), {Decimal(kSpinRadPerSecond, 1)});
-  PutLabel(LeftOf(x, spin), y - kDiskHalfHeight - spinLength, spin);
+  // At the right, above the velocity's value where that one is as high.
+  const int spinRow = y - kDiskHalfHeight - spinLength;
+  PutLabel(LeftOf(x, spinRow, spin),
+           OverThrower(x, spinRow, spin) && vy >= 0 ? std::min(spinRow, tipY - 18) : spinRow, spin);
 }
 
 // The key to the arrows' lengths, centred at the bottom of the picture: a
