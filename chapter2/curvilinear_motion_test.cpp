@@ -8,6 +8,8 @@
 #include "chapter2/lessons.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
+#include "shell/language.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -266,6 +268,38 @@ TEST(CurvilinearMotionSettings, VectorsGiveEachRingsOmegaAndItsFrontPointsVeloci
     }
     EXPECT_FALSE(drawn("Ω 10.5 rad/s")) << "today's Ω";
   }
+}
+
+// In Spanish V's values and key are the catalogue's, with the decimal comma,
+// and every text of the picture played with the rates set fits its room:
+// today's picture with V, then 1.75 and -1.75 turns a second replayed with V.
+TEST(CurvilinearMotionSettings, VectorsSpeakSpanishAndFit) {
+  device::ForgetOverflows();
+  std::vector<std::string> texts;
+  int frames = 0;
+  bool loaded = false;
+  const HeadlessRun run = RunWithFrames(
+      [&] {
+        loaded = UseLanguage("es");
+        std::int16_t page = 1;
+        while (page == 1) CurvilinearMotionLesson(page);
+      },
+      {"Space V S Right Down Left Enter"},
+      [&](const device::Screen&) {
+        if (++frames == 2 * 101)
+          for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
+      });
+  const std::vector<std::string> overflows = device::Overflows();
+  UseLanguage("");
+  ASSERT_TRUE(loaded) << "no Spanish catalogue in the data directory";
+  ASSERT_EQ(frames, 2 * 101) << run.errors;
+  for (const std::string& context : overflows) ADD_FAILURE() << context << " does not fit";
+  const auto drawn = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  for (const char* text : {"Flechas a escala:", "Ω 11,0 rad/s", "v 5,50 m/s", "10 rad/s"})
+    EXPECT_TRUE(drawn(text)) << text;
+  EXPECT_FALSE(drawn("Arrows to scale:"));
 }
 
 }  // namespace

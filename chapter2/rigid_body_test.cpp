@@ -13,10 +13,12 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "drawkit/figure.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/language.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -408,6 +410,39 @@ TEST(RigidBodySettings, VectorsFollowTheThrowAndTheSpin) {
       EXPECT_GT(CountIn(*s, {0, 0, kViewW - 1, kViewH - 1}, {LightMagenta}), 29) << c.speed;
     }
   }
+}
+
+// In Spanish V's values and key are the catalogue's, with the decimal comma,
+// and every text fits its room: today's picture with V, then a throw at
+// 31 m/s played with V on.
+TEST(RigidBodySettings, VectorsSpeakSpanishAndFit) {
+  device::ForgetOverflows();
+  std::vector<std::string> texts;
+  int frame = 0;
+  bool loaded = false;
+  constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;
+  const HeadlessRun run = RunWithFrames(
+      [&] {
+        loaded = UseLanguage("es");
+        std::int16_t page = 4;
+        while (page == 4) RigidBodyLesson(page);
+      },
+      {"PgDn V S Left Left Enter"},
+      [&](const device::Screen&) {
+        if (++frame == kTodaysFrames + 10)
+          for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
+      });
+  const std::vector<std::string> overflows = device::Overflows();
+  UseLanguage("");
+  ASSERT_TRUE(loaded) << "no Spanish catalogue in the data directory";
+  ASSERT_GT(frame, kTodaysFrames + 10) << run.errors;
+  for (const std::string& context : overflows) ADD_FAILURE() << context << " does not fit";
+  const auto drawn = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  for (const char* text : {"Flechas a escala:", "g 9,8 m/s²", "Ω 8,7 rad/s", "10 m/s²"})
+    EXPECT_TRUE(drawn(text)) << text;
+  EXPECT_FALSE(drawn("Arrows to scale:"));
 }
 
 }  // namespace
