@@ -365,7 +365,7 @@ void DrawThrowOutcome(const Throw& t) {
   // Translators: above the frisbee's flight when it is drawn smaller, centred
   // in the picture's small stroked font: at most 630 pixels (the English is
   // about 540). {} stands for how many times smaller (a number with one
-  // decimal, two below 1.1).
+  // decimal, two below 1.05).
   const ShownText scaleLine = Message("Motion of a Frisbee/what if", kScaleLine);
   const int firstRow = t.vectors ? 20 : 385;
   OutFitted(320, firstRow,
@@ -374,9 +374,9 @@ void DrawThrowOutcome(const Throw& t) {
             630);
   OutFitted(320, firstRow + 25, spinningLine, 630);
   if (t.scale < 1)
-    // Two decimals below 1.1, where one would say "1.0 times smaller".
+    // Two decimals below 1.05, where one would say "1.0 times smaller".
     OutFitted(320, t.vectors ? 70 : 20,
-              FillIn(scaleLine, {Decimal(1 / t.scale, 1 / t.scale < 1.1 ? 2 : 1)}), 630);
+              FillIn(scaleLine, {Decimal(1 / t.scale, 1 / t.scale < 1.05 ? 2 : 1)}), 630);
 }
 
 void PlayWhatIf() {
