@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "chapter/lesson.h"
@@ -300,9 +301,9 @@ void DrawThrowVectors(const Throw& t, int i) {
 }
 
 // The key to the arrows' lengths, centred at the bottom of the picture: a
-// bar as long as 10 m/s, one as long as 10 m/s², one as long as 10 rad/s,
-// each in its arrow's colour with its value.
-void DrawScaleKey() {
+// bar as long as 10 m/s, one as long as 10 m/s² and, spinning, one as long
+// as 10 rad/s, each in its arrow's colour with its value.
+void DrawScaleKey(bool spins) {
   constexpr int kRow = 424;
   SetTextStyle(DefaultFont, HorizDir, 1);
   // Translators: before three bars giving the arrows' scale, in 8-pixel
@@ -318,21 +319,23 @@ void DrawScaleKey() {
   // 8-pixel letters: at most 10 characters. {} stands for the number.
   const ShownText spinUnit = Message("Motion of a Frisbee/what if", kSpinScale);
   const std::string ten = Decimal(10, 0);
-  const struct {
+  struct Bar {
     int length, colour;
     ShownText text;
-  } bars[] = {
+  };
+  const Bar bars[] = {
       {Px(10 * kPixelsPerSpeed), Yellow, FillIn(speedUnit, {ten})},
       {Px(10 * kPixelsPerAcceleration), LightMagenta, FillIn(accelerationUnit, {ten})},
       {Px(10 * kPixelsPerSpin), LightRed, FillIn(spinUnit, {ten})},
   };
+  const std::span<const Bar> shown(bars, spins ? 3 : 2);
   int width = TextWidth(lead);
-  for (const auto& bar : bars) width += 8 + bar.length + 6 + TextWidth(bar.text);
+  for (const auto& bar : shown) width += 8 + bar.length + 6 + TextWidth(bar.text);
   int at = 320 - width / 2;
   SetColor(LightGray);
   PutLabel(at, kRow, lead);
   at += TextWidth(lead);
-  for (const auto& bar : bars) {
+  for (const auto& bar : shown) {
     at += 8;
     SetColor(bar.colour);
     Line(at, kRow + 3, at + bar.length, kRow + 3);
@@ -385,7 +388,7 @@ void PlayWhatIf() {
     DrawThrowFrame(t, i);
     if (t.vectors) {
       DrawThrowVectors(t, i);
-      DrawScaleKey();
+      DrawScaleKey(t.spins);
     }
     Sound(FlightTone(i));
     Delay(20);
@@ -441,7 +444,7 @@ void DrawFinishedVectors() {
     drawn = Drawn::whatIfForVectors;
   }
   DrawThrowVectors(t, t.steps);
-  DrawScaleKey();
+  DrawScaleKey(t.spins);
 }
 
 const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
