@@ -218,6 +218,8 @@ constexpr CpStr kSpeedValue = "v {} m/s"_cp;
 constexpr CpStr kGravityValue = "g {} m/s²"_cp;
 constexpr CpStr kSpinValue = "Ω {} rad/s"_cp;
 constexpr CpStr kScaleNote = "Arrows to scale:"_cp;
+constexpr CpStr kSpinNote =
+    "Ω points down the axis: the frisbee spins clockwise seen from above."_cp;
 constexpr CpStr kSpeedScale = "{} m/s"_cp;
 constexpr CpStr kAccelerationScale = "{} m/s²"_cp;
 constexpr CpStr kSpinScale = "{} rad/s"_cp;
@@ -302,7 +304,8 @@ void DrawThrowVectors(const Throw& t, int i) {
 
 // The key to the arrows' lengths, centred at the bottom of the picture: a
 // bar as long as 10 m/s, one as long as 10 m/s² and, spinning, one as long
-// as 10 rad/s, each in its arrow's colour with its value.
+// as 10 rad/s, each in its arrow's colour with its value, and over them what
+// Ω's direction says.
 void DrawScaleKey(bool spins) {
   constexpr int kRow = 424;
   SetTextStyle(DefaultFont, HorizDir, 1);
@@ -345,6 +348,12 @@ void DrawScaleKey(bool spins) {
     PutLabel(at, kRow, bar.text);
     at += TextWidth(bar.text);
   }
+  if (!spins) return;
+  // Translators: over the key to the arrows, centred in 8-pixel letters
+  // while the frisbee spins: at most 78 characters.
+  const ShownText spinNote = Message("Motion of a Frisbee/what if", kSpinNote);
+  SetColor(LightRed);
+  PutLabel(320 - TextWidth(spinNote) / 2, kRow - 12, spinNote);
 }
 
 // The outcome of the flight: under it, or above it when drawn with room for
