@@ -285,7 +285,10 @@ void CircularMotionLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("A Satellite in a Circular Orbit"_cp);
-  DescribePictureStart(u8"A satellite on a circular orbit around the Earth.");
+  // Translators: what a screen reader hears as the picture opens, before it
+  // moves: what it shows, never how it will move; no limit of room.
+  DescribePictureStart(MessageUtf8("A Satellite in a Circular Orbit/picture start",
+                                   u8"A satellite on a circular orbit around the Earth."));
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown()) {

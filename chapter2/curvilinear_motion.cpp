@@ -330,9 +330,12 @@ void CurvilinearMotionLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Direction of Angular velocity"_cp);
-  DescribePictureStart(
+  // Translators: what a screen reader hears as the picture opens, before it
+  // moves: what it shows, never how it will move; no limit of room.
+  DescribePictureStart(MessageUtf8(
+      "Direction of Angular velocity/picture start",
       u8"Two flat rings, seen from above at a slant, side by side, each about to spin about its "
-      u8"axis.");
+      u8"axis."));
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown()) {

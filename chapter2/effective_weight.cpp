@@ -674,9 +674,12 @@ void EffectiveWeightLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Effective Weight"_cp);
-  DescribePictureStart(
+  // Translators: what a screen reader hears as the picture opens, before it
+  // moves: what it shows, never how it will move; no limit of room.
+  DescribePictureStart(MessageUtf8(
+      "Effective Weight/picture start",
       u8"A roller-coaster car with a rider at the top of a slope that runs down into a vertical "
-      u8"loop.");
+      u8"loop."));
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged() || VectorsShown() || GraphShown()) {

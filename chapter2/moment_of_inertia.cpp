@@ -295,9 +295,12 @@ void MomentOfInertiaLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Moments of Inertia for Some Objects"_cp);
-  DescribePictureStart(
+  // Translators: what a screen reader hears as the picture opens, before it
+  // moves: what it shows, never how it will move; no limit of room.
+  DescribePictureStart(MessageUtf8(
+      "Moments of Inertia for Some Objects/picture start",
       u8"Four quarters, each with a thin body on a vertical axis: a rod about one end, a rod about "
-      u8"its center, a disk and a ring.");
+      u8"its center, a disk and a ring."));
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {

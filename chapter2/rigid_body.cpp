@@ -465,8 +465,11 @@ void RigidBodyLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Motion of a Frisbee"_cp);
-  DescribePictureStart(
-      u8"A thrower crouching with a frisbee at the left, and a catcher standing at the right.");
+  // Translators: what a screen reader hears as the picture opens, before it
+  // moves: what it shows, never how it will move; no limit of room.
+  DescribePictureStart(MessageUtf8(
+      "Motion of a Frisbee/picture start",
+      u8"A thrower crouching with a frisbee at the left, and a catcher standing at the right."));
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
   drawn = Drawn::today;

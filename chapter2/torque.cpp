@@ -430,7 +430,10 @@ void TorqueLesson(std::int16_t& page) {
 
   OpenGraphics();
   OpenLessonPage("Torque and Rotation"_cp);
-  DescribePictureStart(u8"A boat seen from above, heading to the right.");
+  // Translators: what a screen reader hears as the picture opens, before it
+  // moves: what it shows, never how it will move; no limit of room.
+  DescribePictureStart(MessageUtf8("Torque and Rotation/picture start",
+                                   u8"A boat seen from above, heading to the right."));
   SetBkColor(LightBlue);
   BeginPictureExtras(kExtras);
   if (SettingsChanged()) {
