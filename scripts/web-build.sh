@@ -12,9 +12,10 @@ build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
 bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn imagemagick
 # Debian's emscripten finds its JavaScript optimiser's parser among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Exceptions stay on: Halt unwinds the program to its entry point.
+# Without C++ exceptions (KINETRA_EXCEPTIONS is off in a browser build): Halt
+# ends the program by a longjmp to its entry point instead.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKINETRA_WERROR=ON -DKINETRA_WINDOW=OFF \
-  -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
+  -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS= >/dev/null
 cmake --build "$build" -j"${KINETRA_JOBS:-8}" --target kinetra_web
 # iostream and its locale machinery were once 40 % of the wasm, for two lines of
 # an error message: the browser build writes with stdio, and stays that way.
