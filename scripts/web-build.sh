@@ -31,17 +31,20 @@ fi
 # Asyncify instruments only the functions of hosts/web/asyncify_only.txt: every
 # function that can reach a sleep (emscripten_sleep, the key wait) by the wasm's
 # call graph, an indirect call reaching every function of its type in the table.
-# A function left out would fail at its first Delay in the browser. The list
-# is the call graph's, not anyone's to keep: when the code has changed it, the
-# build makes it again from the wasm just built and links once more (commit
-# the new list to spare that second link), and fails only if that does not
-# settle it.
+# A function left out would fail at its first Delay in the browser; one listed
+# that cannot sleep only costs bytes. The list is the call graph's, not
+# anyone's to keep: when the code has changed it, the build makes it again
+# from the wasm just built and links once more (commit the new list to spare
+# that second link), and fails only if that does not settle it.
 asyncify_check() {
   python3 "$root/tools/asyncify_list.py" "$build"/hosts/web/kinetra.wasm \
     "$build"/hosts/web/kinetra.js.symbols "$@"
 }
 for round in 1 2 3 4; do
-  asyncify_check --check >/dev/null 2>&1 && break
+  if asyncify_check --check --write "$build"/asyncify_only.txt >/dev/null 2>&1 &&
+    cmp -s "$build"/asyncify_only.txt "$root"/hosts/web/asyncify_only.txt; then
+    break
+  fi
   if [ "$round" -eq 4 ]; then
     asyncify_check --check || true
     echo "web: the Asyncify list does not settle: see tools/asyncify_list.py" >&2
