@@ -7,6 +7,7 @@
 #include <io.h>
 #include <wchar.h>
 #else
+#include <dirent.h>
 #include <unistd.h>
 #endif
 
@@ -126,6 +127,15 @@ bool StatusOf(const std::string& name, FileStatus& status) {
   return true;
 }
 
+std::vector<std::string> DirectoryEntries(const std::string& name) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(PathFromUtf8(name), error), end; !error && it != end;
+       it.increment(error))
+    names.push_back(Utf8FromPath(it->path().filename()));
+  return names;
+}
+
 #else
 
 fs::path PathFromUtf8(std::string_view utf8) { return fs::path(std::string(utf8)); }
@@ -154,6 +164,20 @@ bool StatusOf(const std::string& name, FileStatus& status) {
       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 #endif
   return true;
+}
+
+// readdir, not std::filesystem's directory iterator: the browser build would
+// carry the iterator's shared state and its error reporting for this one scan.
+std::vector<std::string> DirectoryEntries(const std::string& name) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(name.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName != "." && entryName != "..") names.emplace_back(entryName);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 #endif
