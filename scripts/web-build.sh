@@ -2,8 +2,9 @@
 # Builds the tutorial for the browser: compiles the program and its web host
 # with Emscripten into build-web-wasm/ (or $KINETRA_WEB_BUILD_DIR) and puts the
 # page together in its site/ folder: index.html, the page's script and style,
-# kinetra.js and kinetra.wasm (the data files of hosts/web/packed_files.txt
-# embedded at /data), the web application's manifest, icon and service worker
+# kinetra.js, kinetra.wasm and kinetra.data (the data files of
+# hosts/web/packed_files.txt, which kinetra.js fetches and puts at /data before
+# the program starts), the web application's manifest, icon and service worker
 # (the offline copy), and the message catalogues beside them (locale-CODE.mo,
 # languages.json). Fails when the wasm or the site grows past its budget.
 set -euo pipefail
@@ -58,12 +59,12 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$root"/web/* "$site"/
-cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$site"/
+cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$build"/hosts/web/kinetra.data "$site"/
 cp "$root"/packaging/kinetra.png "$site"/
 # The catalogues, fetched by the page for the language chosen, and the list of
 # the languages with their own names (the pseudo-locale of the tests left out).
 python3 "$root/tools/web_languages.py" "$root/po" "$root/data/locale" "$site"
-# The fonts' licence goes with the fonts packed in kinetra.wasm.
+# The fonts' licence goes with the fonts packed in kinetra.data.
 cp "$root"/data/FONTS-LICENSE.txt "$site"/
 # The application's icons at the sizes an installed web application asks for,
 # and one with room around it for a platform's mask (the inner 80 % is kept).
