@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #ifdef _WIN32
 #include <io.h>
 #include <wchar.h>
@@ -127,6 +129,16 @@ bool StatusOf(const std::string& name, FileStatus& status) {
   return true;
 }
 
+std::string FullName(const std::string& name) {
+  FileStatus status;
+  if (!StatusOf(name, status)) return {};
+  wchar_t* full = ::_wfullpath(nullptr, Wide(name).c_str(), 0);
+  if (full == nullptr) return {};
+  const std::wstring wide = full;
+  std::free(full);
+  return Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
 std::vector<std::string> DirectoryEntries(const std::string& name) {
   std::vector<std::string> names;
   std::error_code error;
@@ -164,6 +176,16 @@ bool StatusOf(const std::string& name, FileStatus& status) {
       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 #endif
   return true;
+}
+
+// realpath, not std::filesystem's absolute path: the browser build would carry
+// its error reporting (the whole table of errno's messages).
+std::string FullName(const std::string& name) {
+  char* full = ::realpath(name.c_str(), nullptr);
+  if (full == nullptr) return {};
+  std::string text = full;
+  std::free(full);
+  return text;
 }
 
 // readdir, not std::filesystem's directory iterator: the browser build would

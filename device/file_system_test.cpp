@@ -98,6 +98,12 @@ TEST(FileSystem, OpensAndEntersNonAsciiNames) {
   device::EnterDirectory(dir, error);
   ASSERT_FALSE(error) << error.message();
   EXPECT_EQ(device::CurrentDirectory(), dir);
+  // One full name for a file however it is named; none for a missing one.
+  const std::string full = device::FullName(file);
+  EXPECT_FALSE(full.empty());
+  EXPECT_EQ(device::FullName("\u00e9t\u00e9.txt"), full);
+  EXPECT_EQ(device::FullName(dir + "/es/../\u00e9t\u00e9.txt"), full);
+  EXPECT_EQ(device::FullName("missing"), "");
   device::EnterDirectory(before, error);
   EXPECT_FALSE(error);
   device::EnterDirectory(dir + "/missing", error);
