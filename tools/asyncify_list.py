@@ -11,10 +11,10 @@ reach any function in the table of its type (but for operator new's call of
 the new handler, when nothing sets one); an exception-catching `invoke_*`
 import calls the function its first argument names when that is a constant
 (in a function binaryen merged, a parameter every caller passes a constant
-for), else any function in the table of its type (less the first argument). A few pieces of library code call only functions
-of their own through a pointer (LIBRARY_CALLS: the C++ runtime's type_info
-classes, stdio's FILE operations, std::function's wrapper); their indirect
-calls reach only those.
+for), else any function in the table of its type (less the first argument).
+A few pieces of library code call only functions of their own through a
+pointer (LIBRARY_CALLS: the C++ runtime's type_info classes, stdio's FILE
+operations, std::function's wrapper); their indirect calls reach only those.
 
     asyncify_list.py WASM SYMBOLS --write LIST   writes the list (sorted)
     asyncify_list.py WASM SYMBOLS --check        fails if a function that can
@@ -196,14 +196,14 @@ def analyse(text, symbols):
                     calls[fid] |= {slot[t] for t in known if t in slot}
                     continue
             calls[fid].add(callee)
-        known = next((targets for caller, targets, _ in LIBRARY_CALLS if caller(plain[fid])), None)
+        own = next((targets for caller, targets, _ in LIBRARY_CALLS if caller(plain[fid])), None)
         for t in re.findall(r"call_indirect (?:\$\S+ )?\(type \$(\S+)\)", body):
             p, r = types[t]
             if not p and not r and fid in allocators and not new_handler_set:
                 continue  # operator new's new handler: none while nothing sets one
             reached = table_by_sig.get((tuple(p), tuple(r)), set())
-            if known:
-                reached = {f for f in reached if known(plain[f])}
+            if own:
+                reached = {f for f in reached if own(plain[f])}
             calls[fid] |= reached
         if state and re.search(r"global\.get \$" + re.escape(state) + r"\b", body):
             state_readers.add(fid)
