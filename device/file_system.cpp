@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #ifdef _WIN32
 #include <io.h>
 #include <wchar.h>
 #else
+#include <dirent.h>
 #include <unistd.h>
 #endif
 
@@ -126,6 +129,25 @@ bool StatusOf(const std::string& name, FileStatus& status) {
   return true;
 }
 
+std::string FullName(const std::string& name) {
+  FileStatus status;
+  if (!StatusOf(name, status)) return {};
+  wchar_t* full = ::_wfullpath(nullptr, Wide(name).c_str(), 0);
+  if (full == nullptr) return {};
+  const std::wstring wide = full;
+  std::free(full);
+  return Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
+std::vector<std::string> DirectoryEntries(const std::string& name) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(PathFromUtf8(name), error), end; !error && it != end;
+       it.increment(error))
+    names.push_back(Utf8FromPath(it->path().filename()));
+  return names;
+}
+
 #else
 
 fs::path PathFromUtf8(std::string_view utf8) { return fs::path(std::string(utf8)); }
@@ -154,6 +176,30 @@ bool StatusOf(const std::string& name, FileStatus& status) {
       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 #endif
   return true;
+}
+
+// realpath, not std::filesystem's absolute path: the browser build would carry
+// its error reporting (the whole table of errno's messages).
+std::string FullName(const std::string& name) {
+  char* full = ::realpath(name.c_str(), nullptr);
+  if (full == nullptr) return {};
+  std::string text = full;
+  std::free(full);
+  return text;
+}
+
+// readdir, not std::filesystem's directory iterator: the browser build would
+// carry the iterator's shared state and its error reporting for this one scan.
+std::vector<std::string> DirectoryEntries(const std::string& name) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(name.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName != "." && entryName != "..") names.emplace_back(entryName);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 #endif

@@ -48,6 +48,15 @@ struct FileStatus {
 // False when the name cannot be looked at (missing, no permission).
 bool StatusOf(const std::string& name, FileStatus& status);
 
+// The names of a directory's entries (UTF-8, "." and ".." left out), in no
+// particular order; none when it cannot be read.
+std::vector<std::string> DirectoryEntries(const std::string& name);
+
+// The full name of an existing file or directory: absolute, with "." and ".."
+// (and, but on Windows, symbolic links) resolved; empty when it cannot be
+// found out.
+std::string FullName(const std::string& name);
+
 // The current directory, UTF-8; empty when it cannot be found out.
 std::string CurrentDirectory();
 // Makes `name` the current directory; the error says why not.

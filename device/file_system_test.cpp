@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,10 +87,23 @@ TEST(FileSystem, OpensAndEntersNonAsciiNames) {
   ASSERT_GE(fd, 0);
   ::close(fd);
   EXPECT_LT(device::OpenForReading(dir + "/missing"), 0);
+  // The folder's entries, by their UTF-8 names ("." and ".." left out).
+  fs::create_directories(device::PathFromUtf8(dir + "/es"));
+  std::vector<std::string> entries = device::DirectoryEntries(dir);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"es", "\u00e9t\u00e9.txt"}));
+  EXPECT_TRUE(device::DirectoryEntries(dir + "/missing").empty());
+  EXPECT_TRUE(device::DirectoryEntries(file).empty());
   std::error_code error;
   device::EnterDirectory(dir, error);
   ASSERT_FALSE(error) << error.message();
   EXPECT_EQ(device::CurrentDirectory(), dir);
+  // One full name for a file however it is named; none for a missing one.
+  const std::string full = device::FullName(file);
+  EXPECT_FALSE(full.empty());
+  EXPECT_EQ(device::FullName("\u00e9t\u00e9.txt"), full);
+  EXPECT_EQ(device::FullName(dir + "/es/../\u00e9t\u00e9.txt"), full);
+  EXPECT_EQ(device::FullName("missing"), "");
   device::EnterDirectory(before, error);
   EXPECT_FALSE(error);
   device::EnterDirectory(dir + "/missing", error);

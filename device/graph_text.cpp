@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <span>
@@ -20,6 +19,7 @@
 
 #include "device/describe.h"
 #include "device/file_stamp.h"
+#include "device/file_system.h"
 #include "device/graph_internal.h"
 #include "device/host/screen.h"
 #include "device/messages.h"
@@ -465,13 +465,8 @@ namespace {
 // A font's file as a name that is the same however it was reached (from the
 // start directory, or through the full path typed at the driver prompt).
 std::string ReportName(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path absolute =
-      fs::absolute(fs::path(std::u8string(path.begin(), path.end())), error).lexically_normal();
-  if (error) return path;
-  const std::u8string name = absolute.u8string();
-  return std::string(name.begin(), name.end());
+  const std::string name = device::FullName(path);
+  return name.empty() ? path : name;
 }
 
 }  // namespace

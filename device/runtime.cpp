@@ -130,7 +130,13 @@ void NoSound() {
   host.SetTone(0);
 }
 
-void Halt(int code) { throw device::ProgramHalt{code}; }
+void Halt(int code) {
+#if KINETRA_HALT_BY_LONGJMP
+  device::JumpToProgramEnd(code);
+#else
+  throw device::ProgramHalt{code};
+#endif
+}
 
 void HaltWithError(int code, CpStr message, std::string_view detail) {
   const std::string text = cp437::ToUtf8(message.bytes());

@@ -70,6 +70,15 @@ void StartDelayClockNow();
 struct ProgramHalt {
   int code;
 };
+#if KINETRA_HALT_BY_LONGJMP
+// A build without C++ exceptions (the browser's: they would wrap every call
+// that might throw) ends the program at a Halt by a longjmp back to
+// RunProgram instead (program_run.cpp). The frames between are dropped, as
+// std::exit drops them: nothing they hold is released, which is sound only
+// because the program is over then (the page starts a new one by loading
+// itself again).
+[[noreturn]] void JumpToProgramEnd(int code);
+#endif
 // The running deadline of Delay moved on by ms (from now when the clock is far
 // behind or after a wait for the user), with the delay reported; returns it.
 std::uint64_t NextDelayDeadline(unsigned ms);

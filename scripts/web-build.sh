@@ -2,8 +2,9 @@
 # Builds the tutorial for the browser: compiles the program and its web host
 # with Emscripten into build-web-wasm/ (or $KINETRA_WEB_BUILD_DIR) and puts the
 # page together in its site/ folder: index.html, the page's script and style,
-# kinetra.js and kinetra.wasm (the data files of hosts/web/packed_files.txt
-# embedded at /data), the web application's manifest, icon and service worker
+# kinetra.js, kinetra.wasm and kinetra.data (the data files of
+# hosts/web/packed_files.txt, which kinetra.js fetches and puts at /data before
+# the program starts), the web application's manifest, icon and service worker
 # (the offline copy), and the message catalogues beside them (locale-CODE.mo,
 # languages.json). Fails when the wasm or the site grows past its budget.
 set -euo pipefail
@@ -12,9 +13,10 @@ build=${KINETRA_WEB_BUILD_DIR:-$root/build-web-wasm}
 bash "$root/scripts/ensure-packages.sh" cmake make emscripten node-acorn imagemagick
 # Debian's emscripten finds its JavaScript optimiser's parser among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Exceptions stay on: Halt unwinds the program to its entry point.
+# Without C++ exceptions (KINETRA_EXCEPTIONS is off in a browser build): Halt
+# ends the program by a longjmp to its entry point instead.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKINETRA_WERROR=ON -DKINETRA_WINDOW=OFF \
-  -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
+  -DKINETRA_TESTS=OFF -DCMAKE_CXX_FLAGS= >/dev/null
 cmake --build "$build" -j"${KINETRA_JOBS:-8}" --target kinetra_web
 # iostream and its locale machinery were once 40 % of the wasm, for two lines of
 # an error message: the browser build writes with stdio, and stays that way.
@@ -30,17 +32,20 @@ fi
 # Asyncify instruments only the functions of hosts/web/asyncify_only.txt: every
 # function that can reach a sleep (emscripten_sleep, the key wait) by the wasm's
 # call graph, an indirect call reaching every function of its type in the table.
-# A function left out would fail at its first Delay in the browser. The list
-# is the call graph's, not anyone's to keep: when the code has changed it, the
-# build makes it again from the wasm just built and links once more (commit
-# the new list to spare that second link), and fails only if that does not
-# settle it.
+# A function left out would fail at its first Delay in the browser; one listed
+# that cannot sleep only costs bytes. The list is the call graph's, not
+# anyone's to keep: when the code has changed it, the build makes it again
+# from the wasm just built and links once more (commit the new list to spare
+# that second link), and fails only if that does not settle it.
 asyncify_check() {
   python3 "$root/tools/asyncify_list.py" "$build"/hosts/web/kinetra.wasm \
     "$build"/hosts/web/kinetra.js.symbols "$@"
 }
 for round in 1 2 3 4; do
-  asyncify_check --check >/dev/null 2>&1 && break
+  if asyncify_check --check --write "$build"/asyncify_only.txt >/dev/null 2>&1 &&
+    cmp -s "$build"/asyncify_only.txt "$root"/hosts/web/asyncify_only.txt; then
+    break
+  fi
   if [ "$round" -eq 4 ]; then
     asyncify_check --check || true
     echo "web: the Asyncify list does not settle: see tools/asyncify_list.py" >&2
@@ -54,12 +59,12 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$root"/web/* "$site"/
-cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$site"/
+cp "$build"/hosts/web/kinetra.js "$build"/hosts/web/kinetra.wasm "$build"/hosts/web/kinetra.data "$site"/
 cp "$root"/packaging/kinetra.png "$site"/
 # The catalogues, fetched by the page for the language chosen, and the list of
 # the languages with their own names (the pseudo-locale of the tests left out).
 python3 "$root/tools/web_languages.py" "$root/po" "$root/data/locale" "$site"
-# The fonts' licence goes with the fonts packed in kinetra.wasm.
+# The fonts' licence goes with the fonts packed in kinetra.data.
 cp "$root"/data/FONTS-LICENSE.txt "$site"/
 # The application's icons at the sizes an installed web application asks for,
 # and one with room around it for a platform's mask (the inner 80 % is kept).
@@ -88,12 +93,11 @@ sed -i "s|@KINETRA_VERSION@|$version|g; s|/\* @KINETRA_FILES@ \*/|'kinetra.png',
 echo "web: bundle in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
 # The budget: the whole site as a server sends it (each file gzip -9 on its
 # own), every file of the site counted, a language's catalogue as well. The
-# goal is kinetra.wasm within 400 KB and the site within 200 KB; with the
-# picture settings, the catalogue and the readers' texts the build stands at
-# about 591 KB and, with the Spanish catalogue, 344 KB (docs/performance.md),
-# so the budget holds it there, a little over, until it is brought down, and
-# fails on any further growth.
-wasm_budget=${KINETRA_WASM_BUDGET:-610000} site_budget=${KINETRA_SITE_BUDGET:-355000}
+# goal is kinetra.wasm within 400 KB and the site within 200 KB; the wasm
+# stands at about 319 KB and the site, with the Spanish catalogue, at 298 KB
+# (docs/performance.md), so the budget holds both a little above that and
+# fails on any growth.
+wasm_budget=${KINETRA_WASM_BUDGET:-322000} site_budget=${KINETRA_SITE_BUDGET:-302000}
 wasm_bytes=$(stat -c %s "$site"/kinetra.wasm)
 site_gz=0
 for f in "$site"/*; do site_gz=$((site_gz + $(gzip -9c "$f" | wc -c))); done

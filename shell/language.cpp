@@ -2,22 +2,20 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
+#include "device/file_system.h"
 #include "device/messages.h"
 #include "device/textfile.h"
 #include "shell/data_path.h"
 #include "shell/message.h"
 
 std::vector<std::string> InstalledLanguages() {
-  namespace fs = std::filesystem;
   std::vector<std::string> codes;
-  std::error_code error;
-  const fs::path dir = fs::path(DataFileName("locale"));
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    const std::string code = it->path().filename().string();
-    if (device::IsLanguageCode(code) && fs::is_regular_file(it->path() / "kinetra.mo", error))
+  const std::string dir = DataFileName("locale");
+  for (const std::string& code : device::DirectoryEntries(dir)) {
+    device::FileStatus status;
+    if (device::IsLanguageCode(code) &&
+        device::StatusOf(dir + "/" + code + "/kinetra.mo", status) && status.regular)
       codes.push_back(code);
   }
   std::sort(codes.begin(), codes.end());

@@ -12,6 +12,9 @@ the new handler, when nothing sets one); an exception-catching `invoke_*`
 import calls the function its first argument names when that is a constant
 (in a function binaryen merged, a parameter every caller passes a constant
 for), else any function in the table of its type (less the first argument).
+A few pieces of library code call only functions of their own through a
+pointer (LIBRARY_CALLS: the C++ runtime's type_info classes, stdio's FILE
+operations, std::function's wrapper); their indirect calls reach only those.
 
     asyncify_list.py WASM SYMBOLS --write LIST   writes the list (sorted)
     asyncify_list.py WASM SYMBOLS --check        fails if a function that can
@@ -76,6 +79,37 @@ def call_args(body, start):
             elif depth == 0:
                 return args
     return args
+
+
+# Library code whose indirect calls reach only library functions of its own,
+# whatever else in the table has their type: (the caller, by its name; the
+# functions its indirect calls can reach, by theirs; why). A function binaryen
+# merged (byn$mgfn-shared$...) is named by none of these and is matched by
+# type as any other.
+STDIO = {"__fwritex", "fflush", "__vfprintf_internal", "printf_core", "vfprintf", "vsnprintf",
+         "vfiprintf", "__towrite", "__toread", "__overflow", "__uflow", "fputs", "fputc", "fwrite",
+         "fread", "fclose", "fseek", "__fseeko", "__fseeko_unlocked", "ftell", "__ftello",
+         "__ftello_unlocked", "__stdio_exit", "close_file"}
+LIBRARY_CALLS = [
+    # The C++ runtime's type_info classes (dynamic_cast's and a catch's
+    # search of a class's bases) call the virtual methods of type_info objects.
+    (lambda n: n.startswith("__cxxabiv1::") or n == "__dynamic_cast",
+     lambda n: n.startswith("__cxxabiv1::"),
+     "type_info's own virtual methods"),
+    # musl's stdio calls a FILE's operations (write, read, seek, close), which
+    # only stdio sets (the program opens no FILE of its own making: no
+    # fopencookie), and printf calls its floating-point formatter.
+    (lambda n: n in STDIO,
+     lambda n: re.match(r"(__stdio_|__stdout_|__stdin_|__emscripten_stdout_|sn_write$|fmt_fp$)", n)
+     is not None,
+     "a FILE's operations"),
+    # std::function's wrapper calls the object that holds the callable (its
+    # call, copy and destruction); that object's own call of the callable is
+    # followed as any other indirect call.
+    (lambda n: n.startswith(("std::__2::function<", "std::__2::__function::__value_func<")),
+     lambda n: n.startswith("std::__2::__function::__func<"),
+     "the callable's holder"),
+]
 
 
 def read_module(wasm):
@@ -162,11 +196,15 @@ def analyse(text, symbols):
                     calls[fid] |= {slot[t] for t in known if t in slot}
                     continue
             calls[fid].add(callee)
+        own = next((targets for caller, targets, _ in LIBRARY_CALLS if caller(plain[fid])), None)
         for t in re.findall(r"call_indirect (?:\$\S+ )?\(type \$(\S+)\)", body):
             p, r = types[t]
             if not p and not r and fid in allocators and not new_handler_set:
                 continue  # operator new's new handler: none while nothing sets one
-            calls[fid] |= table_by_sig.get((tuple(p), tuple(r)), set())
+            reached = table_by_sig.get((tuple(p), tuple(r)), set())
+            if own:
+                reached = {f for f in reached if own(plain[f])}
+            calls[fid] |= reached
         if state and re.search(r"global\.get \$" + re.escape(state) + r"\b", body):
             state_readers.add(fid)
     for fid in imports:

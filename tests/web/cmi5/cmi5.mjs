@@ -85,7 +85,7 @@ const letter = (answer) => 'abcd'[answer - 1];
 function checkPackage(dir) {
   const entries = run('unzip', ['-Z1', packageZip]).split('\n').filter(Boolean);
   if (entries[0] !== 'cmi5.xml') fail(`the package: the first entry is ${entries[0]}, not cmi5.xml`);
-  for (const file of ['index.html', 'cmi5.js', 'xapi-cmi5.js', 'kinetra.js', 'kinetra.wasm'])
+  for (const file of ['index.html', 'cmi5.js', 'xapi-cmi5.js', 'kinetra.js', 'kinetra.wasm', 'kinetra.data'])
     if (!entries.includes(file)) fail(`the package lacks ${file}`);
   run('xmllint', ['--noout', join(dir, 'cmi5.xml')]);
   const xml = readFileSync(join(dir, 'cmi5.xml'), 'utf8');

@@ -148,7 +148,7 @@ async function packageFaults(browserPage, zip, scratch) {
   const inZip = entries.filter((e) => e !== 'imsmanifest.xml' && !kSchemas.includes(e));
   for (const file of inZip) if (!listed.includes(file)) faults.push(`${file} is in the zip but not in the manifest`);
   for (const file of listed) if (!inZip.includes(file)) faults.push(`${file} is in the manifest but not in the zip`);
-  for (const file of ['index.html', 'scorm.js', 'kinetra.js', 'kinetra.wasm'])
+  for (const file of ['index.html', 'scorm.js', 'kinetra.js', 'kinetra.wasm', 'kinetra.data'])
     if (!inZip.includes(file)) faults.push(`the bundle lacks ${file}`);
   const dir = mkdtempSync(join(scratch, 'check-'));
   run('unzip', ['-q', zip, '-d', dir]);
