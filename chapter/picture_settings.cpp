@@ -50,6 +50,9 @@ struct Extras {
   // The finished picture without vectors or graph, while either is drawn.
   ImageBuffer clean;
   bool cleanTaken = false;
+  // The texts the finished picture had drawn when it was taken: the
+  // overlays' values are forgotten with them.
+  std::size_t cleanTexts = 0;
 };
 
 Extras extras;
@@ -240,6 +243,13 @@ bool RunSettings(int chapter, int lesson) {
   return replay;
 }
 
+// The finished picture as it was before its vectors and graph, and its
+// reading without their values.
+void PutClean() {
+  PutImage(0, 0, extras.clean, NormalPut);
+  device::ForgetDrawnTextsAfter(extras.cleanTexts);
+}
+
 void ReleaseClean() {
   if (!extras.cleanTaken) return;
   extras.clean.Release();
@@ -256,8 +266,9 @@ void RedrawOverlays() {
     extras.clean = ImageBuffer(ImageSize(0, 0, w, h));
     GetImage(0, 0, w, h, extras.clean);
     extras.cleanTaken = true;
+    extras.cleanTexts = device::DrawnTextCount();
   } else {
-    PutImage(0, 0, extras.clean, NormalPut);
+    PutClean();
   }
   // The graph first: its panel is blanked, and the vectors' values drawn over
   // it stay whole.
@@ -405,7 +416,7 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
       }
       if (extras.cleanTaken) {
         // The settings open over the finished picture as it was drawn.
-        PutImage(0, 0, extras.clean, NormalPut);
+        PutClean();
         ReleaseClean();
       }
       replay = RunSettings(chapter, lesson);

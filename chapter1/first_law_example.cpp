@@ -468,6 +468,10 @@ void DrawSceneVectors(const SceneBand& band, const CarFrame& f) {
 void DrawSceneFrame(const SceneBand& band, const CarFrame& f, bool vectors) {
   SetFillStyle(SolidFill, Black);
   Bar(0, band.top, 637, band.bottom);
+  // The band's texts, the last frame's values, are gone with it.
+  ViewPortType view;
+  GetViewSettings(view);
+  device::ForgetDrawnTextsIn(view.x1, view.y1 + band.top, view.x1 + 637, view.y1 + band.bottom);
   DrawCar(static_cast<std::int16_t>(Round(f.car)), static_cast<std::int16_t>(band.carY), 4.0);
   SetFillStyle(SolidFill, LightGreen);
   const int left = Round(f.box);
