@@ -366,14 +366,14 @@ def code_messages(pot):
             text = constant(source, m.group(2))
             if text is None:
                 continue
-            note = translators_note(lines, source.count("\n", 0, m.start()))
+            note = statement_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
         # MessageUtf8("context", kConstant) of a UTF-8 constant in the file.
         for m in re.finditer(r'\bMessageUtf8\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*(k\w+)\)', source):
             text = utf8_constant(source, m.group(2))
             if text is None:
                 continue
-            note = translators_note(lines, source.count("\n", 0, m.start()))
+            note = statement_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
         picture_settings(pot, source, r)
 
@@ -457,6 +457,17 @@ def translators_note(lines, at):
         k -= 1
     start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
     return " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+
+
+def statement_note(lines, at):
+    """The `// Translators:` note above the statement that holds line `at`:
+    a call laid over several lines (an argument of a longer call) has its note
+    above the statement's first line."""
+    k = at
+    while k > 0 and lines[k - 1].strip() and not re.match(r"\s*//", lines[k - 1]) \
+            and not lines[k - 1].rstrip().endswith((";", "{", "}")):
+        k -= 1
+    return translators_note(lines, k)
 
 
 def chapter_title_pages(pot):
