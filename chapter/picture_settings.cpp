@@ -12,6 +12,7 @@
 #include "device/graph.h"
 #include "device/messages.h"
 #include "device/progress.h"
+#include "device/text_layout.h"
 #include "drawkit/arrows.h"
 #include "drawkit/plot.h"
 #include "shell/graphics_page.h"
@@ -438,15 +439,72 @@ void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const Show
   SetTextJustify(CenterText, TopText);
 }
 
+ShownText MessageRows(std::string_view context, std::initializer_list<CpStr> rows) {
+  std::string laid;
+  std::string id;
+  for (const CpStr row : rows) {
+    if (!laid.empty()) {
+      laid += '\n';
+      id += ' ';
+    }
+    laid += row.bytes();
+    id += cp437::ToUtf8(row.bytes());
+  }
+  ShownText shown{CpString::FromBytes(laid), std::nullopt};
+  if (!device::CurrentLanguage().empty()) shown.translated = TranslatedMessage(context, id);
+  return shown;
+}
+
 void OutFittedText(int x, int y, const ShownText& text, int font, int size, int room,
                    std::string_view context) {
-  int fitted = size;
-  SetTextStyle(font, HorizDir, fitted);
-  if (text.IsTranslated() && font != DefaultFont) {
-    while (TextWidth(text) > room && fitted > 1) SetTextStyle(font, HorizDir, --fitted);
+  OutFittedRows(x, y, 0, 1, text, font, size, room, context);
+}
+
+void OutFittedRows(int x, int y, int step, int rows, const ShownText& text, int font, int size,
+                   int room, std::string_view context) {
+  SetTextStyle(font, HorizDir, size);
+  if (!text.IsTranslated()) {
+    std::string_view english = text.english.bytes();
+    for (int row = 0;; ++row) {
+      const std::size_t end = english.find('\n');
+      OutTextXY(x, y + row * step, CpString::FromBytes(std::string(english.substr(0, end))));
+      if (end == std::string_view::npos) break;
+      english.remove_prefix(end + 1);
+    }
+    return;
   }
-  if (text.IsTranslated() && TextWidth(text) > room) device::NoteOverflow(context);
-  OutTextXY(x, y, text);
+  const std::string words = text.translated->bytes();
+  const auto wrap = [&] {
+    return device::WrapMeasured(words, room, [](std::string_view piece) {
+      const std::optional<Utf8Str> shown = Utf8Str::Validate(piece);
+      return shown ? TextWidth(*shown) : 0;
+    });
+  };
+  // Few enough rows, none wider than the room (a word too long for it
+  // stands alone on a wider row).
+  const auto fits = [&](const std::vector<std::string>& laid) {
+    if (static_cast<int>(laid.size()) > rows) return false;
+    return std::all_of(laid.begin(), laid.end(), [&](const std::string& row) {
+      const std::optional<Utf8Str> shown = Utf8Str::Validate(row);
+      return !shown || TextWidth(*shown) <= room;
+    });
+  };
+  // Smaller letters of a stroked font until they fit.
+  int fitted = size;
+  std::vector<std::string> laid = wrap();
+  while (!fits(laid) && font != DefaultFont && fitted > 1) {
+    SetTextStyle(font, HorizDir, --fitted);
+    laid = wrap();
+  }
+  // Then the 8-pixel letters, narrower than a stroked font's smallest.
+  if (!fits(laid) && font != DefaultFont) {
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    laid = wrap();
+  }
+  if (!fits(laid)) device::NoteOverflow(context);
+  for (int row = 0; row < rows && row < static_cast<int>(laid.size()); ++row)
+    if (const std::optional<Utf8Str> shown = Utf8Str::Validate(laid[static_cast<std::size_t>(row)]))
+      OutTextXY(x, y + row * step, *shown);
   SetTextStyle(font, HorizDir, size);
 }
 

@@ -115,6 +115,17 @@ void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const Show
 // smallest is too wide. The style is left at `font` and `size`.
 void OutFittedText(int x, int y, const ShownText& text, int font, int size, int room,
                    std::string_view context);
+// One message the English lays out on rows by hand ("e = {}: nearest the
+// Sun {} times as fast as farthest," over "(1 + e)/(1 - e); ..."): its text
+// is the rows joined with a blank, the English kept on its rows (joined with
+// "\n") for OutFittedRows.
+ShownText MessageRows(std::string_view context, std::initializer_list<CpStr> rows);
+// The same as OutFittedText for a message of up to `rows` rows `step` pixels
+// apart: the English as MessageRows laid it out, its rows split at "\n"; a
+// translation word-wrapped into rows of `room` pixels, smaller letters of a
+// stroked font (then the 8-pixel ones) when it needs more rows than `rows`.
+void OutFittedRows(int x, int y, int step, int rows, const ShownText& text, int font, int size,
+                   int room, std::string_view context);
 
 namespace chapter_internal {
 // The finished picture's wait (AwaitPageTurn): S, V and G act here. Returns

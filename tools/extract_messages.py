@@ -376,6 +376,19 @@ def code_messages(pot):
             note = statement_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
         picture_settings(pot, source, r)
+        message_rows(pot, source, lines, r)
+
+
+def message_rows(pot, source, lines, r):
+    """MessageRows("context", {kFirstRow, kSecondRow}): one message, the
+    English rows (constants of the file) joined with a blank."""
+    for m in re.finditer(r'\bMessageRows\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*\{\s*(k\w+(?:\s*,\s*k\w+)*)\s*\}\s*\)',
+                     source):
+        texts = [constant(source, name) for name in re.findall(r"k\w+", m.group(2))]
+        if None in texts:
+            raise SystemExit(f"{r}: the rows of a message cannot be read")
+        note = statement_note(lines, source.count("\n", 0, m.start()))
+        pot.add(unescape(m.group(1)), " ".join(texts), note, r)
 
 
 def footer(pot):
