@@ -144,6 +144,8 @@ void RestoreLessonText() { SetTextJustify(CenterText, TopText); }
 void DrawValuesInForce() {
   const ViewPortType view = EnterScreenView();
   BlankFooter();
+  // What the footer said (the page keys) is gone from the screen.
+  device::ForgetDrawnTextsIn(0, kFooterTop, MaxX, kFooterBottom);
   SetFooterText();
   DrawValuesLine(SettingCount(), LightCyan);
   // Translators: under the values in force on a picture played with them, in
@@ -190,6 +192,8 @@ bool RunSettings(int chapter, int lesson) {
   const ViewPortType view = EnterScreenView();
   ImageBuffer under(ImageSize(0, kFooterTop, MaxX, kFooterBottom));
   GetImage(0, kFooterTop, MaxX, kFooterBottom, under);
+  // The settings' texts leave the reading when they close.
+  const std::size_t textsBefore = device::DrawnTextCount();
   std::size_t chosen = 0;
   ReportSettings(chapter, lesson, true, chosen);
   AnnounceSetting(chosen);
@@ -229,6 +233,7 @@ bool RunSettings(int chapter, int lesson) {
   }
   PutImage(0, kFooterTop, under, NormalPut);
   under.Release();
+  device::ForgetDrawnTextsAfter(textsBefore);
   if (!replay && SettingsChanged()) DrawValuesInForce();
   RestoreLessonText();
   LeaveScreenView(view);
