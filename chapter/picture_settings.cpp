@@ -478,20 +478,37 @@ void OutFittedRows(int x, int y, int step, int rows, const ShownText& text, int 
     }
     return;
   }
-  const std::string words = text.translated->bytes();
+  // An equation stays on its row with its number and unit ("µs·g = 5,9
+  // m/s²"): the blanks round an "=" and after a digit are held as another
+  // byte while the rows are made.
+  constexpr char kHeld = '\x01';
+  std::string words = text.translated->bytes();
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const char before = words[i - 1];
+    const char after = i + 1 < words.size() ? words[i + 1] : ' ';
+    if (words[i] == ' ' && ((before >= '0' && before <= '9') || before == '=' || after == '='))
+      words[i] = kHeld;
+  }
+  const auto shown = [&](std::string row) {
+    std::replace(row.begin(), row.end(), kHeld, ' ');
+    return row;
+  };
   const auto wrap = [&] {
-    return device::WrapMeasured(words, room, [](std::string_view piece) {
-      const std::optional<Utf8Str> shown = Utf8Str::Validate(piece);
-      return shown ? TextWidth(*shown) : 0;
+    std::vector<std::string> laid = device::WrapMeasured(words, room, [&](std::string_view piece) {
+      const std::string text = shown(std::string(piece));
+      const std::optional<Utf8Str> row = Utf8Str::Validate(text);
+      return row ? TextWidth(*row) : 0;
     });
+    for (std::string& row : laid) row = shown(row);
+    return laid;
   };
   // Few enough rows, none wider than the room (a word too long for it
   // stands alone on a wider row).
   const auto fits = [&](const std::vector<std::string>& laid) {
     if (static_cast<int>(laid.size()) > rows) return false;
     return std::all_of(laid.begin(), laid.end(), [&](const std::string& row) {
-      const std::optional<Utf8Str> shown = Utf8Str::Validate(row);
-      return !shown || TextWidth(*shown) <= room;
+      const std::optional<Utf8Str> drawn = Utf8Str::Validate(row);
+      return !drawn || TextWidth(*drawn) <= room;
     });
   };
   // Smaller letters of a stroked font until they fit.
@@ -508,8 +525,8 @@ void OutFittedRows(int x, int y, int step, int rows, const ShownText& text, int 
   }
   if (!fits(laid)) device::NoteOverflow(context);
   for (int row = 0; row < rows && row < static_cast<int>(laid.size()); ++row)
-    if (const std::optional<Utf8Str> shown = Utf8Str::Validate(laid[static_cast<std::size_t>(row)]))
-      OutTextXY(x, y + row * step, *shown);
+    if (const std::optional<Utf8Str> drawn = Utf8Str::Validate(laid[static_cast<std::size_t>(row)]))
+      OutTextXY(x, y + row * step, *drawn);
   SetTextStyle(font, HorizDir, size);
 }
 
