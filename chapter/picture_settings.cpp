@@ -40,6 +40,11 @@ constexpr CpStr kSettingsKeys =
 constexpr CpStr kValuesKeys =
     "PgUp PgDn: page   R: play again   S: settings   V: vectors   G: graph"_cp;
 
+// What a screen reader hears of a key the picture has nothing for.
+constexpr std::u8string_view kNoSettings = u8"This picture has no settings.";
+constexpr std::u8string_view kNoVectors = u8"This picture has no vectors to show.";
+constexpr std::u8string_view kNoGraph = u8"This picture has no graph.";
+
 constexpr device::KeyOffer kOfferSettings{
     .up = true, .down = true, .left = true, .right = true, .enter = true, .esc = true};
 
@@ -101,19 +106,28 @@ void BlankFooter() {
 }
 
 // The values in force on one line, centred; `chosen` (when in range) on a
-// yellow bar, the others in `colour`.
+// yellow bar, the others in `colour`. Three blanks apart; where the
+// language's values are wider than the row, one blank apart, and then in the
+// small stroked letters, as large as they fit.
 void DrawValuesLine(std::size_t chosen, int colour) {
   std::vector<ShownText> texts;
-  int width = 0;
-  for (std::size_t i = 0; i < SettingCount(); ++i) {
+  for (std::size_t i = 0; i < SettingCount(); ++i)
     texts.push_back(SettingShown(extras.offered.settings[i], extras.values[i]));
-    width += texts.back().Cells() * 8;
-  }
-  if (!texts.empty()) width += static_cast<int>(texts.size() - 1) * kGap * 8;
+  const auto rowWidth = [&](int gap) {
+    int width = 0;
+    for (const ShownText& text : texts) width += TextWidth(text);
+    if (!texts.empty()) width += static_cast<int>(texts.size() - 1) * gap;
+    return width;
+  };
+  int gap = kGap * 8;
+  if (rowWidth(gap) > MaxX + 1) gap = 8;
+  for (int size = 5; rowWidth(gap) > MaxX + 1 && size >= 3; --size)
+    SetTextStyle(SmallFont, HorizDir, size);
+  const int width = rowWidth(gap);
   if (width > MaxX + 1) device::NoteOverflow("picture settings/value");
   int x = (MaxX + 1 - width) / 2;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int w = texts[i].Cells() * 8;
+    const int w = TextWidth(texts[i]);
     if (i == chosen) {
       SetFillStyle(SolidFill, Yellow);
       Bar(x - 2, kFirstLine - 1, x + w + 1, kFirstLine + 8);
@@ -122,8 +136,9 @@ void DrawValuesLine(std::size_t chosen, int colour) {
       SetColor(colour);
     }
     OutTextXY(x, kFirstLine, texts[i]);
-    x += w + kGap * 8;
+    x += w + gap;
   }
+  SetTextStyle(DefaultFont, HorizDir, 1);
 }
 
 void DrawSecondLine(const ShownText& text) {
@@ -538,8 +553,9 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'S':
     case 's':
       if (SettingCount() == 0) {
-        Announce(Utf8Str(
-            MessageUtf8("picture settings/announcement", u8"This picture has no settings.")));
+        // Translators: what a screen reader hears when S is pressed on a
+        // picture that has no settings.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", kNoSettings)));
         return true;
       }
       if (extras.cleanTaken) {
@@ -553,8 +569,9 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'V':
     case 'v':
       if (extras.offered.drawVectors == nullptr) {
-        Announce(Utf8Str(MessageUtf8("picture settings/announcement",
-                                     u8"This picture has no vectors to show.")));
+        // Translators: what a screen reader hears when V is pressed on a
+        // picture that has no vectors.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", kNoVectors)));
         return true;
       }
       extras.vectors = !extras.vectors;
@@ -570,8 +587,9 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'G':
     case 'g':
       if (extras.offered.drawGraph == nullptr) {
-        Announce(
-            Utf8Str(MessageUtf8("picture settings/announcement", u8"This picture has no graph.")));
+        // Translators: what a screen reader hears when G is pressed on a
+        // picture that has no graph.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", kNoGraph)));
         return true;
       }
       extras.graph = !extras.graph;

@@ -15,7 +15,9 @@
 #include "chapter/lesson.h"
 #include "device/cp437.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "shell/graphics_page.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
@@ -88,6 +90,35 @@ const ChapterInfo kChapter13{
     {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
     "Press any key for page 1"_cp,
     {FramedLesson, FramedLesson, FramedLesson, FramedLesson, FramedLesson, FramedLesson}};
+
+// Four settings whose values together are wider than the footer's row.
+constexpr std::array kWideSettings = {
+    PictureSetting{"one", "the first setting {} m/s"_cp, u8"{}", 10, 0, 20, 1, 0},
+    PictureSetting{"two", "the second setting {} m"_cp, u8"{}", 10, 0, 20, 1, 0},
+    PictureSetting{"three", "the third setting {} kg"_cp, u8"{}", 10, 0, 20, 1, 0},
+    PictureSetting{"four", "the fourth setting {} s"_cp, u8"{}", 10, 0, 20, 1, 0},
+};
+std::vector<device::DrawnTextBox> footerBoxes;
+
+void WideLesson(std::int16_t& page) {
+  if (!EndTextPage(tpeFooterAnyKey, {}, page)) return;
+  OpenGraphics();
+  OpenLessonPage("Wide"_cp);
+  BeginPictureExtras({kWideSettings, nullptr, nullptr});
+  Delay(10);
+  const NavKey key = AwaitPageTurn();
+  for (const device::DrawnTextBox& box : device::DrawnTextBoxes())
+    if (box.y >= 456) footerBoxes.push_back(box);
+  CloseGraph();
+  TurnPage(key, page);
+}
+
+const ChapterInfo kChapter14{
+    14,
+    "Chapter 14"_cp,
+    {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
+    "Press any key for page 1"_cp,
+    {WideLesson, WideLesson, WideLesson, WideLesson, WideLesson, WideLesson}};
 
 std::vector<std::string> Lines(const HeadlessRun& run, const std::string& text) {
   std::vector<std::string> lines;
@@ -205,6 +236,23 @@ TEST(PictureSettings, TheReadingHasOnlyTheTextsOnTheScreen) {
     for (const std::string& text : c.gone)
       EXPECT_EQ(views[c.view].find(text), std::string::npos) << text << " in " << views[c.view];
   }
+  EXPECT_EQ(run.exitCode, 3) << run.errors;
+}
+
+// Values too wide for the footer's row at three blanks apart are laid out
+// closer, then in smaller letters: each stands whole on the screen.
+TEST(PictureSettings, ValuesWiderThanTheRowAreLaidOutToFit) {
+  footerBoxes.clear();
+  device::ForgetOverflows();
+  const HeadlessRun run = RunHeadless([] { RunChapter(kChapter14); }, {"x a S Right Esc PgDn"});
+  EXPECT_TRUE(device::Overflows().empty());
+  std::size_t values = 0;
+  for (const device::DrawnTextBox& box : footerBoxes) {
+    EXPECT_GE(box.x, 0) << box.w;
+    EXPECT_LE(box.x + box.w, 640) << box.x;
+    if (box.y < 470) ++values;
+  }
+  EXPECT_GE(values, 4U);  // the four values, on the first footer row
   EXPECT_EQ(run.exitCode, 3) << run.errors;
 }
 
