@@ -266,10 +266,17 @@ convert "$work/title-frames/0000-00001.png" -crop 440x440+184+0 +repage -resize 
     echo "| $name | ![$name]($name.png) |"
   done
 } >>"$index"
+# The browser tests' own pictures (first-press-*, contrast-*) are copied in by
+# hand with their section of the README: both are kept as they are.
+hand_section="## The browser tests' own pictures"
+if [ -f "$gallery/README.md" ] && grep -qxF "$hand_section" "$gallery/README.md"; then
+  echo >>"$index"
+  sed -n "/^$hand_section\$/,\$p" "$gallery/README.md" >>"$index"
+fi
 cp "$index" "$out/README.md"
 mkdir -p "$gallery"
 find "$gallery" -maxdepth 1 \( -name '*.png' -o -name '*.gif' -o -name README.md \) \
-  ! -name 'web-*' ! -name 'scorm-*' -delete
+  ! -name 'web-*' ! -name 'scorm-*' ! -name 'first-press-*' ! -name 'contrast-*' -delete
 cp "$out"/* "$gallery/"
 cp "$work/icon.png" "$icon"
 echo "gallery: $(find "$gallery" -name '*.png' | wc -l) pictures and $anim.gif in docs/gallery, icon in packaging/kinetra.png" >&2
