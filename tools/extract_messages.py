@@ -9,7 +9,10 @@ The messages come from the readable sources:
     marked with a `// Text page:` comment above their array);
   - the code's own messages: Message("context", "text"_cp) and
     MessageUtf8("context", u8"text"), with the `// Translators:` comment lines
-    just above the call;
+    just above the call; Message("context", kConstant), MessageUtf8("context",
+    kConstant) and MessageRows("context", {kFirstRow, kSecondRow}) of the
+    file's constants, with the comment lines above the statement that holds
+    the call;
   - the introduction (data/intr1.tex to intr3.tex), the problems and their
     feedback (problems/content/), the predictions (chapter/content/).
 
