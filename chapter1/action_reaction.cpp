@@ -308,12 +308,18 @@ void DrawFinishedVectors() {
 
 const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"A diver stands at the end of a diving board, ready to jump.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("An Example of Action and Reaction"_cp);
-  DescribePictureStart(u8"A diver stands at the end of a diving board, ready to jump.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  // Translators: what a screen reader says of the picture as it starts,
+  // before it moves (never how it will move); no limit of room.
+  DescribePictureStart(MessageUtf8("An Example of Action and Reaction/picture start", kStartWords));
   if (SettingsChanged()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

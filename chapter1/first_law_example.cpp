@@ -728,12 +728,18 @@ constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGrap
 
 void ShowTextPage() { DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines); }
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"A car with a box resting loose on its roof, on a straight road.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
-  DescribePictureStart(u8"A car with a box resting loose on its roof, on a straight road.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  // Translators: what a screen reader says of the picture as it starts,
+  // before it moves (never how it will move); no limit of room.
+  DescribePictureStart(MessageUtf8("An Example of First Law of Motion/picture start", kStartWords));
   if (SettingsChanged() || VectorsShown() || GraphShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

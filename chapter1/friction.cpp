@@ -549,14 +549,30 @@ void DrawFinishedGraph() {
 
 constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"Two inclined planes, a gentler one at the left and a steeper one at the right, each with "
+    u8"a block on it.";
+constexpr std::u8string_view kWhatIfStartWords =
+    u8"One inclined plane at {} degrees, with a block at rest near its top.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Example of Friction Problem"_cp);
-  DescribePictureStart(
-      u8"Two inclined planes, a gentler one at the left and a steeper one at the right, each with "
-      u8"a block on it.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown() || GraphShown()) {
+    // Translators: what a screen reader says of the picture played with the
+    // settings as it starts, before it moves (never how it will move); no
+    // limit of room. {} is the plane's angle in degrees.
+    const Utf8String start =
+        MessageUtf8("Example of Friction Problem/picture start", kWhatIfStartWords);
+    DescribePictureStart(FillIn(start, {Decimal(SettingValue(0), 0)}));
+  } else {
+    // Translators: what a screen reader says of the picture as it starts,
+    // before it moves (never how it will move); no limit of room.
+    DescribePictureStart(MessageUtf8("Example of Friction Problem/picture start", kStartWords));
+  }
   if (SettingsChanged() || VectorsShown() || GraphShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

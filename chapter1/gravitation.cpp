@@ -257,13 +257,18 @@ void ShowTextPage() {
   DrawLessonTextPage("Universal Gravitation"_cp, {29, 10, 3, 69, 23, 12, 4}, kTextLines);
 }
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"The Sun, with the Earth on its orbit around it and the Moon beside the Earth.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("The Sun, The Earth and The Moon"_cp);
-  DescribePictureStart(
-      u8"The Sun, with the Earth on its orbit around it and the Moon beside the Earth.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  // Translators: what a screen reader says of the picture as it starts,
+  // before it moves (never how it will move); no limit of room.
+  DescribePictureStart(MessageUtf8("The Sun, The Earth and The Moon/picture start", kStartWords));
   if (SettingsChanged() || VectorsShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

@@ -289,12 +289,17 @@ constexpr PictureExtras kExtras{kSettings, DrawWhatIfVectors, nullptr};
 
 void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 20, 12, 7}, kTextLines); }
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"The same girl will make the same jump twice: on the surface of the Earth, at the left, "
+    u8"and on the surface of the Moon, at the right.";
+constexpr std::u8string_view kWhatIfStartWords =
+    u8"The same girl, {} kg, will make the same jump twice: on the surface of the Earth, at the "
+    u8"left, and on {}, at the right.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
-  DescribePictureStart(
-      u8"The same girl will make the same jump twice: on the surface of the Earth, at the left, "
-      u8"and on the surface of the Moon, at the right.");
   SetBkColor(Blue);
   SetColor(Yellow);
   SetFillStyle(LineFill, Green);
@@ -302,6 +307,20 @@ void ShowGraphicsPage(std::int16_t& page) {
   ImageBuffer patch(ImageSize(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom));
   GetImage(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom, patch);
   BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    // Translators: what a screen reader says of the picture played with the
+    // settings as it starts, before it moves (never how it will move); no
+    // limit of room. {1} is her mass in kilograms, {2} the world as its
+    // setting is spoken ("Mars, g 3.7 metres per second squared").
+    const Utf8String start = MessageUtf8("Mass and Weight/picture start", kWhatIfStartWords);
+    const std::u8string there = SettingSpoken(kSettings[0], WorldInForce());
+    DescribePictureStart(
+        FillIn(start, {Decimal(SettingValue(1), 0), std::string(there.begin(), there.end())}));
+  } else {
+    // Translators: what a screen reader says of the picture as it starts,
+    // before it moves (never how it will move); no limit of room.
+    DescribePictureStart(MessageUtf8("Mass and Weight/picture start", kStartWords));
+  }
   if (SettingsChanged()) {
     PlayWhatIf(patch);
     patch.Release();

@@ -1,5 +1,6 @@
 // Every picture of chapter 1 played with values, in the student's language:
-// with V and G on, every text its finished picture shows and says comes from
+// with V and G on, every text its finished picture shows and says (and what
+// it says as it starts) comes from
 // the catalogue (in the pseudo-locale each stands between brackets), and the
 // Spanish fits its room (no text noted as overflowing) and is Spanish.
 #include <gtest/gtest.h>
@@ -18,12 +19,13 @@
 
 namespace {
 
-// The last "view" line of the log: the finished picture as a reader gets it
-// (its texts in screen order, then its description), JSON unescaped.
-std::string LastView(const std::vector<std::string>& log) {
+// The text of the last log line that holds `event`, JSON unescaped: the
+// last "view" is the finished picture as a reader gets it (its texts in
+// screen order, then its description).
+std::string LastText(const std::vector<std::string>& log, const std::string& event) {
   std::string line;
   for (const std::string& l : log)
-    if (l.find("\"ev\":\"view\"") != std::string::npos) line = l;
+    if (l.find(event) != std::string::npos) line = l;
   const std::string key = "\"text\":\"";
   const std::size_t at = line.find(key);
   if (at == std::string::npos) return "";
@@ -80,6 +82,7 @@ std::vector<std::string> WordsOutsideBrackets(const std::string& text) {
 
 struct Played {
   std::string view;
+  std::string start;  // what a reader heard as the last play started
   std::vector<std::string> overflows;
   int exitCode = 0;
 };
@@ -97,8 +100,9 @@ Played Play(lesson_run::Lesson lesson, std::int16_t page, const std::string& key
         while (at == page) lesson(at);
         SetLessonChapter(0);
       },
-      {keys});
-  Played played{LastView(run.log), device::Overflows(), run.exitCode};
+      {.keyScript = keys, .logReading = true});
+  Played played{LastText(run.log, "\"ev\":\"view\""),
+                LastText(run.log, "\"what\":\"picture start\""), device::Overflows(), run.exitCode};
   UseLanguage("");
   return played;
 }
@@ -143,9 +147,11 @@ TEST(WhatIfInTheLanguage, EveryTextOfAPicturePlayedWithValuesIsTranslatedAndFits
     const Played pseudo = Play(c.lesson, c.page, c.keys, "qps");
     EXPECT_EQ(pseudo.exitCode, 3) << c.picture;
     ASSERT_FALSE(pseudo.view.empty()) << c.picture;
-    for (const std::string& word : WordsOutsideBrackets(pseudo.view))
-      ADD_FAILURE() << c.picture << ": \"" << word << "\" is not from the catalogue in\n"
-                    << pseudo.view;
+    for (const std::string& said : {pseudo.view, pseudo.start}) {
+      EXPECT_FALSE(said.empty()) << c.picture;
+      for (const std::string& word : WordsOutsideBrackets(said))
+        ADD_FAILURE() << c.picture << ": \"" << word << "\" is not from the catalogue in\n" << said;
+    }
 
     const Played spanish = Play(c.lesson, c.page, c.keys, "es");
     EXPECT_EQ(spanish.exitCode, 3) << c.picture;

@@ -83,6 +83,11 @@ void DescribePicture(Utf8Str text) {
       std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
 }
 
+void DescribePictureStart(Utf8Str text) {
+  DescribePictureStart(
+      std::u8string_view(reinterpret_cast<const char8_t*>(text.bytes().data()), text.size()));
+}
+
 int ShownBlock::RowCount() const {
   return static_cast<int>(isTranslated ? translated.size() : english.size());
 }

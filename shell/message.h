@@ -45,6 +45,7 @@ void OutTextXY(int x, int y, const ShownText& text);
 int TextWidth(const ShownText& text);
 void Announce(const ShownText& text);
 void DescribePicture(Utf8Str text);
+void DescribePictureStart(Utf8Str text);
 
 // A block of English lines laid out by hand (a question, an explanation, a
 // feedback pair) as the screen shows it: the English lines as they are, or the
