@@ -1,8 +1,8 @@
 // Every picture of chapter 1 played with values, in the student's language:
 // with V and G on, every text its finished picture shows and says (and what
-// it says as it starts) comes from
-// the catalogue (in the pseudo-locale each stands between brackets), and the
-// Spanish fits its room (no text noted as overflowing) and is Spanish.
+// it says as it starts) comes from the catalogue (in the pseudo-locale each
+// stands between brackets), and the Spanish fits its room (no text noted as
+// overflowing) and is Spanish.
 #include <gtest/gtest.h>
 
 #include <cstdint>
