@@ -12,6 +12,9 @@
 #include "device/graph.h"
 #include "device/messages.h"
 #include "device/progress.h"
+#include "device/text_layout.h"
+#include "drawkit/arrows.h"
+#include "drawkit/plot.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
 #include "shell/message.h"
@@ -37,6 +40,11 @@ constexpr CpStr kSettingsKeys =
 constexpr CpStr kValuesKeys =
     "PgUp PgDn: page   R: play again   S: settings   V: vectors   G: graph"_cp;
 
+// What a screen reader hears of a key the picture has nothing for.
+constexpr std::u8string_view kNoSettings = u8"This picture has no settings.";
+constexpr std::u8string_view kNoVectors = u8"This picture has no vectors to show.";
+constexpr std::u8string_view kNoGraph = u8"This picture has no graph.";
+
 constexpr device::KeyOffer kOfferSettings{
     .up = true, .down = true, .left = true, .right = true, .enter = true, .esc = true};
 
@@ -50,6 +58,9 @@ struct Extras {
   // The finished picture without vectors or graph, while either is drawn.
   ImageBuffer clean;
   bool cleanTaken = false;
+  // The texts the finished picture had drawn when it was taken: the
+  // overlays' values are forgotten with them.
+  std::size_t cleanTexts = 0;
 };
 
 Extras extras;
@@ -95,19 +106,28 @@ void BlankFooter() {
 }
 
 // The values in force on one line, centred; `chosen` (when in range) on a
-// yellow bar, the others in `colour`.
+// yellow bar, the others in `colour`. Three blanks apart; where the
+// language's values are wider than the row, one blank apart, and then in the
+// small stroked letters, as large as they fit.
 void DrawValuesLine(std::size_t chosen, int colour) {
   std::vector<ShownText> texts;
-  int width = 0;
-  for (std::size_t i = 0; i < SettingCount(); ++i) {
+  for (std::size_t i = 0; i < SettingCount(); ++i)
     texts.push_back(SettingShown(extras.offered.settings[i], extras.values[i]));
-    width += texts.back().Cells() * 8;
-  }
-  if (!texts.empty()) width += static_cast<int>(texts.size() - 1) * kGap * 8;
+  const auto rowWidth = [&](int gap) {
+    int width = 0;
+    for (const ShownText& text : texts) width += TextWidth(text);
+    if (!texts.empty()) width += static_cast<int>(texts.size() - 1) * gap;
+    return width;
+  };
+  int gap = kGap * 8;
+  if (rowWidth(gap) > MaxX + 1) gap = 8;
+  for (int size = 5; rowWidth(gap) > MaxX + 1 && size >= 3; --size)
+    SetTextStyle(SmallFont, HorizDir, size);
+  const int width = rowWidth(gap);
   if (width > MaxX + 1) device::NoteOverflow("picture settings/value");
   int x = (MaxX + 1 - width) / 2;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int w = texts[i].Cells() * 8;
+    const int w = TextWidth(texts[i]);
     if (i == chosen) {
       SetFillStyle(SolidFill, Yellow);
       Bar(x - 2, kFirstLine - 1, x + w + 1, kFirstLine + 8);
@@ -116,8 +136,9 @@ void DrawValuesLine(std::size_t chosen, int colour) {
       SetColor(colour);
     }
     OutTextXY(x, kFirstLine, texts[i]);
-    x += w + kGap * 8;
+    x += w + gap;
   }
+  SetTextStyle(DefaultFont, HorizDir, 1);
 }
 
 void DrawSecondLine(const ShownText& text) {
@@ -138,6 +159,8 @@ void RestoreLessonText() { SetTextJustify(CenterText, TopText); }
 void DrawValuesInForce() {
   const ViewPortType view = EnterScreenView();
   BlankFooter();
+  // What the footer said (the page keys) is gone from the screen.
+  device::ForgetDrawnTextsIn(0, kFooterTop, MaxX, kFooterBottom);
   SetFooterText();
   DrawValuesLine(SettingCount(), LightCyan);
   // Translators: under the values in force on a picture played with them, in
@@ -184,6 +207,8 @@ bool RunSettings(int chapter, int lesson) {
   const ViewPortType view = EnterScreenView();
   ImageBuffer under(ImageSize(0, kFooterTop, MaxX, kFooterBottom));
   GetImage(0, kFooterTop, MaxX, kFooterBottom, under);
+  // The settings' texts leave the reading when they close.
+  const std::size_t textsBefore = device::DrawnTextCount();
   std::size_t chosen = 0;
   ReportSettings(chapter, lesson, true, chosen);
   AnnounceSetting(chosen);
@@ -223,6 +248,7 @@ bool RunSettings(int chapter, int lesson) {
   }
   PutImage(0, kFooterTop, under, NormalPut);
   under.Release();
+  device::ForgetDrawnTextsAfter(textsBefore);
   if (!replay && SettingsChanged()) DrawValuesInForce();
   RestoreLessonText();
   LeaveScreenView(view);
@@ -238,6 +264,13 @@ bool RunSettings(int chapter, int lesson) {
         MessageUtf8("picture settings/announcement", u8"Settings closed; the values are kept.")));
   }
   return replay;
+}
+
+// The finished picture as it was before its vectors and graph, and its
+// reading without their values.
+void PutClean() {
+  PutImage(0, 0, extras.clean, NormalPut);
+  device::ForgetDrawnTextsAfter(extras.cleanTexts);
 }
 
 void ReleaseClean() {
@@ -256,8 +289,9 @@ void RedrawOverlays() {
     extras.clean = ImageBuffer(ImageSize(0, 0, w, h));
     GetImage(0, 0, w, h, extras.clean);
     extras.cleanTaken = true;
+    extras.cleanTexts = device::DrawnTextCount();
   } else {
-    PutImage(0, 0, extras.clean, NormalPut);
+    PutClean();
   }
   // The graph first: its panel is blanked, and the vectors' values drawn over
   // it stay whole.
@@ -391,6 +425,126 @@ std::u8string FillIn(std::u8string_view message, std::initializer_list<std::stri
   return {filled.begin(), filled.end()};
 }
 
+void DrawShownValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY,
+                         const ShownText& text) {
+  if (!text.IsTranslated()) {
+    DrawValueArrow(x1, y1, x2, y2, colour, textX, textY, CpStr(text.english));
+    return;
+  }
+  SetColor(colour);
+  if (x1 == x2 && y2 > y1) {
+    DrawDownArrow(x1, y1, x2, y2);
+  } else if (x1 != x2 || y1 != y2) {
+    DrawArrow(x1, y1, x2, y2);
+  }
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(textX, textY, text);
+  SetTextJustify(CenterText, TopText);
+}
+
+void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const ShownText& yLabel) {
+  PlotArea axes = plot;
+  axes.xLabel = xLabel.IsTranslated() ? ""_cp : CpStr(xLabel.english);
+  axes.yLabel = yLabel.IsTranslated() ? ""_cp : CpStr(yLabel.english);
+  DrawPlotAxes(axes);
+  if (!xLabel.IsTranslated() && !yLabel.IsTranslated()) return;
+  // Where DrawPlotAxes writes them: the quantity over the vertical axis, the
+  // time under the horizontal one's far end.
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  SetColor(LightGray);
+  if (yLabel.IsTranslated()) OutTextXY(plot.left + 4, plot.top - 10, yLabel);
+  if (xLabel.IsTranslated()) OutTextXY(plot.right - xLabel.Cells() * 8, plot.bottom + 12, xLabel);
+  SetTextJustify(CenterText, TopText);
+}
+
+ShownText MessageRows(std::string_view context, std::initializer_list<CpStr> rows) {
+  std::string laid;
+  std::string id;
+  for (const CpStr row : rows) {
+    if (!laid.empty()) {
+      laid += '\n';
+      id += ' ';
+    }
+    laid += row.bytes();
+    id += cp437::ToUtf8(row.bytes());
+  }
+  ShownText shown{CpString::FromBytes(laid), std::nullopt};
+  if (!device::CurrentLanguage().empty()) shown.translated = TranslatedMessage(context, id);
+  return shown;
+}
+
+void OutFittedText(int x, int y, const ShownText& text, int font, int size, int room,
+                   std::string_view context) {
+  OutFittedRows(x, y, 0, 1, text, font, size, room, context);
+}
+
+void OutFittedRows(int x, int y, int step, int rows, const ShownText& text, int font, int size,
+                   int room, std::string_view context) {
+  SetTextStyle(font, HorizDir, size);
+  if (!text.IsTranslated()) {
+    std::string_view english = text.english.bytes();
+    for (int row = 0;; ++row) {
+      const std::size_t end = english.find('\n');
+      OutTextXY(x, y + row * step, CpString::FromBytes(std::string(english.substr(0, end))));
+      if (end == std::string_view::npos) break;
+      english.remove_prefix(end + 1);
+    }
+    return;
+  }
+  // An equation stays on its row with its number and unit ("µs·g = 5,9
+  // m/s²"): the blanks round an "=" and after a digit are held as another
+  // byte while the rows are made.
+  constexpr char kHeld = '\x01';
+  std::string words = text.translated->bytes();
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const char before = words[i - 1];
+    const char after = i + 1 < words.size() ? words[i + 1] : ' ';
+    if (words[i] == ' ' && ((before >= '0' && before <= '9') || before == '=' || after == '='))
+      words[i] = kHeld;
+  }
+  const auto shown = [&](std::string row) {
+    std::replace(row.begin(), row.end(), kHeld, ' ');
+    return row;
+  };
+  const auto wrap = [&] {
+    std::vector<std::string> laid = device::WrapMeasured(words, room, [&](std::string_view piece) {
+      const std::string text = shown(std::string(piece));
+      const std::optional<Utf8Str> row = Utf8Str::Validate(text);
+      return row ? TextWidth(*row) : 0;
+    });
+    for (std::string& row : laid) row = shown(row);
+    return laid;
+  };
+  // Few enough rows, none wider than the room (a word too long for it
+  // stands alone on a wider row).
+  const auto fits = [&](const std::vector<std::string>& laid) {
+    if (static_cast<int>(laid.size()) > rows) return false;
+    return std::all_of(laid.begin(), laid.end(), [&](const std::string& row) {
+      const std::optional<Utf8Str> drawn = Utf8Str::Validate(row);
+      return !drawn || TextWidth(*drawn) <= room;
+    });
+  };
+  // Smaller letters of a stroked font until they fit.
+  int fitted = size;
+  std::vector<std::string> laid = wrap();
+  while (!fits(laid) && font != DefaultFont && fitted > 1) {
+    SetTextStyle(font, HorizDir, --fitted);
+    laid = wrap();
+  }
+  // Then the 8-pixel letters, narrower than a stroked font's smallest.
+  if (!fits(laid) && font != DefaultFont) {
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    laid = wrap();
+  }
+  if (!fits(laid)) device::NoteOverflow(context);
+  for (int row = 0; row < rows && row < static_cast<int>(laid.size()); ++row)
+    if (const std::optional<Utf8Str> drawn = Utf8Str::Validate(laid[static_cast<std::size_t>(row)]))
+      OutTextXY(x, y + row * step, *drawn);
+  SetTextStyle(font, HorizDir, size);
+}
+
 namespace chapter_internal {
 
 bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& replay) {
@@ -399,13 +553,14 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'S':
     case 's':
       if (SettingCount() == 0) {
-        Announce(Utf8Str(
-            MessageUtf8("picture settings/announcement", u8"This picture has no settings.")));
+        // Translators: what a screen reader hears when S is pressed on a
+        // picture that has no settings.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", kNoSettings)));
         return true;
       }
       if (extras.cleanTaken) {
         // The settings open over the finished picture as it was drawn.
-        PutImage(0, 0, extras.clean, NormalPut);
+        PutClean();
         ReleaseClean();
       }
       replay = RunSettings(chapter, lesson);
@@ -414,8 +569,9 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'V':
     case 'v':
       if (extras.offered.drawVectors == nullptr) {
-        Announce(Utf8Str(MessageUtf8("picture settings/announcement",
-                                     u8"This picture has no vectors to show.")));
+        // Translators: what a screen reader hears when V is pressed on a
+        // picture that has no vectors.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", kNoVectors)));
         return true;
       }
       extras.vectors = !extras.vectors;
@@ -431,8 +587,9 @@ bool ServePictureExtrasKey(std::uint8_t ch, int chapter, int lesson, bool& repla
     case 'G':
     case 'g':
       if (extras.offered.drawGraph == nullptr) {
-        Announce(
-            Utf8Str(MessageUtf8("picture settings/announcement", u8"This picture has no graph.")));
+        // Translators: what a screen reader hears when G is pressed on a
+        // picture that has no graph.
+        Announce(Utf8Str(MessageUtf8("picture settings/announcement", kNoGraph)));
         return true;
       }
       extras.graph = !extras.graph;

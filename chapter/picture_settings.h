@@ -100,6 +100,33 @@ ShownText FillIn(const ShownText& message, std::initializer_list<std::string> nu
 Utf8String FillIn(Utf8Str message, std::initializer_list<std::string> numbers);
 std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers);
 
+struct PlotArea;
+// An arrow with its value, as drawkit's DrawValueArrow draws it, the value a
+// message in the language in force: the English as it is, a translation in
+// its place.
+void DrawShownValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY,
+                         const ShownText& text);
+// A graph's axes, as drawkit's DrawPlotAxes draws them, with their labels
+// (the plot's own, "t in s", in English) as the language in force writes them.
+void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const ShownText& yLabel);
+// A text centred on x from row y in `font` at `size`, as OutTextXY draws it:
+// a translation wider than `room` pixels is drawn in a smaller size of a
+// stroked font, and noted as an overflow (under `context`) when even the
+// smallest is too wide. The style is left at `font` and `size`.
+void OutFittedText(int x, int y, const ShownText& text, int font, int size, int room,
+                   std::string_view context);
+// One message the English lays out on rows by hand ("e = {}: nearest the
+// Sun {} times as fast as farthest," over "(1 + e)/(1 - e); ..."): its text
+// is the rows joined with a blank, the English kept on its rows (joined with
+// "\n") for OutFittedRows.
+ShownText MessageRows(std::string_view context, std::initializer_list<CpStr> rows);
+// The same as OutFittedText for a message of up to `rows` rows `step` pixels
+// apart: the English as MessageRows laid it out, its rows split at "\n"; a
+// translation word-wrapped into rows of `room` pixels, smaller letters of a
+// stroked font (then the 8-pixel ones) when it needs more rows than `rows`.
+void OutFittedRows(int x, int y, int step, int rows, const ShownText& text, int font, int size,
+                   int room, std::string_view context);
+
 namespace chapter_internal {
 // The finished picture's wait (AwaitPageTurn): S, V and G act here. Returns
 // true when the key was one of them; `replay` is then set when the picture is

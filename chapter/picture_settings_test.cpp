@@ -15,7 +15,9 @@
 #include "chapter/lesson.h"
 #include "device/cp437.h"
 #include "device/crt.h"
+#include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "shell/graphics_page.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
@@ -57,6 +59,66 @@ const ChapterInfo kChapter12{
     {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
     "Press any key for page 1"_cp,
     {StandInLesson, StandInLesson, StandInLesson, StandInLesson, StandInLesson, StandInLesson}};
+
+// A picture that draws each frame afresh with its value, as a lesson played
+// with its settings does, and whose vectors carry a value of their own.
+void DrawValuedVectors() {
+  SetColor(White);
+  OutTextXY(100, 100, "F 5 N"_cp);
+}
+
+void FramedLesson(std::int16_t& page) {
+  if (!EndTextPage(tpeFooterAnyKey, {}, page)) return;
+  OpenGraphics();
+  OpenLessonPage("Framed"_cp);
+  BeginPictureExtras({kStandInSettings, DrawValuedVectors, nullptr});
+  OutTextXY(300, 20, "before the film"_cp);
+  for (int i = 1; i <= 3; ++i) {
+    ClearViewPort();
+    OutTextXY(50, 50, FillIn("v {} m/s"_cp, {std::to_string(i)}));
+    Delay(10);
+  }
+  OutTextXY(300, 300, "the outcome"_cp);
+  const NavKey key = AwaitPageTurn();
+  CloseGraph();
+  TurnPage(key, page);
+}
+
+const ChapterInfo kChapter13{
+    13,
+    "Chapter 13"_cp,
+    {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
+    "Press any key for page 1"_cp,
+    {FramedLesson, FramedLesson, FramedLesson, FramedLesson, FramedLesson, FramedLesson}};
+
+// Four settings whose values together are wider than the footer's row.
+constexpr std::array kWideSettings = {
+    PictureSetting{"one", "the first setting {} m/s"_cp, u8"{}", 10, 0, 20, 1, 0},
+    PictureSetting{"two", "the second setting {} m"_cp, u8"{}", 10, 0, 20, 1, 0},
+    PictureSetting{"three", "the third setting {} kg"_cp, u8"{}", 10, 0, 20, 1, 0},
+    PictureSetting{"four", "the fourth setting {} s"_cp, u8"{}", 10, 0, 20, 1, 0},
+};
+std::vector<device::DrawnTextBox> footerBoxes;
+
+void WideLesson(std::int16_t& page) {
+  if (!EndTextPage(tpeFooterAnyKey, {}, page)) return;
+  OpenGraphics();
+  OpenLessonPage("Wide"_cp);
+  BeginPictureExtras({kWideSettings, nullptr, nullptr});
+  Delay(10);
+  const NavKey key = AwaitPageTurn();
+  for (const device::DrawnTextBox& box : device::DrawnTextBoxes())
+    if (box.y >= 456) footerBoxes.push_back(box);
+  CloseGraph();
+  TurnPage(key, page);
+}
+
+const ChapterInfo kChapter14{
+    14,
+    "Chapter 14"_cp,
+    {"one"_cp, "two"_cp, "three"_cp, "four"_cp},
+    "Press any key for page 1"_cp,
+    {WideLesson, WideLesson, WideLesson, WideLesson, WideLesson, WideLesson}};
 
 std::vector<std::string> Lines(const HeadlessRun& run, const std::string& text) {
   std::vector<std::string> lines;
@@ -151,6 +213,47 @@ TEST(PictureSettings, VectorsAndGraphComeAndGoOnTheFinishedPicture) {
   // No screen image is left taken when the page closes.
   const HeadlessRun closed = RunHeadless([] { RunChapter(kChapter12); }, {"x a V G PgUp"});
   EXPECT_EQ(lesson_run::CountLines(closed.log, "\"ev\":\"closegraph\",\"images\":0"), 2);
+}
+
+// What a screen reader is given of the finished picture is what it shows:
+// the last frame's value, not every frame's, and the vectors' values only
+// while V shows them.
+TEST(PictureSettings, TheReadingHasOnlyTheTextsOnTheScreen) {
+  const HeadlessRun run = RunHeadless([] { RunChapter(kChapter13); }, {"x a V V"});
+  const std::vector<std::string> views = Lines(run, "\"ev\":\"view\"");
+  ASSERT_GE(views.size(), 5U);
+  const struct {
+    std::size_t view;
+    std::vector<std::string> shown, gone;
+  } cases[] = {
+      {2, {"Framed", "v 3 m/s", "the outcome"}, {"v 1 m/s", "v 2 m/s", "before the film", "F 5 N"}},
+      {3, {"Framed", "v 3 m/s", "the outcome", "F 5 N"}, {"v 1 m/s", "v 2 m/s"}},
+      {4, {"Framed", "v 3 m/s", "the outcome"}, {"F 5 N"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& text : c.shown)
+      EXPECT_NE(views[c.view].find(text), std::string::npos) << text << " in " << views[c.view];
+    for (const std::string& text : c.gone)
+      EXPECT_EQ(views[c.view].find(text), std::string::npos) << text << " in " << views[c.view];
+  }
+  EXPECT_EQ(run.exitCode, 3) << run.errors;
+}
+
+// Values too wide for the footer's row at three blanks apart are laid out
+// closer, then in smaller letters: each stands whole on the screen.
+TEST(PictureSettings, ValuesWiderThanTheRowAreLaidOutToFit) {
+  footerBoxes.clear();
+  device::ForgetOverflows();
+  const HeadlessRun run = RunHeadless([] { RunChapter(kChapter14); }, {"x a S Right Esc PgDn"});
+  EXPECT_TRUE(device::Overflows().empty());
+  std::size_t values = 0;
+  for (const device::DrawnTextBox& box : footerBoxes) {
+    EXPECT_GE(box.x, 0) << box.w;
+    EXPECT_LE(box.x + box.w, 640) << box.x;
+    if (box.y < 470) ++values;
+  }
+  EXPECT_GE(values, 4U);  // the four values, on the first footer row
+  EXPECT_EQ(run.exitCode, 3) << run.errors;
 }
 
 }  // namespace

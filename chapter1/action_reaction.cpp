@@ -209,10 +209,20 @@ void DrawDiveForces(const Dive& d) {
   const int dx = static_cast<int>(std::lround(length * std::cos(a)));
   const int dy = static_cast<int>(std::lround(length * std::sin(a)));
   const std::string force = Decimal(d.force, 0);
-  DrawValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy,
-                 FillIn(kBoardOnHerValue, {force}));
-  DrawValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy,
-                 FillIn(kHerOnBoardValue, {force}));
+  // Translators: the board's push on the diver, beside its arrow up and
+  // forward from her feet, in 8-pixel letters: at most 30 characters; {} is
+  // the number of newtons.
+  const ShownText boardOnHer =
+      Message("An Example of Action and Reaction/what if", kBoardOnHerValue);
+  DrawShownValueArrow(90, 211, 90 + dx, 211 - dy, LightCyan, 94 + dx, 203 - dy,
+                      FillIn(boardOnHer, {force}));
+  // Translators: the diver's push on the board, beside its arrow down and
+  // back from her feet, in 8-pixel letters from the page's left edge: at most
+  // 30 characters; {} is the number of newtons.
+  const ShownText herOnBoard =
+      Message("An Example of Action and Reaction/what if", kHerOnBoardValue);
+  DrawShownValueArrow(85, 211, 85 - dx, 211 + dy, Yellow, std::max(2, 60 - dx), 215 + dy,
+                      FillIn(herOnBoard, {force}));
 }
 
 // Her velocity at frame `step`, an arrow from above her with its value.
@@ -222,9 +232,12 @@ void DrawDiveVelocity(const Dive& d, int step) {
   const double v = std::hypot(d.vx, vy) / kPixelsPerMetre / FlightStepSeconds();
   const int x = static_cast<int>(std::lround(DiveX(d, t)));
   const int row = 479 - static_cast<int>(std::lround(DiveY(d, t))) - 60;
-  DrawValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
-                 row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
-                 FillIn(kSpeedValue, {Decimal(v, 1)}));
+  // Translators: the diver's speed beside its arrow, in 8-pixel letters: at
+  // most 12 characters; {} is the number.
+  const ShownText speed = Message("An Example of Action and Reaction/what if", kSpeedValue);
+  DrawShownValueArrow(x, row, x + static_cast<int>(std::lround(d.vx * 2)),
+                      row - static_cast<int>(std::lround(vy * 2)), White, x + 8, row + 6,
+                      FillIn(speed, {Decimal(v, 1)}));
 }
 
 void DrawDiveFrame(const Dive& d, int step, bool vectors) {
@@ -251,12 +264,24 @@ void PlayWhatIf() {
   DrawDiveFrame(d, 0, false);
   DrawDiveForces(d);
   SetColor(Yellow);
-  SetTextStyle(SansSerifFont, HorizDir, 1);
   const std::string force = Decimal(d.force, 0);
-  OutTextXY(320, 385, FillIn(kForcesLine, {force, force}));
-  OutTextXY(320, 410, FillIn(kRangeLine, {Decimal(d.range, 2), Decimal(d.seconds, 2)}));
-  DescribePicture(FillIn(kWhatIfWords, {Decimal(SettingValue(0), 2), Decimal(SettingValue(1), 0),
-                                        force, force, Decimal(d.range, 2), Decimal(d.seconds, 2)}));
+  // Translators: the outcome under the flight, one message the program lays
+  // out on two rows centred under it in the sans-serif font, at most 600
+  // pixels a row (smaller letters where it needs more). {1} and {2} are the
+  // two forces in newtons (equal), {3} her range in metres, {4} her time in
+  // the air in seconds.
+  const ShownText outcome =
+      MessageRows("An Example of Action and Reaction/what if", {kForcesLine, kRangeLine});
+  OutFittedRows(320, 385, 25, 2,
+                FillIn(outcome, {force, force, Decimal(d.range, 2), Decimal(d.seconds, 2)}),
+                SansSerifFont, 1, 600, "An Example of Action and Reaction/what if");
+  // Translators: what a screen reader says of the dive played with the
+  // settings; no limit of room. {1} is her take-off speed in m/s, {2} its
+  // angle in degrees, {3} and {4} the two forces in newtons, {5} her range in
+  // metres, {6} her time in the air in seconds.
+  const Utf8String words = MessageUtf8("An Example of Action and Reaction/what if", kWhatIfWords);
+  DescribePicture(FillIn(words, {Decimal(SettingValue(0), 2), Decimal(SettingValue(1), 0), force,
+                                 force, Decimal(d.range, 2), Decimal(d.seconds, 2)}));
 }
 
 // V on the finished picture: today, the forces' values under their names,
@@ -268,7 +293,11 @@ void DrawFinishedVectors() {
     DrawDiveVelocity(d, 0);
     return;
   }
-  const CpString value = FillIn(kForceValue, {Decimal(d.force, 0)});
+  // Translators: each force's value under its name, "action" or "reaction",
+  // on the picture as it is today (V), in 8-pixel letters: at most 10
+  // characters; {} is the number of newtons.
+  const ShownText force = Message("An Example of Action and Reaction/what if", kForceValue);
+  const ShownText value = FillIn(force, {Decimal(d.force, 0)});
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(CenterText, TopText);
   SetColor(Yellow);
@@ -279,12 +308,18 @@ void DrawFinishedVectors() {
 
 const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"A diver stands at the end of a diving board, ready to jump.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("An Example of Action and Reaction"_cp);
-  DescribePictureStart(u8"A diver stands at the end of a diving board, ready to jump.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  // Translators: what a screen reader says of the picture as it starts,
+  // before it moves (never how it will move); no limit of room.
+  DescribePictureStart(MessageUtf8("An Example of Action and Reaction/picture start", kStartWords));
   if (SettingsChanged()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

@@ -432,8 +432,10 @@ constexpr SceneBand kStopBand{222, 326, 200, 252, 244};
 
 // Each scene's speeds against its own time, beside its texts: the start's
 // between the bands, the braking's under the lower one.
-constexpr PlotArea kStartPlotFrame{460, 125, 620, 205, 1, 5, "t in s"_cp, "v in m/s"_cp};
-constexpr PlotArea kStopPlotFrame{460, 352, 620, 410, 1, 5, "t in s"_cp, "v in m/s"_cp};
+constexpr CpStr kTimeAxis = "t in s"_cp;
+constexpr CpStr kSpeedAxis = "v in m/s"_cp;
+constexpr PlotArea kStartPlotFrame{460, 125, 620, 205, 1, 5, kTimeAxis, kSpeedAxis};
+constexpr PlotArea kStopPlotFrame{460, 352, 620, 410, 1, 5, kTimeAxis, kSpeedAxis};
 constexpr CpStr kCarLegend = "car"_cp;
 constexpr CpStr kBoxLegend = "box"_cp;
 // The arrows' values (m = 1 kg for the box), in the 8 x 8 font.
@@ -446,28 +448,42 @@ constexpr double kPixelsPerAcceleration = 5;  // a metre a second²
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-void DrawValueArrowAlong(int x, int row, double value, double scale, int colour, CpStr message,
-                         int decimals) {
+void DrawValueArrowAlong(int x, int row, double value, double scale, int colour,
+                         const ShownText& message, int decimals) {
   const int x2 = x + Round(value * scale);
-  const CpString text = FillIn(message, {Decimal(value, decimals)});
-  DrawValueArrow(x, row, x2, row, colour, std::max(x, x2) + 4, row - 4, text);
+  DrawShownValueArrow(x, row, x2, row, colour, std::max(x, x2) + 4, row - 4,
+                      FillIn(message, {Decimal(value, decimals)}));
 }
 
 void DrawSceneVectors(const SceneBand& band, const CarFrame& f) {
   const int boxMiddle = Round(f.box) + 10;
   if (f.dropped == 0) {
+    // Translators: the roof's friction on the box, beside its arrow over the
+    // box, in 8-pixel letters: at most 10 characters; {} is the number of
+    // newtons.
+    const ShownText friction = Message("car and box/what if", kFrictionValue);
     DrawValueArrowAlong(boxMiddle, band.arrowRow - 12, f.friction, kPixelsPerNewton, LightCyan,
-                        kFrictionValue, 1);
+                        friction, 1);
   }
+  // Translators: the box's speed, beside its arrow, in 8-pixel letters: at
+  // most 10 characters; {} is the number.
+  const ShownText speed = Message("car and box/what if", kSpeedValue);
   DrawValueArrowAlong(boxMiddle, band.arrowRow + f.dropped, MetresPerSecond(f.boxSpeed),
-                      kPixelsPerSpeed, Yellow, kSpeedValue, 2);
+                      kPixelsPerSpeed, Yellow, speed, 2);
+  // Translators: the car's acceleration, beside its arrow on the car, in
+  // 8-pixel letters: at most 10 characters; {} is the number.
+  const ShownText acceleration = Message("car and box/what if", kCarAccelerationValue);
   DrawValueArrowAlong(Round(f.car) + 70, 463 - band.carY + 30, f.carAcceleration,
-                      kPixelsPerAcceleration, LightMagenta, kCarAccelerationValue, 1);
+                      kPixelsPerAcceleration, LightMagenta, acceleration, 1);
 }
 
 void DrawSceneFrame(const SceneBand& band, const CarFrame& f, bool vectors) {
   SetFillStyle(SolidFill, Black);
   Bar(0, band.top, 637, band.bottom);
+  // The band's texts, the last frame's values, are gone with it.
+  ViewPortType view;
+  GetViewSettings(view);
+  device::ForgetDrawnTextsIn(view.x1, view.y1 + band.top, view.x1 + 637, view.y1 + band.bottom);
   DrawCar(static_cast<std::int16_t>(Round(f.car)), static_cast<std::int16_t>(band.carY), 4.0);
   SetFillStyle(SolidFill, LightGreen);
   const int left = Round(f.box);
@@ -482,12 +498,28 @@ PlotArea SpeedPlot(const PlotArea& frame, std::size_t frames) {
   return plot;
 }
 
-void DrawPlotLegend(const PlotArea& plot) {
+// The graph's axes and, over its top right, which line is whose.
+void DrawPlotFrame(const PlotArea& plot) {
+  // Translators: a graph's axes, in 8-pixel letters: the time under the
+  // horizontal axis' end, the speed over the vertical one (at most 10
+  // characters each).
+  DrawShownPlotAxes(plot, Message("car and box/what if", kTimeAxis),
+                    Message("car and box/what if", kSpeedAxis));
+  // Translators: the names of the graph's two lines, the car's (red) and the
+  // box's (green), side by side over its top right: at most 5 characters
+  // each.
+  const ShownText car = Message("car and box/what if", kCarLegend);
+  // Translators: the name of the box's line (green) on a graph, after the
+  // car's: at most 5 characters.
+  const ShownText box = Message("car and box/what if", kBoxLegend);
+  // The box's name ends 4 pixels short of the frame's right edge, the car's
+  // a blank before it.
+  const int boxX = plot.right - 4 - box.Cells() * 8;
   SetTextJustify(LeftText, TopText);
   SetColor(LightRed);
-  OutTextXY(plot.right - 60, plot.top - 10, kCarLegend);
+  OutTextXY(boxX - 8 - car.Cells() * 8, plot.top - 10, car);
   SetColor(LightGreen);
-  OutTextXY(plot.right - 28, plot.top - 10, kBoxLegend);
+  OutTextXY(boxX, plot.top - 10, box);
   SetTextJustify(CenterText, TopText);
 }
 
@@ -521,27 +553,112 @@ constexpr std::u8string_view kWhatIfWords =
     u8"{} Below, car and box travel together until the car brakes ({}): {} (Kinetic friction is "
     u8"taken as large as static.)";
 
-void DrawSceneOutcome(int y, double setting, CpStr within, CpStr beyond, CpStr sudden, BoxFate fate,
-                      CpStr rides, CpStr slips, CpStr falls) {
-  const std::string most = Decimal(SettingValue(2) * kG, 1);
-  SetColor(Yellow);
-  SetTextStyle(SansSerifFont, HorizDir, 1);
-  const CpString first = setting == kSudden ? FillIn(sudden, {most})
-                         : setting <= SettingValue(2) * kG
-                             ? FillIn(within, {Decimal(setting, 0), most})
-                             : FillIn(beyond, {Decimal(setting, 0), most});
-  OutTextXY(230, y, first);
-  OutTextXY(230, y + 25,
-            fate == BoxFate::Rides           ? rides
-            : fate == BoxFate::SlipsAndRides ? slips
-                                             : falls);
+// What a scene's car asks of static friction: an acceleration (or braking)
+// it can give, one it cannot, or a change of speed at once.
+enum class Demand { Within, Beyond, Sudden };
+
+Demand DemandOf(double setting) {
+  return setting == kSudden                ? Demand::Sudden
+         : setting <= SettingValue(2) * kG ? Demand::Within
+                                           : Demand::Beyond;
 }
 
-std::string FateWords(BoxFate fate, CpStr rides, CpStr slips, CpStr falls) {
-  return cp437::ToUtf8((fate == BoxFate::Rides           ? rides
-                        : fate == BoxFate::SlipsAndRides ? slips
-                                                         : falls)
-                           .bytes());
+// The outcome under the start, one message on two rows: what the car asks of
+// static friction, and what the box does (static friction carries it only
+// while it can).
+ShownText StartOutcome(Demand demand, BoxFate fate) {
+  // Translators: the outcome under the car's start, one message the program
+  // lays out on two rows (three at most) centred under the scene in the
+  // sans-serif font, at most 400 pixels a row, clear of the graph (smaller
+  // letters where it needs more). {1} is the car's acceleration in m/s², {2}
+  // the most static friction can give, µs·g, in m/s².
+  if (demand == Demand::Within || fate == BoxFate::Rides)
+    return MessageRows("car and box/what if", {kStartWithin, kStartRides});
+  if (demand == Demand::Beyond) {
+    // Translators: the outcome under the car's start, on two rows under the
+    // scene as the one before: {1} the acceleration, {2} µs·g, in m/s².
+    if (fate == BoxFate::SlipsAndRides)
+      return MessageRows("car and box/what if", {kStartBeyond, kStartSlips});
+    // Translators: the outcome under the car's start, on two rows under the
+    // scene as the one before: {1} the acceleration, {2} µs·g, in m/s².
+    return MessageRows("car and box/what if", {kStartBeyond, kStartFalls});
+  }
+  // Translators: the outcome under the car's start, on two rows under the
+  // scene as the one before: {} is µs·g in m/s².
+  if (fate == BoxFate::SlipsAndRides)
+    return MessageRows("car and box/what if", {kStartSudden, kStartSlips});
+  // Translators: the outcome under the car's start, on two rows under the
+  // scene as the one before: {} is µs·g in m/s².
+  return MessageRows("car and box/what if", {kStartSudden, kStartFalls});
+}
+
+// The same under the braking.
+ShownText StopOutcome(Demand demand, BoxFate fate) {
+  // Translators: the outcome under the car's braking, one message the
+  // program lays out on two rows (three at most) centred under the scene in
+  // the sans-serif font, at most 400 pixels a row, clear of the graph
+  // (smaller letters where it needs more). {1} is the car's braking in m/s²,
+  // {2} the most static friction can give, µs·g, in m/s².
+  if (demand == Demand::Within || fate == BoxFate::Rides)
+    return MessageRows("car and box/what if", {kStopWithin, kStopRides});
+  if (demand == Demand::Beyond) {
+    // Translators: the outcome under the car's braking, on two rows under
+    // the scene as the one before: {1} the braking, {2} µs·g, in m/s².
+    if (fate == BoxFate::SlipsAndRides)
+      return MessageRows("car and box/what if", {kStopBeyond, kStopSlips});
+    // Translators: the outcome under the car's braking, on two rows under
+    // the scene as the one before: {1} the braking, {2} µs·g, in m/s².
+    return MessageRows("car and box/what if", {kStopBeyond, kStopFalls});
+  }
+  // Translators: the outcome under the car's braking, on two rows under the
+  // scene as the one before: {} is µs·g in m/s².
+  if (fate == BoxFate::SlipsAndRides)
+    return MessageRows("car and box/what if", {kStopSudden, kStopSlips});
+  // Translators: the outcome under the car's braking, on two rows under the
+  // scene as the one before: {} is µs·g in m/s².
+  return MessageRows("car and box/what if", {kStopSudden, kStopFalls});
+}
+
+void DrawSceneOutcome(int y, double setting, const ShownText& outcome) {
+  const std::string most = Decimal(SettingValue(2) * kG, 1);
+  SetColor(Yellow);
+  const ShownText filled =
+      setting == kSudden ? FillIn(outcome, {most}) : FillIn(outcome, {Decimal(setting, 0), most});
+  OutFittedRows(230, y, 25, 3, filled, SansSerifFont, 1, 400, "car and box/what if");
+}
+
+// What the box did, as the description says it after a colon (the words of
+// the outcome's second row).
+constexpr std::u8string_view kStartRidesWords = u8"static friction carries the box along.";
+constexpr std::u8string_view kStartSlipsWords = u8"the box slips back, then rides on.";
+constexpr std::u8string_view kStartFallsWords = u8"the box slides back off the roof and falls.";
+constexpr std::u8string_view kStopRidesWords = u8"static friction stops the box with the car.";
+constexpr std::u8string_view kStopSlipsWords = u8"the box slips forward, then stops on the roof.";
+constexpr std::u8string_view kStopFallsWords = u8"the box slides forward off the roof and falls.";
+
+std::string FateWords(bool start, BoxFate fate) {
+  // Translators: what the box did when the car started (or braked), a clause
+  // of the screen reader's description of the car and box played with the
+  // settings, after a colon; no limit of room.
+  if (start && fate == BoxFate::Rides)
+    return MessageUtf8("car and box/what if", kStartRidesWords).bytes();
+  // Translators: what the box did when the car started, a clause of the
+  // screen reader's description, after a colon; no limit of room.
+  if (start && fate == BoxFate::SlipsAndRides)
+    return MessageUtf8("car and box/what if", kStartSlipsWords).bytes();
+  // Translators: what the box did when the car started, a clause of the
+  // screen reader's description, after a colon; no limit of room.
+  if (start) return MessageUtf8("car and box/what if", kStartFallsWords).bytes();
+  // Translators: what the box did when the car braked, a clause of the
+  // screen reader's description, after a colon; no limit of room.
+  if (fate == BoxFate::Rides) return MessageUtf8("car and box/what if", kStopRidesWords).bytes();
+  // Translators: what the box did when the car braked, a clause of the
+  // screen reader's description, after a colon; no limit of room.
+  if (fate == BoxFate::SlipsAndRides)
+    return MessageUtf8("car and box/what if", kStopSlipsWords).bytes();
+  // Translators: what the box did when the car braked, a clause of the
+  // screen reader's description, after a colon; no limit of room.
+  return MessageUtf8("car and box/what if", kStopFallsWords).bytes();
 }
 
 // The picture played with the settings: each scene's band drawn whole every
@@ -554,8 +671,7 @@ void PlayWhatIf() {
   const PlotArea stopPlot = SpeedPlot(kStopPlotFrame, stop.frames.size());
   if (GraphShown()) {
     for (const PlotArea& plot : {startPlot, stopPlot}) {
-      DrawPlotAxes(plot);
-      DrawPlotLegend(plot);
+      DrawPlotFrame(plot);
     }
   }
   for (const Scene* scene : {&start, &stop}) {
@@ -574,18 +690,20 @@ void PlayWhatIf() {
     // The scene's last frame stays, without its arrows.
     DrawSceneFrame(band, scene->frames.back(), false);
   }
-  DrawSceneOutcome(128, SettingValue(0), kStartWithin, kStartBeyond, kStartSudden, start.fate,
-                   kStartRides, kStartSlips, kStartFalls);
-  DrawSceneOutcome(345, SettingValue(1), kStopWithin, kStopBeyond, kStopSudden, stop.fate,
-                   kStopRides, kStopSlips, kStopFalls);
+  DrawSceneOutcome(128, SettingValue(0), StartOutcome(DemandOf(SettingValue(0)), start.fate));
+  DrawSceneOutcome(345, SettingValue(1), StopOutcome(DemandOf(SettingValue(1)), stop.fate));
   const std::u8string startText = SettingSpoken(kSettings[0], SettingValue(0));
   const std::u8string stopText = SettingSpoken(kSettings[1], SettingValue(1));
+  // Translators: what a screen reader says of the car and box played with the
+  // settings; no limit of room. {1} is the start as its setting is spoken
+  // ("start, sudden"), {2} µs·g in m/s², {3} what the box did then (a clause
+  // of its own), {4} the braking as its setting is spoken, {5} what the box
+  // did then.
+  const Utf8String words = MessageUtf8("car and box/what if", kWhatIfWords);
   DescribePicture(
-      FillIn(kWhatIfWords,
-             {std::string(startText.begin(), startText.end()), Decimal(SettingValue(2) * kG, 1),
-              FateWords(start.fate, kStartRides, kStartSlips, kStartFalls),
-              std::string(stopText.begin(), stopText.end()),
-              FateWords(stop.fate, kStopRides, kStopSlips, kStopFalls)}));
+      FillIn(words, {std::string(startText.begin(), startText.end()),
+                     Decimal(SettingValue(2) * kG, 1), FateWords(true, start.fate),
+                     std::string(stopText.begin(), stopText.end()), FateWords(false, stop.fate)}));
 }
 
 // V and G on the finished picture: the last frames' arrows and values, and
@@ -601,8 +719,7 @@ void DrawFinishedGraph() {
   const PlotArea startPlot = SpeedPlot(kStartPlotFrame, start.frames.size());
   const PlotArea stopPlot = SpeedPlot(kStopPlotFrame, stop.frames.size());
   for (const auto& [plot, scene] : {std::pair{startPlot, &start}, std::pair{stopPlot, &stop}}) {
-    DrawPlotAxes(plot);
-    DrawPlotLegend(plot);
+    DrawPlotFrame(plot);
     for (std::size_t n = 1; n < scene->frames.size(); ++n) PlotSpeeds(plot, scene->frames, n);
   }
 }
@@ -611,12 +728,18 @@ constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGrap
 
 void ShowTextPage() { DrawLessonTextPage(kTitle, {23, 9, 5, 71, 21, 11, 6}, kTextLines); }
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"A car with a box resting loose on its roof, on a straight road.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
-  DescribePictureStart(u8"A car with a box resting loose on its roof, on a straight road.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  // Translators: what a screen reader says of the picture as it starts,
+  // before it moves (never how it will move); no limit of room.
+  DescribePictureStart(MessageUtf8("An Example of First Law of Motion/picture start", kStartWords));
   if (SettingsChanged() || VectorsShown() || GraphShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

@@ -255,7 +255,10 @@ constexpr double kPixelsPerNewton = 5;
 constexpr double kPixelsPerSpeed = 12;
 constexpr double kPixelsPerAcceleration = 8;
 
-constexpr PlotArea kSpeedPlotFrame{470, 40, 620, 160, 1, 1, "t in s"_cp, "v in m/s"_cp};
+constexpr CpStr kTimeAxis = "t in s"_cp;
+constexpr CpStr kSpeedAxis = "v in m/s"_cp;
+constexpr PlotArea kSpeedPlotFrame{470, 40, 620, 160, 1, 1, kTimeAxis, kSpeedAxis};
+constexpr std::string_view kWhatIf = "Example of Friction Problem/what if";
 
 // The texts under the plane: whole messages, each centred at x 320 in the
 // sans-serif font at size 2 (at most 60 characters); the note on µk in the
@@ -375,31 +378,51 @@ void DrawWhatIfVectors(const Slope& s, int step) {
   const double friction = s.slides ? s.muk * normal : weight * std::sin(s.angle);
   const Spot down = Down(s);
   const Spot out = Out(s);
-  const auto arrow = [&](Spot dir, double length, int colour, CpStr message, double value,
-                         int decimals, int dx, int dy) {
+  const auto arrow = [&](Spot dir, double length, int colour, const ShownText& message,
+                         double value, int decimals, int dx, int dy) {
     const int x2 = Px(c.x + dir.x * length);
     const int y2 = Px(c.y + dir.y * length);
-    DrawValueArrow(Px(c.x), Px(c.y), x2, y2, colour, x2 + dx, y2 + dy,
-                   FillIn(message, {Decimal(value, decimals)}));
+    DrawShownValueArrow(Px(c.x), Px(c.y), x2, y2, colour, x2 + dx, y2 + dy,
+                        FillIn(message, {Decimal(value, decimals)}));
   };
-  arrow({0, 1}, weight * kPixelsPerNewton, Red, kWeightValue, weight, 1, 4, 2);
-  arrow(out, normal * kPixelsPerNewton, White, kNormalValue, normal, 1, -30, -12);
+  // Translators: the block's weight beside its arrow, in 8-pixel letters: at
+  // most 10 characters; {} is the number of newtons.
+  arrow({0, 1}, weight * kPixelsPerNewton, Red,
+        Message("Example of Friction Problem/what if", kWeightValue), weight, 1, 4, 2);
+  // Translators: the normal force beside its arrow, in 8-pixel letters: at
+  // most 10 characters; {} is the number of newtons.
+  arrow(out, normal * kPixelsPerNewton, White,
+        Message("Example of Friction Problem/what if", kNormalValue), normal, 1, -30, -12);
+  // Translators: the static friction (the block at rest) or the kinetic
+  // friction (the block sliding) beside its arrow, in 8-pixel letters: at
+  // most 10 characters; {} is the number of newtons.
   arrow({-down.x, -down.y}, friction * kPixelsPerNewton, LightGreen,
-        s.slides ? kKineticValue : kStaticValue, friction, 1, 4, -12);
+        s.slides ? Message("Example of Friction Problem/what if", kKineticValue)
+                 : Message("Example of Friction Problem/what if", kStaticValue),
+        friction, 1, 4, -12);
   // The motion's arrows down the plane; their values stand under the mass,
   // in their colours, clear of the plane's foot.
-  const auto motion = [&](double length, int colour, CpStr message, double value, int row) {
-    DrawValueArrow(Px(c.x), Px(c.y), Px(c.x + down.x * length), Px(c.y + down.y * length), colour,
-                   10, row, FillIn(message, {Decimal(value, 2)}));
+  const auto motion = [&](double length, int colour, const ShownText& message, double value,
+                          int row) {
+    DrawShownValueArrow(Px(c.x), Px(c.y), Px(c.x + down.x * length), Px(c.y + down.y * length),
+                        colour, 10, row, FillIn(message, {Decimal(value, 2)}));
   };
   const double speed = SpeedAt(s, step);
-  if (speed > 0) motion(speed * kPixelsPerSpeed, Yellow, kSpeedValue, speed, 22);
+  // Translators: the block's speed, at the top left under the note of its
+  // mass, in 8-pixel letters: at most 20 characters; {} is the number.
+  if (speed > 0)
+    motion(speed * kPixelsPerSpeed, Yellow,
+           Message("Example of Friction Problem/what if", kSpeedValue), speed, 22);
+  // Translators: the block's acceleration, under its speed, in 8-pixel
+  // letters: at most 20 characters; {} is the number.
   if (s.slides)
-    motion(s.acceleration * kPixelsPerAcceleration, LightMagenta, kAccelerationValue,
-           s.acceleration, 34);
+    motion(s.acceleration * kPixelsPerAcceleration, LightMagenta,
+           Message("Example of Friction Problem/what if", kAccelerationValue), s.acceleration, 34);
   SetColor(LightGray);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(10, 10, kMassNote);
+  // Translators: the note of the block's mass at the top left over the
+  // forces' values, in 8-pixel letters: at most 20 characters.
+  OutTextXY(10, 10, Message("Example of Friction Problem/what if", kMassNote));
   SetTextJustify(CenterText, TopText);
 }
 
@@ -413,7 +436,11 @@ PlotArea SpeedPlot(const Slope& s) {
 // The speed against time, up to `step`.
 void DrawWhatIfGraph(const Slope& s, int step) {
   const PlotArea plot = SpeedPlot(s);
-  DrawPlotAxes(plot);
+  // Translators: the graph's axes, in 8-pixel letters: the time under the
+  // horizontal axis (at most 18 characters), the speed over the vertical one
+  // (at most 18).
+  DrawShownPlotAxes(plot, Message("Example of Friction Problem/what if", kTimeAxis),
+                    Message("Example of Friction Problem/what if", kSpeedAxis));
   for (int i = 1; i <= step; ++i)
     PlotSegment(plot, (i - 1) * kStepS, SpeedAt(s, i - 1), i * kStepS, SpeedAt(s, i), Yellow);
 }
@@ -430,24 +457,47 @@ void DrawWhatIfFrame(const Slope& s, int step) {
 
 void DrawWhatIfOutcome(const Slope& s) {
   SetColor(Yellow);
-  SetTextStyle(SansSerifFont, HorizDir, 2);
   const std::string tangent = Decimal(std::tan(s.angle), 2);
   if (!s.slides) {
-    OutTextXY(320, 385, FillIn(kAtRestLine, {tangent}));
-    DescribePicture(
-        FillIn(kAtRestWords, {Decimal(SettingValue(0), 0), tangent, Decimal(s.mus, 2)}));
+    // Translators: the outcome under the plane, centred, in the sans-serif
+    // font: at most 600 pixels (smaller letters where it is wider); {} is
+    // tan α.
+    OutFittedText(320, 385,
+                  FillIn(Message("Example of Friction Problem/what if", kAtRestLine), {tangent}),
+                  SansSerifFont, 2, 600, kWhatIf);
+    // Translators: what a screen reader says of the picture played with the
+    // settings, the block at rest; no limit of room. {1} is the angle in
+    // degrees, {2} tan α, {3} µs.
+    DescribePicture(FillIn(MessageUtf8("Example of Friction Problem/what if", kAtRestWords),
+                           {Decimal(SettingValue(0), 0), tangent, Decimal(s.mus, 2)}));
     return;
   }
-  OutTextXY(320, 380, FillIn(kSlidesLine, {tangent}));
-  OutTextXY(320, 405, FillIn(kAccelerationLine, {Decimal(s.acceleration, 2)}));
+  // Translators: the outcome under the plane, centred, in the sans-serif
+  // font: at most 600 pixels (smaller letters where it is wider); {} is tan α.
+  OutFittedText(320, 380,
+                FillIn(Message("Example of Friction Problem/what if", kSlidesLine), {tangent}),
+                SansSerifFont, 2, 600, kWhatIf);
+  // Translators: the block's acceleration, under the outcome, centred, in
+  // the sans-serif font: at most 600 pixels; {} is the number.
+  OutFittedText(320, 405,
+                FillIn(Message("Example of Friction Problem/what if", kAccelerationLine),
+                       {Decimal(s.acceleration, 2)}),
+                SansSerifFont, 2, 600, kWhatIf);
   if (SettingValue(2) > s.mus) {
-    SetTextStyle(DefaultFont, HorizDir, 1);
-    OutTextXY(320, 428, kKineticCappedLine);
+    // Translators: a note under the acceleration, centred, in 8-pixel
+    // letters: at most 78 characters.
+    OutFittedText(320, 428, Message("Example of Friction Problem/what if", kKineticCappedLine),
+                  DefaultFont, 1, 624, kWhatIf);
   }
   const double t = SpeedAt(s, s.steps) / s.acceleration;
-  DescribePicture(FillIn(kSlidesWords, {Decimal(SettingValue(0), 0), tangent, Decimal(s.mus, 2),
-                                        Decimal(s.acceleration, 2), Decimal(s.muk, 2),
-                                        Decimal(t, 1), Decimal(SpeedAt(s, s.steps), 2)}));
+  // Translators: what a screen reader says of the picture played with the
+  // settings, the block sliding; no limit of room. {1} is the angle in
+  // degrees, {2} tan α, {3} µs, {4} the acceleration, {5} µk, {6} the time in
+  // seconds, {7} the speed at the foot.
+  DescribePicture(
+      FillIn(MessageUtf8("Example of Friction Problem/what if", kSlidesWords),
+             {Decimal(SettingValue(0), 0), tangent, Decimal(s.mus, 2), Decimal(s.acceleration, 2),
+              Decimal(s.muk, 2), Decimal(t, 1), Decimal(SpeedAt(s, s.steps), 2)}));
 }
 
 // The picture played with the settings: each frame drawn whole; the tone
@@ -483,8 +533,12 @@ void DrawFinishedVectors() {
   SetColor(LightCyan);
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(8, 4, kTodayLeftValues);
-  OutTextXY(8, 14, kTodayRightValues);
+  // Translators: the forces on the left block, at rest (V on the picture as
+  // it is today), at the top left in 8-pixel letters: at most 78 characters.
+  OutTextXY(8, 4, Message("Example of Friction Problem/what if", kTodayLeftValues));
+  // Translators: the forces and acceleration of the right block, sliding,
+  // under the line of the left one, in 8-pixel letters: at most 78 characters.
+  OutTextXY(8, 14, Message("Example of Friction Problem/what if", kTodayRightValues));
   SetTextJustify(CenterText, TopText);
 }
 
@@ -495,14 +549,30 @@ void DrawFinishedGraph() {
 
 constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"Two inclined planes, a gentler one at the left and a steeper one at the right, each with "
+    u8"a block on it.";
+constexpr std::u8string_view kWhatIfStartWords =
+    u8"One inclined plane at {} degrees, with a block at rest near its top.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("Example of Friction Problem"_cp);
-  DescribePictureStart(
-      u8"Two inclined planes, a gentler one at the left and a steeper one at the right, each with "
-      u8"a block on it.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  if (SettingsChanged() || VectorsShown() || GraphShown()) {
+    // Translators: what a screen reader says of the picture played with the
+    // settings as it starts, before it moves (never how it will move); no
+    // limit of room. {} is the plane's angle in degrees.
+    const Utf8String start =
+        MessageUtf8("Example of Friction Problem/picture start", kWhatIfStartWords);
+    DescribePictureStart(FillIn(start, {Decimal(SettingValue(0), 0)}));
+  } else {
+    // Translators: what a screen reader says of the picture as it starts,
+    // before it moves (never how it will move); no limit of room.
+    DescribePictureStart(MessageUtf8("Example of Friction Problem/picture start", kStartWords));
+  }
   if (SettingsChanged() || VectorsShown() || GraphShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

@@ -186,8 +186,11 @@ void DrawWhatIfSpeed(const Orbit& o, int step) {
   const double length = v * 1.2;  // pixels a km/s
   const int x2 = RoundHalfAway(now.x + (next.x - now.x) / d * length);
   const int y2 = RoundHalfAway(now.y + (next.y - now.y) / d * length);
-  DrawValueArrow(RoundHalfAway(now.x), RoundHalfAway(now.y), x2, y2, White, x2 + 4, y2 - 10,
-                 FillIn(kSpeedValue, {Decimal(v, 1)}));
+  // Translators: the Earth's speed beside its arrow, in 8-pixel letters: at
+  // most 12 characters; {} is the number of kilometres a second.
+  const ShownText value = Message("The Sun, The Earth and The Moon/what if", kSpeedValue);
+  DrawShownValueArrow(RoundHalfAway(now.x), RoundHalfAway(now.y), x2, y2, White, x2 + 4, y2 - 10,
+                      FillIn(value, {Decimal(v, 1)}));
 }
 
 void DrawWhatIfFrame(const Orbit& o, int step, bool vectors) {
@@ -219,15 +222,26 @@ void PlayWhatIf() {
     Line(RoundHalfAway(kOrbitX - o.focus), kOrbitY, RoundHalfAway(at.x), RoundHalfAway(at.y));
   }
   SetColor(Yellow);
-  SetTextStyle(SansSerifFont, HorizDir, 1);
   const double ratio = (1 + o.e) / (1 - o.e);
   if (o.e == 0) {
-    OutTextXY(300, 385, kCircleLine);
+    // Translators: the outcome under the orbit, centred, in the sans-serif
+    // font: at most 600 pixels (smaller letters where it is wider).
+    OutFittedText(300, 385, Message("The Sun, The Earth and The Moon/what if", kCircleLine),
+                  SansSerifFont, 1, 600, "The Sun, The Earth and The Moon/what if");
   } else {
-    OutTextXY(300, 385, FillIn(kRatioLine, {Decimal(o.e, 2), Decimal(ratio, 2)}));
-    OutTextXY(300, 410, kRatioLawLine);
+    // Translators: the outcome under the orbit, centred, in the sans-serif
+    // font: the program wraps it into two rows of at most 600 pixels (smaller
+    // letters where it needs more). {1} is the eccentricity e, {2} the speed
+    // ratio (1 + e)/(1 - e).
+    const ShownText lines =
+        MessageRows("The Sun, The Earth and The Moon/what if", {kRatioLine, kRatioLawLine});
+    OutFittedRows(300, 385, 25, 2, FillIn(lines, {Decimal(o.e, 2), Decimal(ratio, 2)}),
+                  SansSerifFont, 1, 600, "The Sun, The Earth and The Moon/what if");
   }
-  DescribePicture(FillIn(kWhatIfWords, {Decimal(o.e, 2), Decimal(ratio, 2)}));
+  // Translators: what a screen reader says of the orbit played with the
+  // settings; no limit of room. {1} is the eccentricity, {2} the speed ratio.
+  const Utf8String words = MessageUtf8("The Sun, The Earth and The Moon/what if", kWhatIfWords);
+  DescribePicture(FillIn(words, {Decimal(o.e, 2), Decimal(ratio, 2)}));
 }
 
 void DrawFinishedVectors() {
@@ -243,13 +257,18 @@ void ShowTextPage() {
   DrawLessonTextPage("Universal Gravitation"_cp, {29, 10, 3, 69, 23, 12, 4}, kTextLines);
 }
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"The Sun, with the Earth on its orbit around it and the Moon beside the Earth.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage("The Sun, The Earth and The Moon"_cp);
-  DescribePictureStart(
-      u8"The Sun, with the Earth on its orbit around it and the Moon beside the Earth.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
+  // Translators: what a screen reader says of the picture as it starts,
+  // before it moves (never how it will move); no limit of room.
+  DescribePictureStart(MessageUtf8("The Sun, The Earth and The Moon/picture start", kStartWords));
   if (SettingsChanged() || VectorsShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();

@@ -136,18 +136,53 @@ constexpr std::array kSettings = {
                    .decimals = 0},
 };
 
-// The right-hand ground and its name, a whole message each (sans-serif at
-// size 2, centred at x 475: at most 26 characters), and the sentence above
-// (at most 58 characters a line).
-constexpr std::array kWorldGround = {"The surface of the Earth"_cp, "The surface of the Moon"_cp,
-                                     "The surface of Mars"_cp, "Jupiter's cloud tops"_cp};
 constexpr std::array<int, 4> kWorldColour = {Green, Yellow, LightRed, Brown};
-constexpr std::array kWorldFirstLine = {
-    "The girl weighs the same on both: the same g."_cp,
-    "The girl on the surface of the moon will weigh less than"_cp,
-    "The girl on the surface of Mars will weigh less than"_cp,
-    "The girl at Jupiter's cloud tops will weigh more than"_cp};
-constexpr CpStr kWorldSecondLine = "what she weighs on the surface of the Earth"_cp;
+
+// The right-hand ground's name, in the sans-serif font at size 2, centred at
+// x 475 (the Earth's and the Moon's are today's).
+void DrawWorldGround(int world) {
+  switch (world) {
+    case kEarth:
+      DrawCaptionBlock("jump/label of the Earth", {{475, 344, "The surface of the Earth"_cp}});
+      break;
+    case kMoon:
+      DrawCaptionBlock("jump/label of the Moon", {{475, 344, "The surface of the Moon"_cp}});
+      break;
+    case kMars:
+      DrawCaptionBlock("jump/label of Mars", {{475, 344, "The surface of Mars"_cp}});
+      break;
+    default:
+      DrawCaptionBlock("jump/label of Jupiter", {{475, 344, "Jupiter's cloud tops"_cp}});
+      break;
+  }
+}
+
+// The sentence over the two jumps, in the sans-serif font at size 2 (the
+// Moon's is today's).
+void DrawWorldCaption(int world) {
+  switch (world) {
+    case kEarth:
+      DrawCaptionBlock("jump/caption on the Earth",
+                       {{330, 50, "The girl weighs the same on both: the same g."_cp}});
+      break;
+    case kMoon:
+      DrawCaptionBlock("jump/caption",
+                       {{330, 50, "The girl on the surface of the moon will weigh less than"_cp},
+                        {250, 100, "what she weighs on the surface of the Earth"_cp}});
+      break;
+    case kMars:
+      DrawCaptionBlock("jump/caption on Mars",
+                       {{330, 50, "The girl on the surface of Mars will weigh less than"_cp},
+                        {250, 100, "what she weighs on the surface of the Earth"_cp}});
+      break;
+    default:
+      DrawCaptionBlock("jump/caption at Jupiter",
+                       {{330, 50, "The girl at Jupiter's cloud tops will weigh more than"_cp},
+                        {250, 100, "what she weighs on the surface of the Earth"_cp}});
+      break;
+  }
+}
+
 // Under each ground (8 x 8 font, at most 30 characters).
 constexpr CpStr kWeightLine = "W = m·g = {} N"_cp;
 constexpr CpStr kJumpLine = "up {} m for {} s"_cp;
@@ -178,10 +213,19 @@ void DrawWeightLines(int x, int world) {
   const double g = kWorldGravity[static_cast<std::size_t>(world)];
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(White);
-  OutTextXY(x, 372, FillIn(kWeightLine, {Decimal(SettingValue(1) * g, 0)}));
-  OutTextXY(x, 384,
-            FillIn(kJumpLine,
-                   {Decimal(RiseMetres(world), 2), Decimal(FlightSteps(world) * kStepSeconds, 2)}));
+  // Translators: her weight under each ground, centred, in 8-pixel letters:
+  // at most 30 characters; {} is the number of newtons.
+  const ShownText weight = Message("Mass and Weight/what if", kWeightLine);
+  OutFittedText(x, 372, FillIn(weight, {Decimal(SettingValue(1) * g, 0)}), DefaultFont, 1, 240,
+                "Mass and Weight/what if");
+  // Translators: her jump under her weight, centred, in 8-pixel letters: at
+  // most 30 characters; {1} is the height in metres, {2} the time in the air
+  // in seconds.
+  const ShownText jump = Message("Mass and Weight/what if", kJumpLine);
+  OutFittedText(
+      x, 384,
+      FillIn(jump, {Decimal(RiseMetres(world), 2), Decimal(FlightSteps(world) * kStepSeconds, 2)}),
+      DefaultFont, 1, 240, "Mass and Weight/what if");
 }
 
 // The weight of each girl standing, from her middle, as long as its value.
@@ -189,8 +233,11 @@ void DrawWhatIfVectors() {
   for (const auto& [x, world] :
        {std::pair{200, static_cast<int>(kEarth)}, std::pair{500, WorldInForce()}}) {
     const double weight = SettingValue(1) * kWorldGravity[static_cast<std::size_t>(world)];
-    DrawValueArrow(x + 20, 262, x + 20, 262 + static_cast<int>(std::lround(weight * 0.04)),
-                   LightRed, x + 26, 250, FillIn("W {} N"_cp, {Decimal(weight, 0)}));
+    // Translators: her weight beside its arrow, in 8-pixel letters: at most
+    // 12 characters; {} is the number of newtons.
+    const ShownText value = Message("Mass and Weight/what if", "W {} N"_cp);
+    DrawShownValueArrow(x + 20, 262, x + 20, 262 + static_cast<int>(std::lround(weight * 0.04)),
+                        LightRed, x + 26, 250, FillIn(value, {Decimal(weight, 0)}));
   }
 }
 
@@ -201,7 +248,7 @@ void PlayWhatIf(const ImageBuffer& patch) {
   Bar(50, 323, 300, 343);
   SetColor(Green);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(175, 344, "The surface of the Earth"_cp);
+  DrawCaptionBlock("jump/label of the Earth", {{175, 344, "The surface of the Earth"_cp}});
   PlayJump(200, 150, kEarthGravity, kEarthFlightSteps, patch);
   DrawStandingFigure({200, kStandY}, 1, 0.0);
   Sound(150);
@@ -211,7 +258,7 @@ void PlayWhatIf(const ImageBuffer& patch) {
   Bar(350, 323, 600, 343);
   SetColor(colour);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(475, 344, kWorldGround[static_cast<std::size_t>(world)]);
+  DrawWorldGround(world);
   PlayJump(500, 350, GravityPixels(world), FlightSteps(world), patch);
   DrawStandingFigure({500, kStandY}, 1, 0.0);
   Sound(150);
@@ -219,15 +266,20 @@ void PlayWhatIf(const ImageBuffer& patch) {
   NoSound();
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  OutTextXY(330, 50, kWorldFirstLine[static_cast<std::size_t>(world)]);
-  if (world != kEarth) OutTextXY(250, 100, kWorldSecondLine);
+  DrawWorldCaption(world);
   DrawWeightLines(175, kEarth);
   DrawWeightLines(475, world);
   const std::u8string there = SettingSpoken(kSettings[0], world);
   const double m = SettingValue(1);
-  DescribePicture(
-      FillIn(kWhatIfWords,
-             {Decimal(m, 0), std::string(there.begin(), there.end()), Decimal(m * 9.8, 0),
+  // Translators: what a screen reader says of the jumps played with the
+  // settings; no limit of room. {1} is her mass in kilograms, {2} the world
+  // (as its setting is spoken: "the Moon, g 1.63 metres per second squared"),
+  // {3} her weight on the Earth in newtons, {4} her rise there in metres, {5}
+  // her time in the air there in seconds, {6} to {8} the same on the other
+  // world.
+  const Utf8String words = MessageUtf8("Mass and Weight/what if", kWhatIfWords);
+  DescribePicture(FillIn(
+      words, {Decimal(m, 0), std::string(there.begin(), there.end()), Decimal(m * 9.8, 0),
               Decimal(RiseMetres(kEarth), 2), Decimal(FlightSteps(kEarth) * kStepSeconds, 2),
               Decimal(m * kWorldGravity[static_cast<std::size_t>(world)], 0),
               Decimal(RiseMetres(world), 2), Decimal(FlightSteps(world) * kStepSeconds, 2)}));
@@ -237,12 +289,17 @@ constexpr PictureExtras kExtras{kSettings, DrawWhatIfVectors, nullptr};
 
 void ShowTextPage() { DrawLessonTextPage(kTitle, {32, 11, 6, 66, 20, 12, 7}, kTextLines); }
 
+// What the picture shows as it starts.
+constexpr std::u8string_view kStartWords =
+    u8"The same girl will make the same jump twice: on the surface of the Earth, at the left, "
+    u8"and on the surface of the Moon, at the right.";
+constexpr std::u8string_view kWhatIfStartWords =
+    u8"The same girl, {} kg, will make the same jump twice: on the surface of the Earth, at the "
+    u8"left, and on {}, at the right.";
+
 void ShowGraphicsPage(std::int16_t& page) {
   OpenGraphics();
   OpenLessonPage(kTitle);
-  DescribePictureStart(
-      u8"The same girl will make the same jump twice: on the surface of the Earth, at the left, "
-      u8"and on the surface of the Moon, at the right.");
   SetBkColor(Blue);
   SetColor(Yellow);
   SetFillStyle(LineFill, Green);
@@ -250,6 +307,20 @@ void ShowGraphicsPage(std::int16_t& page) {
   ImageBuffer patch(ImageSize(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom));
   GetImage(kPatchLeft, kPatchTop, kPatchRight, kPatchBottom, patch);
   BeginPictureExtras(kExtras);
+  if (SettingsChanged()) {
+    // Translators: what a screen reader says of the picture played with the
+    // settings as it starts, before it moves (never how it will move); no
+    // limit of room. {1} is her mass in kilograms, {2} the world as its
+    // setting is spoken ("Mars, g 3.7 metres per second squared").
+    const Utf8String start = MessageUtf8("Mass and Weight/picture start", kWhatIfStartWords);
+    const std::u8string there = SettingSpoken(kSettings[0], WorldInForce());
+    DescribePictureStart(
+        FillIn(start, {Decimal(SettingValue(1), 0), std::string(there.begin(), there.end())}));
+  } else {
+    // Translators: what a screen reader says of the picture as it starts,
+    // before it moves (never how it will move); no limit of room.
+    DescribePictureStart(MessageUtf8("Mass and Weight/picture start", kStartWords));
+  }
   if (SettingsChanged()) {
     PlayWhatIf(patch);
     patch.Release();

@@ -366,7 +366,9 @@ TEST(RigidBodySettings, VectorsFollowTheThrowAndTheSpin) {
           // with V on, two frames a step.
           const int f = frame++ - kTodaysFrames - 2 * (steps + 1);
           if (f == 2 * top) atTop = s;
-          if (f == 2 * steps + 1)
+          // The values of every frame of the replay (a frame's reading has
+          // that frame's texts only).
+          if (f >= 0)
             for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
         });
     ASSERT_EQ(frame, kTodaysFrames + 4 * (steps + 1)) << c.speed;

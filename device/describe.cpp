@@ -10,6 +10,7 @@ std::u8string description;
 struct DrawnText {
   Utf8String text;
   int screenY;
+  int screenX;
 };
 std::vector<DrawnText> drawnTexts;
 std::vector<Utf8String> drawnInScreenOrder;
@@ -75,16 +76,16 @@ void Announce(Utf8Str text) {
 namespace device {
 const std::u8string& PictureDescription() { return description; }
 
-void RecordDrawnText(CpStr text, int screenY) {
-  RecordDrawnText(Utf8String::FromCp437(text), screenY);
+void RecordDrawnText(CpStr text, int screenY, int screenX) {
+  RecordDrawnText(Utf8String::FromCp437(text), screenY, screenX);
 }
 
-void RecordDrawnText(Utf8Str text, int screenY) {
+void RecordDrawnText(Utf8Str text, int screenY, int screenX) {
   // An animation redraws (and erases) its captions at every step: each is kept once.
   const Utf8String drawn(text);
   if (std::none_of(drawnTexts.begin(), drawnTexts.end(),
                    [&](const DrawnText& d) { return d.text == drawn; }))
-    drawnTexts.push_back({drawn, screenY});
+    drawnTexts.push_back({drawn, screenY, screenX});
 }
 
 const std::vector<Utf8String>& DrawnTexts() {
@@ -94,6 +95,19 @@ const std::vector<Utf8String>& DrawnTexts() {
   drawnInScreenOrder.clear();
   for (const DrawnText& d : sorted) drawnInScreenOrder.push_back(d.text);
   return drawnInScreenOrder;
+}
+
+void ForgetDrawnTextsIn(int x1, int y1, int x2, int y2) {
+  std::erase_if(drawnTexts, [&](const DrawnText& d) {
+    return d.screenX >= x1 && d.screenX <= x2 && d.screenY >= y1 && d.screenY <= y2;
+  });
+}
+
+std::size_t DrawnTextCount() { return drawnTexts.size(); }
+
+void ForgetDrawnTextsAfter(std::size_t count) {
+  if (count < drawnTexts.size())
+    drawnTexts.erase(drawnTexts.begin() + static_cast<std::ptrdiff_t>(count), drawnTexts.end());
 }
 
 void RecordDrawnTextBox(const DrawnTextBox& box) {

@@ -58,14 +58,25 @@ namespace device {
 // The current graphics page's description (empty when none was given).
 const std::u8string& PictureDescription();
 
-// Keeps a text drawn on the graphics page (OutText, OutTextXY do) at screen
-// row `screenY` (its reference point's); a CP437 text as its UTF-8 form.
-void RecordDrawnText(CpStr text, int screenY = 0);
-void RecordDrawnText(Utf8Str text, int screenY = 0);
+// Keeps a text drawn on the graphics page (OutText, OutTextXY do) with its
+// reference point at screen row `screenY`, column `screenX`; a CP437 text as
+// its UTF-8 form.
+void RecordDrawnText(CpStr text, int screenY = 0, int screenX = 0);
+void RecordDrawnText(Utf8Str text, int screenY = 0, int screenX = 0);
 // The texts drawn since graphics mode was entered, as drawn, each once, in
 // screen order: from the top down by the row each was first drawn at, texts
 // on one row in the order they were first drawn.
 const std::vector<Utf8String>& DrawnTexts();
+// Forgets the texts drawn with their reference point in this box of the
+// screen (both corners in it), which the picture has just erased whole
+// (ClearViewPort does): a picture that draws every frame afresh leaves only
+// its last frame's texts, not each frame's values.
+void ForgetDrawnTextsIn(int x1, int y1, int x2, int y2);
+// How many texts are kept, and forgetting those kept after the first
+// `count`: a drawing laid over a picture and taken off again (its vectors'
+// values) leaves the texts the picture had.
+std::size_t DrawnTextCount();
+void ForgetDrawnTextsAfter(std::size_t count);
 
 // Where a text was drawn on the graphics page: its box in screen pixels and
 // its colour (a palette index), so that a test can measure it against what is

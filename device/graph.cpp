@@ -581,6 +581,8 @@ void ClearViewPort() {
     std::memset(pixels + y * device::kScreenWidthPx + x1, 0, static_cast<std::size_t>(x2 - x1 + 1));
     std::memset(ink + y * device::kScreenWidthPx + x1, 0, static_cast<std::size_t>(x2 - x1 + 1));
   }
+  // The texts drawn there are gone from the screen, and from its reading.
+  device::ForgetDrawnTextsIn(x1, y1, x2, y2);
   device::gfx::Touch();
 }
 

@@ -568,7 +568,7 @@ int Height() {
 template <typename Text>
 void DrawAtPosition(Text text) {
   GraphState& s = State();
-  RecordDrawnText(text, s.view.y1 + s.curY);
+  RecordDrawnText(text, s.view.y1 + s.curY, s.view.x1 + s.curX);
   Draw(s.curX, s.curY, text);
   if (s.hJustify == LeftText) s.curX += WidthOf(text);
 }
@@ -582,12 +582,12 @@ bool IsBlank(char32_t c) {
 }  // namespace device::gfx
 
 void OutTextXY(int x, int y, CpStr text) {
-  device::RecordDrawnText(text, State().view.y1 + y);
+  device::RecordDrawnText(text, State().view.y1 + y, State().view.x1 + x);
   device::gfx::Draw(x, y, text);
 }
 
 void OutTextXY(int x, int y, Utf8Str text) {
-  device::RecordDrawnText(text, State().view.y1 + y);
+  device::RecordDrawnText(text, State().view.y1 + y, State().view.x1 + x);
   device::gfx::Draw(x, y, text);
 }
 

@@ -9,7 +9,10 @@ The messages come from the readable sources:
     marked with a `// Text page:` comment above their array);
   - the code's own messages: Message("context", "text"_cp) and
     MessageUtf8("context", u8"text"), with the `// Translators:` comment lines
-    just above the call;
+    just above the call; Message("context", kConstant), MessageUtf8("context",
+    kConstant) and MessageRows("context", {kFirstRow, kSecondRow}) of the
+    file's constants, with the comment lines above the statement that holds
+    the call;
   - the introduction (data/intr1.tex to intr3.tex), the problems and their
     feedback (problems/content/), the predictions (chapter/content/).
 
@@ -380,17 +383,30 @@ def code_messages(pot):
             text = constant(source, m.group(2))
             if text is None:
                 continue
-            note = translators_note(lines, source.count("\n", 0, m.start()))
+            note = statement_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
         # MessageUtf8("context", kConstant) of a UTF-8 constant in the file.
         for m in re.finditer(r'\bMessageUtf8\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*(k\w+)\)', source):
             text = utf8_constant(source, m.group(2))
             if text is None:
                 continue
-            note = translators_note(lines, source.count("\n", 0, m.start()))
+            note = statement_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
         picture_settings(pot, source, r)
         what_if_lines(pot, source, lines, r)
+        message_rows(pot, source, lines, r)
+
+
+def message_rows(pot, source, lines, r):
+    """MessageRows("context", {kFirstRow, kSecondRow}): one message, the
+    English rows (constants of the file) joined with a blank."""
+    for m in re.finditer(r'\bMessageRows\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*\{\s*(k\w+(?:\s*,\s*k\w+)*)\s*\}\s*\)',
+                     source):
+        texts = [constant(source, name) for name in re.findall(r"k\w+", m.group(2))]
+        if None in texts:
+            raise SystemExit(f"{r}: the rows of a message cannot be read")
+        note = statement_note(lines, source.count("\n", 0, m.start()))
+        pot.add(unescape(m.group(1)), " ".join(texts), note, r)
 
 
 def footer(pot):
@@ -472,6 +488,17 @@ def translators_note(lines, at):
         k -= 1
     start = next((i for i, c in enumerate(comment) if c.startswith("Translators:")), None)
     return " ".join(comment[start:])[len("Translators:"):].strip() if start is not None else ""
+
+
+def statement_note(lines, at):
+    """The `// Translators:` note above the statement that holds line `at`:
+    a call laid over several lines (an argument of a longer call) has its note
+    above the statement's first line."""
+    k = at
+    while k > 0 and lines[k - 1].strip() and not re.match(r"\s*//", lines[k - 1]) \
+            and not lines[k - 1].rstrip().endswith((";", "{", "}")):
+        k -= 1
+    return translators_note(lines, k)
 
 
 def chapter_title_pages(pot):
