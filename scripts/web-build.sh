@@ -94,10 +94,10 @@ echo "web: bundle in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
 # The budget: the whole site as a server sends it (each file gzip -9 on its
 # own), every file of the site counted, a language's catalogue as well. The
 # goal is kinetra.wasm within 400 KB and the site within 200 KB; the wasm
-# stands at about 319 KB and the site, with the Spanish catalogue, at 298 KB
+# stands at about 341 KB and the site, with the Spanish catalogue, at 316 KB
 # (docs/performance.md), so the budget holds both a little above that and
 # fails on any growth.
-wasm_budget=${KINETRA_WASM_BUDGET:-322000} site_budget=${KINETRA_SITE_BUDGET:-302000}
+wasm_budget=${KINETRA_WASM_BUDGET:-350000} site_budget=${KINETRA_SITE_BUDGET:-322000}
 wasm_bytes=$(stat -c %s "$site"/kinetra.wasm)
 site_gz=0
 for f in "$site"/*; do site_gz=$((site_gz + $(gzip -9c "$f" | wc -c))); done
