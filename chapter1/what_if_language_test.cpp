@@ -19,34 +19,11 @@
 
 namespace {
 
-// The text of the last log line that holds `event`, JSON unescaped: the
-// last "view" is the finished picture as a reader gets it (its texts in
-// screen order, then its description).
+// The text of the last log line that holds `event`: the last "view" is the
+// finished picture as a reader gets it (its texts in screen order, then its
+// description).
 std::string LastText(const std::vector<std::string>& log, const std::string& event) {
-  std::string line;
-  for (const std::string& l : log)
-    if (l.find(event) != std::string::npos) line = l;
-  const std::string key = "\"text\":\"";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return "";
-  std::string text;
-  for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
-    if (line[i] != '\\' || i + 1 >= line.size()) {
-      text += line[i];
-      continue;
-    }
-    const char e = line[++i];
-    if (e == 'n') {
-      text += '\n';
-    } else if (e == 'u' && i + 4 < line.size()) {
-      cp437::AppendUtf8(text,
-                        static_cast<char32_t>(std::stoul(line.substr(i + 1, 4), nullptr, 16)));
-      i += 4;
-    } else {
-      text += e;
-    }
-  }
-  return text;
+  return lesson_run::LastLogText(log, event);
 }
 
 bool IsLetter(char32_t c) {

@@ -1,7 +1,8 @@
 // The texts of chapter 2's pictures played with their settings, in another
 // language: every one goes through the catalogue (in the pseudo-locale, whose
-// every message stands between brackets, the finished picture's texts and its
-// description show no English word outside them), and in Spanish each fits
+// every message stands between brackets, the finished picture's texts, its
+// description and what a reader hears as it starts show no English word
+// outside them), and in Spanish each fits
 // the room the picture gives it.
 #include <gtest/gtest.h>
 
@@ -21,33 +22,10 @@ namespace {
 
 using namespace lesson_run;
 
-// The text of the last view line of a run's log (what the finished picture
-// drew and says), JSON unescaped.
+// What the finished picture drew and says, as the last view line of a run's
+// log has it.
 std::string LastView(const std::vector<std::string>& log) {
-  std::string line;
-  for (const std::string& l : log)
-    if (l.find("\"ev\":\"view\"") != std::string::npos) line = l;
-  const std::string key = "\"text\":\"";
-  const std::size_t at = line.find(key);
-  std::string text;
-  if (at == std::string::npos) return text;
-  for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
-    if (line[i] != '\\' || i + 1 >= line.size()) {
-      text += line[i];
-      continue;
-    }
-    const char e = line[++i];
-    if (e == 'n') {
-      text += '\n';
-    } else if (e == 'u' && i + 4 < line.size()) {
-      cp437::AppendUtf8(text,
-                        static_cast<char32_t>(std::stoul(line.substr(i + 1, 4), nullptr, 16)));
-      i += 4;
-    } else {
-      text += e;
-    }
-  }
-  return text;
+  return LastLogText(log, "\"ev\":\"view\"");
 }
 
 // Words of three or more ASCII letters with a vowel outside brackets: English
@@ -130,7 +108,7 @@ LanguageRun RunIn(const std::string& language, const WhatIf& c) {
         // Any key leaves the text page; the picture plays, then the keys.
         while (page == c.page) c.lesson(page);
       },
-      {"PgDn " + c.keys});
+      {.keyScript = "PgDn " + c.keys, .logReading = true});
   out.overflows = device::Overflows();
   UseLanguage("");
   return out;
@@ -144,6 +122,13 @@ TEST(Chapter2WhatIfTexts, GoThroughTheCatalogueAndFitInSpanish) {
     ASSERT_FALSE(view.empty()) << c.name << pseudo.run.errors;
     for (const std::string& word : EnglishOutsideBrackets(view))
       ADD_FAILURE() << c.name << ": \"" << word << "\" escapes the catalogue in\n" << view;
+    // What a reader heard as each play of the picture started.
+    const std::vector<std::string> starts = LogTexts(pseudo.run.log, "\"what\":\"picture start\"");
+    EXPECT_FALSE(starts.empty()) << c.name;
+    for (const std::string& start : starts)
+      for (const std::string& word : EnglishOutsideBrackets(start))
+        ADD_FAILURE() << c.name << ": \"" << word << "\" escapes the catalogue as it starts:\n"
+                      << start;
 
     const LanguageRun spanish = RunIn("es", c);
     ASSERT_TRUE(spanish.loaded) << "no Spanish catalogue in the data directory";

@@ -6,6 +6,8 @@
 #include <regex>
 #include <utility>
 
+#include "device/cp437.h"
+
 namespace lesson_run {
 
 // ---- Frames -------------------------------------------------------------
@@ -139,6 +141,45 @@ long TotalDelayMs(const std::vector<LogEvent>& events) {
   for (const LogEvent& e : events)
     if (e.ev == "delay") total += e.value;
   return total;
+}
+
+namespace {
+std::string TextMember(const std::string& line) {
+  const std::string key = "\"text\":\"";
+  const std::size_t at = line.find(key);
+  std::string text;
+  if (at == std::string::npos) return text;
+  for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] != '\\' || i + 1 >= line.size()) {
+      text += line[i];
+      continue;
+    }
+    const char e = line[++i];
+    if (e == 'n') {
+      text += '\n';
+    } else if (e == 'u' && i + 4 < line.size()) {
+      cp437::AppendUtf8(text,
+                        static_cast<char32_t>(std::stoul(line.substr(i + 1, 4), nullptr, 16)));
+      i += 4;
+    } else {
+      text += e;
+    }
+  }
+  return text;
+}
+}  // namespace
+
+std::string LastLogText(const std::vector<std::string>& log, const std::string& marker) {
+  for (auto l = log.rbegin(); l != log.rend(); ++l)
+    if (l->find(marker) != std::string::npos) return TextMember(*l);
+  return "";
+}
+
+std::vector<std::string> LogTexts(const std::vector<std::string>& log, const std::string& marker) {
+  std::vector<std::string> texts;
+  for (const std::string& l : log)
+    if (l.find(marker) != std::string::npos) texts.push_back(TextMember(l));
+  return texts;
 }
 
 bool HasLine(const HeadlessRun& run, const std::string& text) {

@@ -119,6 +119,13 @@ std::string GraphicsPageTrace(const HeadlessRun& run);
 // The sum of the delays' ms.
 long TotalDelayMs(const std::vector<LogEvent>& events);
 
+// The "text" member, JSON unescaped, of the last log line that contains
+// `marker` (e.g. "\"ev\":\"view\"": what the finished picture shows and says as
+// a reader gets it); empty when no line does.
+std::string LastLogText(const std::vector<std::string>& log, const std::string& marker);
+// The same of every line that contains `marker`, in order.
+std::vector<std::string> LogTexts(const std::vector<std::string>& log, const std::string& marker);
+
 // Whether some log line contains `text`; how many do.
 bool HasLine(const HeadlessRun& run, const std::string& text);
 long CountLines(const std::vector<std::string>& log, const std::string& text);
