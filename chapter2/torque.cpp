@@ -220,7 +220,8 @@ namespace {
 
 // ---- What if: the rudder turned further, the lever arm longer ----
 
-// The rudder blade turns in steps of 0.1 rad, as DrawBoat draws it: today one.
+// The rudder blade turns in steps of 0.1 rad: today one. Played with the
+// settings, DrawBoatWithRudderAt draws the blade at that angle to the axis.
 constexpr std::array kRudderLabels = {"rudder 6°"_cp, "rudder 11°"_cp, "rudder 17°"_cp,
                                       "rudder 23°"_cp};
 constexpr std::array<std::u8string_view, 4> kRudderSpoken = {
@@ -379,8 +380,9 @@ void PlayWhatIf() {
 // V on the finished picture: the values of the force on the rudder and of the
 // lever arm beside today's F and L; with the settings, the boat as it was at
 // the rudder's last step, F on the rudder as long as its value (a pixel for
-// 10 N), across the blade the way that turns the boat counterclockwise, and
-// the lever arm L from the pivot to the rudder, each with its value.
+// 10 N), across the boat's axis (the water's side force on the blade) the way
+// that turns the boat counterclockwise, and the lever arm L from the pivot
+// to the rudder as long as its value (kPixelsPerMetre), each with its value.
 constexpr CpStr kForceValue = "F {} N"_cp;
 constexpr CpStr kLeverValue = "L {} m"_cp;
 constexpr CpStr kTorqueValue = "torque F·L = {} N·m"_cp;
