@@ -82,13 +82,18 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window =
-      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                       fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Full screen: a borderless window the display's size (with or without a
+  // window manager, as the window host makes it without one).
+  SDL_Rect bounds = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight};
+  if (fullscreen) SDL_GetDisplayBounds(0, &bounds);
+  SDL_Window* window = SDL_CreateWindow("bare", bounds.x, bounds.y, bounds.w, bounds.h,
+                                        fullscreen ? SDL_WINDOW_BORDERLESS : 0);
   if (!window) return 1;
   SDL_Renderer* renderer = NULL;
   SDL_Texture* texture = NULL;
   if (accelerated) {
+    // As many of llvmpipe's rasteriser threads as the window host lets it have.
+    SDL_setenv("LP_NUM_THREADS", "4", 0);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) return 1;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -121,7 +126,9 @@ int main(int argc, char** argv) {
     due += 1000.0 / 60;
     const double wait = due - NowMs();
     if (wait > 0) SDL_Delay((Uint32)wait);
-    SDL_PumpEvents();
+    for (SDL_Event event; SDL_PollEvent(&event);)
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        surface = NULL;  // drawn whole again
     const double t0 = NowMs();
     double t1 = t0;
     if (accelerated) {
@@ -138,7 +145,8 @@ int main(int argc, char** argv) {
       t1 = NowMs();
       SDL_RenderPresent(renderer);
     } else {
-      if (!surface || rows != lastRows) {
+      const int whole = !surface || rows != lastRows;
+      if (whole) {
         surface = SDL_GetWindowSurface(window);
         if (!surface || surface->format->BytesPerPixel != 4) return 1;
         SDL_FillRect(surface, NULL, 0);
@@ -165,7 +173,7 @@ int main(int argc, char** argv) {
       }
       const SDL_Rect changed = {x, y + y0 * scale, kWidth * scale, (y1 - y0) * scale};
       t1 = NowMs();
-      if (f == 0 || rows != lastRows)
+      if (whole)
         SDL_UpdateWindowSurface(window);
       else
         SDL_UpdateWindowSurfaceRects(window, &changed, 1);
