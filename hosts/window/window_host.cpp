@@ -344,7 +344,7 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
   auto video = std::make_unique<Video>();
   Video& v = *video;
   auto closeAll = [&] {
-    if (v.closer.joinable()) v.closer.join();
+    if (v.closer.joinable()) v.closer.join();  // SDL_Quit ends the audio subsystem
     if (v.audio != 0) SDL_CloseAudioDevice(v.audio);
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
@@ -817,6 +817,8 @@ void WindowHost::PauseAudioWhileSilent(Video& v) {
     // The last device is still closing: it wakes this thread when it is done.
     if (!v.closed.load()) return;
     v.closer.join();
+    // The subsystem ends on the thread that started it (COM on Windows).
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (!audioPaused_.load()) {
     const std::int64_t silent = silentSinceNs_.load();
@@ -846,9 +848,8 @@ void WindowHost::PauseAudioWhileSilent(Video& v) {
       v.closer = std::thread([this, &v, device = v.audio] {
         pthread_setname_np(pthread_self(), "kinetra-audio");
         SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         v.closed = true;
-        Wake();  // a tone may be waiting for the device
+        Wake();  // the video thread ends the audio subsystem
       });
       v.audio = 0;
     }
