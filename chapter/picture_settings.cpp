@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "device/choice_offer.h"
 #include "device/describe.h"
 #include "device/graph.h"
 #include "device/messages.h"
@@ -96,16 +97,17 @@ void BlankFooter() {
 // The values in force on one line, centred; `chosen` (when in range) on a
 // yellow bar, the others in `colour`.
 void DrawValuesLine(std::size_t chosen, int colour) {
-  std::vector<CpString> texts;
+  std::vector<ShownText> texts;
   int width = 0;
   for (std::size_t i = 0; i < SettingCount(); ++i) {
-    texts.push_back(SettingText(extras.offered.settings[i], extras.values[i]));
-    width += static_cast<int>(texts.back().size()) * 8;
+    texts.push_back(SettingShown(extras.offered.settings[i], extras.values[i]));
+    width += texts.back().Cells() * 8;
   }
   if (!texts.empty()) width += static_cast<int>(texts.size() - 1) * kGap * 8;
+  if (width > MaxX + 1) device::NoteOverflow("picture settings/value");
   int x = (MaxX + 1 - width) / 2;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int w = static_cast<int>(texts[i].size()) * 8;
+    const int w = texts[i].Cells() * 8;
     if (i == chosen) {
       SetFillStyle(SolidFill, Yellow);
       Bar(x - 2, kFirstLine - 1, x + w + 1, kFirstLine + 8);
@@ -156,6 +158,7 @@ void ReportSettings(int chapter, int lesson, bool open, std::size_t chosen) {
   for (std::size_t i = 0; i < SettingCount(); ++i) {
     const PictureSetting& s = extras.offered.settings[i];
     const std::u8string spoken = SettingSpoken(s, extras.values[i]);
+    const std::string_view said(reinterpret_cast<const char*>(spoken.data()), spoken.size());
     if (i > 0) members += ',';
     members += "{\"name\":\"" + std::string(s.name) + "\"";
     members += ",\"value\":" + JsonNumber(extras.values[i], s.decimals);
@@ -165,8 +168,8 @@ void ReportSettings(int chapter, int lesson, bool open, std::size_t chosen) {
                             : s.high;
     members += ",\"high\":" + JsonNumber(high, s.decimals);
     members += ",\"step\":" + JsonNumber(s.step, s.decimals);
-    members += ",\"text\":\"" + cp437::ToUtf8(SettingText(s, extras.values[i]).bytes()) + "\"";
-    members += ",\"spoken\":\"" + std::string(spoken.begin(), spoken.end()) + "\"}";
+    members += ",\"text\":" + device::JsonQuoted(SettingShown(s, extras.values[i]).Utf8().bytes());
+    members += ",\"spoken\":" + device::JsonQuoted(said) + "}";
   }
   ReportPictureSettings(members + "]");
 }
@@ -299,19 +302,30 @@ CpString SettingText(const PictureSetting& setting, double value) {
   if (!setting.choiceLabels.empty()) return setting.choiceLabels[ChoiceIndex(setting, value)];
   if (!setting.highLabel.empty() && value == setting.high) return setting.highLabel;
   if (!setting.lowLabel.empty() && value == setting.low) return setting.lowLabel;
-  return CpString::FromBytes(
-      Fill(setting.label.bytes(), device::FormatNumber(value, setting.decimals)));
+  // With the point, as the reports write numbers in every language.
+  return CpString::FromBytes(Fill(setting.label.bytes(), Number(value, setting.decimals)));
+}
+
+ShownText SettingShown(const PictureSetting& setting, double value) {
+  constexpr std::string_view kContext = "picture settings/value";
+  if (!setting.choiceLabels.empty())
+    return Message(kContext, setting.choiceLabels[ChoiceIndex(setting, value)]);
+  if (!setting.highLabel.empty() && value == setting.high)
+    return Message(kContext, setting.highLabel);
+  if (!setting.lowLabel.empty() && value == setting.low) return Message(kContext, setting.lowLabel);
+  return FillIn(Message(kContext, setting.label), {device::FormatNumber(value, setting.decimals)});
 }
 
 std::u8string SettingSpoken(const PictureSetting& setting, double value) {
-  if (!setting.choiceSpoken.empty())
-    return std::u8string(setting.choiceSpoken[ChoiceIndex(setting, value)]);
-  if (!setting.highSpoken.empty() && value == setting.high)
-    return std::u8string(setting.highSpoken);
-  if (!setting.lowSpoken.empty() && value == setting.low) return std::u8string(setting.lowSpoken);
-  const std::string text(setting.spoken.begin(), setting.spoken.end());
-  const std::string filled = Fill(text, device::FormatNumber(value, setting.decimals));
-  return {filled.begin(), filled.end()};
+  constexpr std::string_view kContext = "picture settings/spoken value";
+  const auto said = [&](std::u8string_view english) {
+    const std::string text = MessageUtf8(kContext, english).bytes();
+    return std::u8string(text.begin(), text.end());
+  };
+  if (!setting.choiceSpoken.empty()) return said(setting.choiceSpoken[ChoiceIndex(setting, value)]);
+  if (!setting.highSpoken.empty() && value == setting.high) return said(setting.highSpoken);
+  if (!setting.lowSpoken.empty() && value == setting.low) return said(setting.lowSpoken);
+  return FillIn(said(setting.spoken), {device::FormatNumber(value, setting.decimals)});
 }
 
 double SteppedValue(const PictureSetting& setting, double value, int steps) {
@@ -336,10 +350,17 @@ std::string FillAll(std::string_view message, std::initializer_list<std::string>
   std::string out;
   auto next = numbers.begin();
   for (std::size_t i = 0; i < message.size(); ++i) {
+    // "{}" takes the next number; "{1}" to "{9}" the one of that place (a
+    // translation may put them in another order).
     if (message[i] == '{' && i + 1 < message.size() && message[i + 1] == '}' &&
         next != numbers.end()) {
       out += *next++;
       ++i;
+    } else if (message[i] == '{' && i + 2 < message.size() && message[i + 1] >= '1' &&
+               message[i + 1] <= '9' && message[i + 2] == '}' &&
+               static_cast<std::size_t>(message[i + 1] - '1') < numbers.size()) {
+      out += *(numbers.begin() + (message[i + 1] - '1'));
+      i += 2;
     } else {
       out += message[i];
     }
@@ -350,6 +371,18 @@ std::string FillAll(std::string_view message, std::initializer_list<std::string>
 
 CpString FillIn(CpStr message, std::initializer_list<std::string> numbers) {
   return CpString::FromBytes(FillAll(message.bytes(), numbers));
+}
+
+ShownText FillIn(const ShownText& message, std::initializer_list<std::string> numbers) {
+  ShownText filled{FillIn(message.english, numbers), std::nullopt};
+  if (message.translated)
+    // The numbers are ASCII: the filled text stays well-formed.
+    filled.translated = Utf8String::Validate(FillAll(message.translated->bytes(), numbers));
+  return filled;
+}
+
+Utf8String FillIn(Utf8Str message, std::initializer_list<std::string> numbers) {
+  return Utf8String::Validate(FillAll(message.bytes(), numbers)).value_or(Utf8String(message));
 }
 
 std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers) {

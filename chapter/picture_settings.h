@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "device/cp437.h"
+#include "device/utf8_text.h"
+#include "shell/message.h"
 
 // One value the student may set. Texts are whole messages, the number's place
 // marked "{}".
@@ -74,8 +76,12 @@ bool SettingsChanged();
 bool VectorsShown();
 bool GraphShown();
 
-// A setting's value as drawn ("angle 40°") and as spoken ("angle 40 degrees").
+// A setting's value as drawn ("angle 40°") and as spoken ("angle 40 degrees"):
+// SettingText in English with a decimal point (the reports'), SettingShown and SettingSpoken in the
+// language in force (the catalogue's "picture settings/value" and
+// "picture settings/spoken value").
 CpString SettingText(const PictureSetting& setting, double value);
+ShownText SettingShown(const PictureSetting& setting, double value);
 std::u8string SettingSpoken(const PictureSetting& setting, double value);
 // A value moved by `steps` steps, kept within the setting's range.
 double SteppedValue(const PictureSetting& setting, double value, int steps);
@@ -83,9 +89,15 @@ double SteppedValue(const PictureSetting& setting, double value, int steps);
 // A number with `decimals` digits after the decimal separator of the language
 // in force ("0.60"; "0,60" in Spanish), as device::FormatNumber writes it.
 std::string Decimal(double value, int decimals);
-// A whole message with its "{}" places filled in order by `numbers`: the texts
-// a picture played with the settings draws ("a = {} m/s²") and says.
+// A whole message with its "{}" places filled in order by `numbers` ("{1}" to
+// "{9}" take the number of that place, as a translation may reorder them): the
+// texts a picture played with the settings draws ("a = {} m/s²") and says.
+// A shown text is filled in English and in its translation:
+//   OutTextXY(x, y, FillIn(Message("friction/what if", kSlidesLine), {tangent}));
+//   DescribePicture(FillIn(MessageUtf8("friction/what if", kSlidesWords), {...}));
 CpString FillIn(CpStr message, std::initializer_list<std::string> numbers);
+ShownText FillIn(const ShownText& message, std::initializer_list<std::string> numbers);
+Utf8String FillIn(Utf8Str message, std::initializer_list<std::string> numbers);
 std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers);
 
 namespace chapter_internal {

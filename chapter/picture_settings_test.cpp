@@ -197,3 +197,28 @@ TEST(PictureSettings, TheEndsAreSpokenInTheirOwnWords) {
   EXPECT_EQ(spoken(11), "start, sudden");
   EXPECT_EQ(cp437::ToUtf8(SettingText(start, 1).bytes()), "start 1 m/s²");
 }
+
+// A translation may put the numbers in another order: "{1}" to "{9}" take the
+// number of that place, "{}" the next one; both in the English and in the
+// translation of a shown text.
+TEST(PictureSettings, NumbersFillTheirPlacesInAnyOrder) {
+  struct Case {
+    std::string_view message, filled;
+  };
+  constexpr std::array kCases = {
+      Case{"a = {} m/s² after {} s", "a = 2.5 m/s² after 3 s"},
+      Case{"after {2} s, a = {1} m/s²", "after 3 s, a = 2.5 m/s²"},
+      Case{"{1} and {1} again, {3} stays", "2.5 and 2.5 again, {3} stays"},
+      Case{"{} {} {}", "2.5 3 {}"},
+  };
+  for (const Case& c : kCases) {
+    const Utf8String filled = FillIn(*Utf8Str::Validate(c.message), {"2.5", "3"});
+    EXPECT_EQ(filled.bytes(), c.filled) << c.message;
+  }
+  const ShownText shown{CpString("v = {} m/s after {} s"_cp),
+                        Utf8String::Validate("tras {2} s, v = {1} m/s")};
+  const ShownText filled = FillIn(shown, {"4,5", "2"});
+  EXPECT_EQ(cp437::ToUtf8(filled.english.bytes()), "v = 4,5 m/s after 2 s");
+  ASSERT_TRUE(filled.translated.has_value());
+  EXPECT_EQ(filled.translated->bytes(), "tras 2 s, v = 4,5 m/s");
+}

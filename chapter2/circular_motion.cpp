@@ -9,6 +9,7 @@
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
+#include "chapter2/what_if_text.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -98,11 +99,11 @@ constexpr std::array kSettings = {
                    4.0, 0.1, 1},
 };
 
-// Played with the settings the Earth is drawn smaller, so that the widest
-// orbit fits the page.
+// Played with the settings the Earth is drawn smaller and higher, so that
+// the widest orbit fits the page above the outcome's rows (from row 385).
 constexpr int kEarthX = 300;
-constexpr int kEarthRow = 220;
-constexpr double kEarthPixels = 45;
+constexpr int kEarthRow = 205;
+constexpr double kEarthPixels = 43;
 // The physics: √(GM/R) for the Earth, and the period of an orbit skimming it.
 constexpr double kSurfaceOrbitSpeed = 7.91;    // km/s
 constexpr double kSurfaceOrbitMinutes = 84.4;  // 2π √(R³/GM)
@@ -127,7 +128,9 @@ struct Orbit {
 
 Orbit OrbitInForce() {
   Orbit o{};
-  o.radius = SettingValue(0);
+  // The setting names today's orbit 2.1: played again with V alone, it is
+  // today's 2.125 Earth radii, as the values V shows on the finished picture.
+  o.radius = SettingsChanged() ? SettingValue(0) : kTodayRadius;
   o.speed = kSurfaceOrbitSpeed / std::sqrt(o.radius);
   o.periodHours = kSurfaceOrbitMinutes * std::pow(o.radius, 1.5) / 60;
   o.gravity = kSurfaceGravity / (o.radius * o.radius);
@@ -139,10 +142,12 @@ Orbit OrbitInForce() {
 
 constexpr CpStr kSpeedValue = "v {} km/s"_cp;
 constexpr CpStr kGravityValue = "a = GM/r² = {} m/s²"_cp;
-// Under the Earth, centred at x 320 in the sans-serif font at size 1 (at most
-// 60 characters each).
+// Under the Earth, centred at x 320 in the sans-serif font at size 1, on two
+// rows.
 constexpr CpStr kOutcomeLine = "r = {} Earth radii: v = √(GM/r) = {} km/s"_cp;
 constexpr CpStr kPeriodLine = "once round in T = 2πr/v = {} h (T grows as r^1.5)"_cp;
+constexpr WhatIfRows kOutcomeRows{320, 385, 25, 620, 2};
+constexpr std::string_view kContext = "A Satellite in a Circular Orbit/what if";
 constexpr std::u8string_view kOutcomeWords =
     u8"A satellite circles the Earth at {} Earth radii ({} km from its centre): gravity, GM/r² "
     u8"= {} m/s², gives it the centripetal acceleration v²/r, so it moves at v = √(GM/r) = {} "
@@ -167,7 +172,11 @@ void DrawWhatIfSatellite(const Orbit& o, double theta, bool vectors) {
   if (!vectors) return;
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(tipX - 72, tipRow - 12, FillIn(kSpeedValue, {Decimal(o.speed, 2)}));
+  // Translators: the satellite's speed over its velocity's arrow, on the
+  // orbit played with the settings and V, in 8-pixel letters: at most 11
+  // characters. {} is the speed.
+  const ShownText speed = Message("A Satellite in a Circular Orbit/what if", kSpeedValue);
+  OutTextXY(tipX - 72, tipRow - 12, FillIn(speed, {Decimal(o.speed, 2)}));
   SetTextJustify(CenterText, TopText);
   // The acceleration, towards the Earth's centre, as long as its value: at
   // 4 pixels a m/s² it stays on the satellite's side of the centre even on
@@ -187,7 +196,10 @@ void DrawWhatIfSatellite(const Orbit& o, double theta, bool vectors) {
   const int labelRow = row - Round(16 * std::cos(theta));
   const bool left = labelX < kEarthX;
   SetTextJustify(left ? RightText : LeftText, TopText);
-  OutTextXY(labelX + (left ? -4 : 4), labelRow - 4, FillIn(kGravityValue, {Decimal(o.gravity, 2)}));
+  // Translators: the satellite's acceleration beside it, away from the
+  // Earth, in 8-pixel letters: at most 24 characters. {} is its value.
+  const ShownText gravity = Message("A Satellite in a Circular Orbit/what if", kGravityValue);
+  OutTextXY(labelX + (left ? -4 : 4), labelRow - 4, FillIn(gravity, {Decimal(o.gravity, 2)}));
   SetTextJustify(CenterText, TopText);
 }
 
@@ -216,17 +228,28 @@ void PlayWhatIf() {
   DrawWhatIfSatellite(o, 0, false);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(320, 385, FillIn(kOutcomeLine, {Decimal(o.radius, 1), Decimal(o.speed, 2)}));
-  OutTextXY(320, 410, FillIn(kPeriodLine, {Decimal(o.periodHours, 1)}));
-  DescribePicture(FillIn(kOutcomeWords,
-                         {Decimal(o.radius, 1), Decimal(o.radius * kEarthRadiusKm, 0),
-                          Decimal(o.gravity, 2), Decimal(o.speed, 2), Decimal(o.periodHours, 1)}));
+  // Translators: under the Earth, on the orbit played with the settings: the
+  // program lays it out centred on two rows of 620 pixels (about 65
+  // characters each). {1} is the orbit's radius in Earth radii, {2} the
+  // speed, {3} the period in hours. (In English the period stands on a row
+  // of its own.)
+  const ShownText out =
+      WhatIfLines("A Satellite in a Circular Orbit/what if", {kOutcomeLine, kPeriodLine});
+  DrawWhatIfRows(
+      kContext, FillIn(out, {Decimal(o.radius, 1), Decimal(o.speed, 2), Decimal(o.periodHours, 1)}),
+      kOutcomeRows);
+  // Translators: what a screen reader says of the orbit played with the
+  // settings: {1} is its radius in Earth radii, {2} the same in km, {3} the
+  // acceleration, {4} the speed, {5} the period in hours.
+  const Utf8String words = MessageUtf8("A Satellite in a Circular Orbit/what if", kOutcomeWords);
+  DescribePicture(
+      FillIn(words, {Decimal(o.radius, 1), Decimal(o.radius * kEarthRadiusKm, 0),
+                     Decimal(o.gravity, 2), Decimal(o.speed, 2), Decimal(o.periodHours, 1)}));
 }
 
 // V on the finished picture: the satellite's speed and acceleration with
 // their values (today: at 2.1 Earth radii).
-constexpr CpStr kTodayValues =
-    "v 5.43 km/s, a = GM/r² = 2.17 m/s², T 4.4 h (r = 2.1 Earth radii)"_cp;
+constexpr CpStr kTodayValues = "v {} km/s, a = GM/r² = {} m/s², T {} h (r = {} Earth radii)"_cp;
 
 void DrawFinishedVectors() {
   if (SettingsChanged()) {
@@ -236,7 +259,20 @@ void DrawFinishedVectors() {
   SetColor(LightCyan);
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(8, 4, kTodayValues);
+  // Today's orbit is 2.125 Earth radii, named 2.1.
+  const double speed = kSurfaceOrbitSpeed / std::sqrt(kTodayRadius);
+  const double gravity = kSurfaceGravity / (kTodayRadius * kTodayRadius);
+  const double hours = kSurfaceOrbitMinutes * std::pow(kTodayRadius, 1.5) / 60;
+  // Translators: V on the satellite's finished picture: the values of its
+  // speed, acceleration and period, from the top left corner in 8-pixel
+  // letters: the program lays it out on two rows of 620 pixels (77
+  // characters) at most. {1} is the speed, {2} the acceleration, {3} the
+  // period in hours, {4} the orbit's radius in Earth radii.
+  const ShownText values = Message("A Satellite in a Circular Orbit/what if", kTodayValues);
+  DrawWhatIfRows(kContext,
+                 FillIn(values, {Decimal(speed, 2), Decimal(gravity, 2), Decimal(hours, 1),
+                                 Decimal(kSettings[0].today, 1)}),
+                 {8, 4, 10, 620, 2});
   SetTextJustify(CenterText, TopText);
 }
 

@@ -6,6 +6,7 @@
 
 #include "chapter2/lessons.h"
 #include "device/graph.h"
+#include "shell/language.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -205,8 +206,8 @@ TEST(CircularMotionSettings, ThePeriodGrowsAsTheRadiusToTheThreeHalves) {
             for (int x = 0; x < kViewW; ++x)
               if (Px(s, x, y) == LightCyan) sx += x, sy += y, ++n;
           ASSERT_GT(n, 0);
-          // Counterclockwise from the top: the Earth's centre at (300, 220).
-          angles.push_back(std::atan2(-(sx / n - 300), -(sy / n - 220)));
+          // Counterclockwise from the top: the Earth's centre at (300, 205).
+          angles.push_back(std::atan2(-(sx / n - 300), -(sy / n - 205)));
         });
     ASSERT_GT(angles.size(), 10U) << c.radius;
     // A quarter of the way round, unwrapped.
@@ -227,8 +228,8 @@ TEST(CircularMotionSettings, ThePeriodGrowsAsTheRadiusToTheThreeHalves) {
 // The acceleration's arrow points from the satellite to the Earth's centre,
 // as long as GM/r² at 4 pixels a m/s², and ends on the satellite's side of the
 // centre, even on the lowest orbit (8.1 m/s² at 1.1 Earth radii): tracked in
-// the replay's first frame, the satellite at the top (45 pixels an Earth
-// radius, the centre at (300, 220)).
+// the replay's first frame, the satellite at the top (43 pixels an Earth
+// radius, the centre at (300, 205)).
 TEST(CircularMotionSettings, TheAccelerationArrowStopsShortOfTheEarthsCentre) {
   const struct {
     const char* keys;  // V, then the radius from 2.1, 0.1 a step
@@ -255,10 +256,33 @@ TEST(CircularMotionSettings, TheAccelerationArrowStopsShortOfTheEarthsCentre) {
               if (Px(s, x, y) == LightMagenta) tip = std::max(tip, y);
         });
     ASSERT_GE(tip, 0) << c.radius;
-    const double orbit = c.radius * 45;
+    const double orbit = c.radius * 43;
     const double law = 4 * 9.8 / (c.radius * c.radius);
-    EXPECT_NEAR(tip - (220 - orbit), law, 2) << c.radius;
-    EXPECT_LT(tip, 220 - 0.2 * orbit) << c.radius << ": past the Earth's centre";
+    EXPECT_NEAR(tip - (205 - orbit), law, 2) << c.radius;
+    EXPECT_LT(tip, 205 - 0.2 * orbit) << c.radius << ": past the Earth's centre";
+  }
+}
+
+// The widest orbit (4 Earth radii) stays above the outcome's two rows under
+// it, in English and in Spanish: no pixel of the red orbit among the rows'
+// yellow letters, and no letter above the rows.
+TEST(CircularMotionSettings, TheWidestOrbitStaysClearOfTheOutcome) {
+  for (const char* language : {"", "es"}) {
+    const HeadlessRun run = RunHeadless(
+        [&] {
+          UseLanguage(language);
+          std::int16_t page = 2;
+          while (page == 2) CircularMotionLesson(page);
+        },
+        {"Space S Right Right Right Right Right Right Right Right Right Right Right Right Right "
+         "Right Right Right Right Right Right Enter"});
+    UseLanguage("");
+    ASSERT_FALSE(run.waits.empty()) << run.errors;
+    const device::Screen& s = run.waits.back();
+    const Box rows{0, 380, kViewW - 1, kViewH - 1};
+    EXPECT_GT(CountIn(s, rows, {Yellow}), 500) << language;
+    EXPECT_EQ(CountIn(s, rows, {Red}), 0) << language;
+    EXPECT_GE(ExtentIn(s, {0, 0, kViewW - 1, kViewH - 1}, {Yellow}).y1, rows.y1) << language;
   }
 }
 

@@ -1,5 +1,6 @@
 // Chapter 2, page 1: curvilinear motion and the direction of the angular
 // velocity, shown by two rings spinning opposite ways with their Ω arrows.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -10,6 +11,7 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
 #include "drawkit/plot.h"
@@ -104,21 +106,137 @@ constexpr std::u8string_view kWhatIfWords =
     u8"centre along the axis, by the right-hand rule up for a counterclockwise turn and down for "
     u8"a clockwise one, as long as its rate: {} and {} rad/s.";
 
+constexpr double kPi = 3.14159265358979;
+
 int RingAngle(double rate, int frame) { return RoundHalfAway(720 + rate * 360 * 0.02 * frame); }
 
+// Ω in rad/s of a rate in turns a second, and its arrow's length.
+double Omega(double rate) { return rate * 2 * kPi; }
+int OmegaLength(double rate) {
+  return RoundHalfAway(std::fabs(Omega(rate)) * kPixelsPerRadPerSecond);
+}
+
 void DrawOmega(int x, double rate) {
-  const double omega = rate * 2 * 3.14159265358979;
-  const int length = RoundHalfAway(std::fabs(omega) * kPixelsPerRadPerSecond);
+  const int length = OmegaLength(rate);
   SetColor(LightRed);
   if (length == 0) return;
-  if (omega > 0) {
+  if (rate > 0) {
     DrawArrow(x, 100, x, 100 - length);
   } else {
     DrawDownArrow(x, 100, x, 100 + length);
   }
 }
 
-void DrawWhatIfFrame(int frame) {
+// ---- V: Ω's value, and the velocity of the point at each ring's front ----
+
+// The rings are taken as 0.50 m in radius. The point at a ring's front, at
+// the bottom of its ellipse (60 by 30 pixels about the centre, row 100), moves
+// across the picture, parallel to it, at v = Ω r: to the right for a
+// counterclockwise turn seen from above (v = Ω × r with r toward the viewer),
+// to the left for a clockwise one, its arrow 5 pixels for 1 m/s.
+constexpr double kRingRadiusMetres = 0.5;
+constexpr double kPixelsPerMetrePerSecond = 5;
+constexpr int kFrontRow = 130;
+constexpr CpStr kOmegaValue = "Ω {} rad/s"_cp;
+constexpr CpStr kRimSpeedValue = "v {} m/s"_cp;
+// Under the right-hand rule's line, centred, in the 8-pixel letters.
+constexpr CpStr kRimNote =
+    "Rings 0.50 m in radius: the point at the front of each moves at v = Ω r."_cp;
+constexpr CpStr kScaleNote = "Arrows to scale:"_cp;
+constexpr CpStr kOmegaScale = "{} rad/s"_cp;
+constexpr CpStr kSpeedScale = "{} m/s"_cp;
+
+// A text of the 8-pixel letters, left set from x, kept inside the picture.
+void PutLabel(int x, int row, const ShownText& text) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  const int width = TextWidth(text);
+  OutTextXY(std::clamp(x, 2, 635 - width), row, text);
+  SetTextJustify(CenterText, TopText);
+}
+
+void DrawRingVectors(int x, double rate) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  const double omega = Omega(rate);
+  const int length = OmegaLength(rate);
+  // Translators: beside a ring's angular velocity arrow, in 8-pixel letters:
+  // at most 18 characters. {} stands for its size in rad/s.
+  const ShownText omegaValue = Message("Direction of Angular velocity/what if", kOmegaValue);
+  const ShownText omegaText = FillIn(omegaValue, {Decimal(std::fabs(omega), 1)});
+  const int omegaWidth = TextWidth(omegaText);
+  SetColor(LightRed);
+  // Above the ring (or Ω's tip, the higher) when Ω is up, below when down.
+  if (rate >= 0) {
+    PutLabel(x - omegaWidth / 2, std::min(100 - length, 70) - 12, omegaText);
+  } else {
+    PutLabel(x - omegaWidth / 2, std::max(100 + length + 6, 150), omegaText);
+  }
+  const double speed = std::fabs(omega) * kRingRadiusMetres;
+  const int reach = RoundHalfAway(speed * kPixelsPerMetrePerSecond);
+  const int sense = rate > 0 ? 1 : -1;
+  SetColor(White);
+  FillEllipse(x, kFrontRow, 2, 2);
+  if (reach > 0) DrawArrow(x, kFrontRow, x + sense * reach, kFrontRow);
+  // Translators: under the arrow of the velocity of a ring's front point, in
+  // 8-pixel letters: at most 14 characters. {} stands for the speed in m/s.
+  const ShownText speedValue = Message("Direction of Angular velocity/what if", kRimSpeedValue);
+  const ShownText speedText = FillIn(speedValue, {Decimal(speed, 2)});
+  // On the side the point moves to.
+  PutLabel(sense > 0 ? x + 4 : x - 4 - TextWidth(speedText), kFrontRow + 6, speedText);
+}
+
+// The key: a bar as long as 10 rad/s in Ω's colour and one as long as 5 m/s
+// in v's, each with its value, after "Arrows to scale:".
+void DrawScaleKey(int row) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  // Translators: before two bars giving the arrows' scale, in 8-pixel letters,
+  // the whole line centred: at most 30 characters.
+  const ShownText lead = Message("Direction of Angular velocity/what if", kScaleNote);
+  // Translators: after the bar as long as an angular velocity of 10 rad/s, in
+  // 8-pixel letters: at most 12 characters. {} stands for the number.
+  const ShownText omegaUnit = Message("Direction of Angular velocity/what if", kOmegaScale);
+  // Translators: after the bar as long as a speed of 5 m/s, in 8-pixel
+  // letters: at most 12 characters. {} stands for the number.
+  const ShownText speedUnit = Message("Direction of Angular velocity/what if", kSpeedScale);
+  const ShownText omegaText = FillIn(omegaUnit, {Decimal(10, 0)});
+  const ShownText speedText = FillIn(speedUnit, {Decimal(5, 0)});
+  const int omegaBar = RoundHalfAway(10 * kPixelsPerRadPerSecond);
+  const int speedBar = RoundHalfAway(5 * kPixelsPerMetrePerSecond);
+  const int width = TextWidth(lead) + 8 + omegaBar + 6 + TextWidth(omegaText) + 16 + speedBar + 6 +
+                    TextWidth(speedText);
+  int at = 320 - width / 2;
+  SetColor(LightGray);
+  PutLabel(at, row, lead);
+  at += TextWidth(lead) + 8;
+  const auto bar = [&](int length, int colour, const ShownText& text) {
+    SetColor(colour);
+    Line(at, row + 3, at + length, row + 3);
+    Line(at, row, at, row + 6);
+    Line(at + length, row, at + length, row + 6);
+    at += length + 6;
+    PutLabel(at, row, text);
+    at += TextWidth(text) + 16;
+  };
+  bar(omegaBar, LightRed, omegaText);
+  bar(speedBar, White, speedText);
+}
+
+// V on: each ring's Ω with its value, its front point's velocity, and the
+// key to their lengths.
+void DrawVectors() {
+  DrawRingVectors(160, SettingValue(0));
+  DrawRingVectors(480, SettingValue(1));
+  // Translators: under the picture of the two rings, centred, in 8-pixel
+  // letters: at most 78 characters.
+  const ShownText note = Message("Direction of Angular velocity/what if", kRimNote);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetColor(LightGray);
+  PutLabel(320 - TextWidth(note) / 2, 372, note);
+  DrawScaleKey(392);
+}
+
+// Both rings at a frame of the film played with the rates set, and their Ω.
+void DrawWhatIfRings(int frame) {
   for (const auto& [x, rate] : {std::pair{160, SettingValue(0)}, std::pair{480, SettingValue(1)}}) {
     DrawSpinningRing(x, 100, RingAngle(rate, frame), 60, 30);
     DrawSpinningRing(x, 100, RingAngle(rate, frame), 59, 29);
@@ -127,35 +245,83 @@ void DrawWhatIfFrame(int frame) {
     DrawOmega(x, rate);
 }
 
-void DrawRingOutcome(int x, double rate) {
-  const double omega = rate * 2 * 3.14159265358979;
-  if (omega == 0) {
-    OutTextXY(x, 240, kZeroLine);
+// A line centred on x in the sans-serif font at size 1; one too wide for
+// `room` pixels (a translation) is drawn in the 8-pixel letters instead.
+void OutFitted(int x, int row, const ShownText& text, int room) {
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  if (TextWidth(text) <= room) {
+    OutTextXY(x, row, text);
     return;
   }
-  OutTextXY(x, 240, FillIn(omega > 0 ? kUpLine : kDownLine, {Decimal(std::fabs(omega), 1)}));
-  OutTextXY(x, 270, omega > 0 ? kCounterLine : kClockLine);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  if (TextWidth(text) > room) device::NoteOverflow("Direction of Angular velocity/what if");
+  OutTextXY(x, row + 4, text);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+}
+
+void DrawRingOutcome(int x, double rate) {
+  const double omega = Omega(rate);
+  if (omega == 0) {
+    // Translators: under a ring that does not turn, centred on it in the
+    // picture's small stroked font: at most 300 pixels (the English is 160).
+    OutFitted(x, 240, Message("Direction of Angular velocity/what if", kZeroLine), 300);
+    return;
+  }
+  const std::string size = Decimal(std::fabs(omega), 1);
+  if (omega > 0) {
+    // Translators: under a ring turning counterclockwise, centred on it in
+    // the picture's small stroked font: at most 300 pixels (the English is
+    // about 110). {} stands for Ω's size in rad/s.
+    const ShownText up = Message("Direction of Angular velocity/what if", kUpLine);
+    OutFitted(x, 240, FillIn(up, {size}), 300);
+    // Translators: under the line above, centred on the ring in the picture's
+    // small stroked font: at most 300 pixels (the English is about 250).
+    OutFitted(x, 270, Message("Direction of Angular velocity/what if", kCounterLine), 300);
+  } else {
+    // Translators: under a ring turning clockwise, centred on it in the
+    // picture's small stroked font: at most 300 pixels (the English is about
+    // 120). {} stands for Ω's size in rad/s.
+    const ShownText down = Message("Direction of Angular velocity/what if", kDownLine);
+    OutFitted(x, 240, FillIn(down, {size}), 300);
+    // Translators: under the line above, centred on the ring in the picture's
+    // small stroked font: at most 300 pixels (the English is about 180).
+    OutFitted(x, 270, Message("Direction of Angular velocity/what if", kClockLine), 300);
+  }
 }
 
 void PlayWhatIf() {
   for (int i = 0; i < kFrames; ++i) {
     ClearViewPort();
-    DrawWhatIfFrame(i);
+    DrawWhatIfRings(i);
+    if (VectorsShown()) DrawVectors();
     Sound(static_cast<unsigned>(300 + 20 * (i % 3)));
     Delay(20);
   }
   NoSound();
+  if (VectorsShown()) {
+    // The finished picture without V's values: they are drawn over it while
+    // V is on, and V off takes them away.
+    ClearViewPort();
+    DrawWhatIfRings(kFrames - 1);
+  }
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
   DrawRingOutcome(160, SettingValue(0));
   DrawRingOutcome(480, SettingValue(1));
-  OutTextXY(320, 330, kRightHandLine);
-  DescribePicture(FillIn(kWhatIfWords, {Decimal(SettingValue(0), 2), Decimal(SettingValue(1), 2),
-                                        Decimal(SettingValue(0) * 2 * 3.14159265358979, 1),
-                                        Decimal(SettingValue(1) * 2 * 3.14159265358979, 1)}));
+  // Translators: under both rings' lines, centred on the picture in its small
+  // stroked font: at most 630 pixels (the English is about 560).
+  const ShownText rightHand = Message("Direction of Angular velocity/what if", kRightHandLine);
+  OutFitted(320, 330, rightHand, 630);
+  // Translators: what a screen reader says of the picture played with the
+  // rings' rates set: no limit of room. {1} and {2} stand for the left and
+  // right rings' rates in turns a second, {3} and {4} for their Ω in rad/s.
+  const Utf8String words = MessageUtf8("Direction of Angular velocity/what if", kWhatIfWords);
+  DescribePicture(
+      FillIn(words, {Decimal(SettingValue(0), 2), Decimal(SettingValue(1), 2),
+                     Decimal(Omega(SettingValue(0)), 1), Decimal(Omega(SettingValue(1)), 1)}));
 }
 
-constexpr PictureExtras kExtras{kSettings, nullptr, nullptr};
+constexpr PictureExtras kExtras{kSettings, DrawVectors, nullptr};
 
 }  // namespace
 
@@ -169,7 +335,7 @@ void CurvilinearMotionLesson(std::int16_t& page) {
       u8"axis.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
-  if (SettingsChanged()) {
+  if (SettingsChanged() || VectorsShown()) {
     PlayWhatIf();
     TurnPage(AwaitPageTurn(), page);
     CloseGraph();

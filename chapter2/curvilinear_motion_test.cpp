@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "chapter2/lessons.h"
+#include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
+#include "shell/language.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -194,6 +198,108 @@ TEST(CurvilinearMotionSettings, EachRingTurnsAtItsRateWithItsOmega) {
   };
   EXPECT_EQ(shaftEnd(160, -1), 100 - 12);
   EXPECT_EQ(shaftEnd(480, +1), 100 + 24);
+}
+
+// V, over the picture played with the rates set and on every frame of its
+// replay: each ring's Ω by the right-hand rule, 3.82 pixels for 1 rad/s, with
+// its value; the point at each ring's front (row 130) moving across the
+// picture at v = Ω r (r = 0.50 m), 5 pixels for 1 m/s, to the right for a
+// counterclockwise turn seen from above and to the left for a clockwise one,
+// with its value. Rates 0.50 and -1.00 turns a second, then -2.00 and 2.50.
+TEST(CurvilinearMotionSettings, VectorsGiveEachRingsOmegaAndItsFrontPointsVelocity) {
+  const struct {
+    const char* keys;  // from 1.67 and -1.67 turns a second, the first step to 1.5 and -1.5
+    double left, right;
+  } cases[] = {
+      {"Left Left Left Left Left Down Right Right Right", 0.5, -1.0},
+      {"Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Down Right "
+       "Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right "
+       "Right",
+       -2.0, 2.5},
+  };
+  constexpr double kPi = 3.14159265358979;
+  for (const auto& c : cases) {
+    std::vector<std::string> texts;
+    int frames = 0;
+    const HeadlessRun run = RunWithFrames(
+        [] {
+          std::int16_t page = 1;
+          while (page == 1) CurvilinearMotionLesson(page);
+        },
+        {std::string("Space S ") + c.keys + " Enter V R"},
+        [&](const device::Screen&) {
+          // The last frame of the replay with V on: the texts drawn so far.
+          if (++frames != 3 * 101) return;
+          for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
+        });
+    ASSERT_EQ(frames, 3 * 101) << c.left;
+    // The finished picture played with the values, V on (before R), and the
+    // replay's.
+    ASSERT_GE(run.waits.size(), 2U);
+    for (const device::Screen* s : {&run.waits[run.waits.size() - 2], &run.waits.back()}) {
+      for (const auto& [x, rate] : {std::pair{160, c.left}, std::pair{480, c.right}}) {
+        const double omega = rate * 2 * kPi;
+        const int sense = rate > 0 ? 1 : -1;
+        // Ω's shaft from the centre, up or down; a long one down passes
+        // behind the front point's dot (white, rows 128 to 132).
+        const auto shaft = [&](int y) {
+          return Px(*s, x, y) == LightRed || (y >= 128 && y <= 132 && Px(*s, x, y) == White);
+        };
+        int end = 100;
+        while (shaft(end + (rate > 0 ? -1 : 1))) end += rate > 0 ? -1 : 1;
+        EXPECT_EQ(std::abs(end - 100), std::lround(std::fabs(omega) * 40 / (10 * kPi / 3))) << rate;
+        EXPECT_EQ(end<100, rate> 0) << rate << ": Ω by the right-hand rule";
+        // v's shaft along row 130, past the point's dot, the way it moves.
+        int tip = x + 3 * sense;
+        while (Px(*s, tip + sense, 130) == White) tip += sense;
+        EXPECT_NEAR(std::abs(tip - x), std::fabs(omega) * 0.5 * 5, 1.0) << rate;
+        EXPECT_NE(Px(*s, x - 6 * sense, 130), White) << rate << ": v the other way";
+      }
+    }
+    const auto drawn = [&](const std::string& text) {
+      return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    for (double rate : {c.left, c.right}) {
+      char omega[32], speed[32];
+      std::snprintf(omega, sizeof omega, "Ω %.1f rad/s", std::fabs(rate) * 2 * kPi);
+      std::snprintf(speed, sizeof speed, "v %.2f m/s", std::fabs(rate) * 2 * kPi * 0.5);
+      EXPECT_TRUE(drawn(omega)) << omega;
+      EXPECT_TRUE(drawn(speed)) << speed;
+    }
+    EXPECT_FALSE(drawn("Ω 10.5 rad/s")) << "today's Ω";
+  }
+}
+
+// In Spanish V's values and key are the catalogue's, with the decimal comma,
+// and every text of the picture played with the rates set fits its room:
+// today's picture with V, then 1.75 and -1.75 turns a second replayed with V.
+TEST(CurvilinearMotionSettings, VectorsSpeakSpanishAndFit) {
+  device::ForgetOverflows();
+  std::vector<std::string> texts;
+  int frames = 0;
+  bool loaded = false;
+  const HeadlessRun run = RunWithFrames(
+      [&] {
+        loaded = UseLanguage("es");
+        std::int16_t page = 1;
+        while (page == 1) CurvilinearMotionLesson(page);
+      },
+      {"Space V S Right Down Left Enter"},
+      [&](const device::Screen&) {
+        if (++frames == 2 * 101)
+          for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
+      });
+  const std::vector<std::string> overflows = device::Overflows();
+  UseLanguage("");
+  ASSERT_TRUE(loaded) << "no Spanish catalogue in the data directory";
+  ASSERT_EQ(frames, 2 * 101) << run.errors;
+  for (const std::string& context : overflows) ADD_FAILURE() << context << " does not fit";
+  const auto drawn = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  for (const char* text : {"Flechas a escala:", "Ω 11,0 rad/s", "v 5,50 m/s", "10 rad/s"})
+    EXPECT_TRUE(drawn(text)) << text;
+  EXPECT_FALSE(drawn("Arrows to scale:"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
+#include "chapter2/what_if_text.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -303,19 +304,41 @@ constexpr double SquareRoot(double x) {
 }
 // The car was let go at rest higher up than the picture shows; what the
 // picture shows of that is its speed at the top of the drawn slope, v² =
-// 2 g (H - y), in m/s (today 20.6).
+// 2 g (H - y), in m/s (today 20.58).
 constexpr double kTodaySpeed = SquareRoot(2 * kG * (kEnergyHeight - kRideStartY) / kPixelsPerMetre);
+// The speed there at which the car at the top of the loop (y 420) has v²/r =
+// g, and the track does not push it at all (17.56 m/s): 2.5 loop radii above
+// the loop's bottom.
+constexpr double kWeightlessHeight = 420 + kOuterR / 2;
+constexpr double kWeightlessSpeed =
+    SquareRoot(2 * kG * (kWeightlessHeight - kRideStartY) / kPixelsPerMetre);
+// The setting names speeds to 0.1 m/s, 0.5 apart, so that today's (20.6) is
+// one of them, and so is the one at which the track's push at the top is
+// zero (17.6): those two stand for the exact speeds.
+constexpr double kSpeedStep = 0.5;
 constexpr std::array kSettings = {
     // The value on the footer rows; at most 24 characters.
     PictureSetting{"start", "comes in at {} m/s"_cp,
-                   u8"the car's speed at the top of the slope, {} metres per second", kTodaySpeed,
-                   10, 24.5, 0.5, 1},
+                   u8"the car's speed at the top of the slope, {} metres per second", 20.6, 10.1,
+                   24.6, kSpeedStep, 1},
 };
+
+static_assert(20.6 - kTodaySpeed < 0.05 && kTodaySpeed - 20.6 < 0.05);
+static_assert(17.6 - kWeightlessSpeed < 0.05 && kWeightlessSpeed - 17.6 < 0.05);
+
+// The speed of the setting at the top of the slope, m/s: the exact one of
+// the two it names.
+double EntrySpeed() {
+  const double v = SettingValue(0);
+  for (double exact : {kTodaySpeed, kWeightlessSpeed})
+    if (std::abs(v - exact) < kSpeedStep / 4) return exact;
+  return v;
+}
 
 // The height (y up, pixels) the car of the setting would be let go from at
 // rest: its energy height.
 double EnergyHeight() {
-  const double v = SettingValue(0);
+  const double v = EntrySpeed();
   return kRideStartY + v * v / (2 * kG) * kPixelsPerMetre;
 }
 // The same in loop radii above the loop's bottom.
@@ -393,7 +416,9 @@ Ride PlayCoaster() {
       for (int k = 0; k < kSubsteps; ++k) {
         const TrackPoint q = PointAlongTrack(std::min(s, TrackLength()));
         const double speed = std::sqrt(std::max(0.0, 2 * g * (energy - q.y)));
-        if (OnLoop(s, cx, cy, r) && speed * speed / r + g * (cy - q.y) / r < 0) {
+        // (At the speed that stands for v²/r = g the push at the top is zero,
+        // not below it.)
+        if (OnLoop(s, cx, cy, r) && speed * speed / r + g * (cy - q.y) / r < -1e-9 * g) {
           // Off the track: the velocity along it, the way it goes.
           onTrack = false;
           ride.leaves = true;
@@ -425,8 +450,11 @@ Ride PlayCoaster() {
   return ride;
 }
 
-// The graph: the track's push in m·g against the ride's time.
-constexpr PlotArea kPushPlotFrame{46, 40, 160, 150, 1, 1, "t in s"_cp, "N in mg"_cp};
+// The graph: the track's push in m·g against the ride's time (its axes
+// labelled by DrawPushAxes).
+constexpr PlotArea kPushPlotFrame{46, 40, 160, 150, 1, 1, {}, {}};
+constexpr CpStr kTimeAxis = "t in s"_cp;
+constexpr CpStr kPushAxis = "N in mg"_cp;
 
 PlotArea PushPlot(const Ride& ride) {
   PlotArea plot = kPushPlotFrame;
@@ -435,6 +463,24 @@ PlotArea PushPlot(const Ride& ride) {
   plot.yMax = std::ceil(most);
   plot.xMax = std::max(1.0, std::ceil(static_cast<double>(ride.frames.size()) * FrameSeconds()));
   return plot;
+}
+
+// The graph's axes with their labels, where DrawPlotAxes puts a plot's own.
+void DrawPushAxes(const PlotArea& plot) {
+  DrawPlotAxes(plot);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  SetColor(LightGray);
+  // Translators: the graph of the coaster played with the settings (G): its
+  // vertical axis, the track's push N on the car in units of the car's
+  // weight mg, over the axis's top, in 8-pixel letters: at most 14
+  // characters.
+  OutTextXY(plot.left + 4, plot.top - 10, Message("Effective Weight/what if", kPushAxis));
+  // Translators: the same graph's time axis, t in seconds, under its right
+  // end, in 8-pixel letters: at most 14 characters.
+  const ShownText time = Message("Effective Weight/what if", kTimeAxis);
+  OutTextXY(plot.right - time.Cells() * 8, plot.bottom + 12, time);
+  SetTextJustify(CenterText, TopText);
 }
 
 void PlotPush(const PlotArea& plot, const Ride& ride, std::size_t upTo) {
@@ -453,9 +499,17 @@ void DrawCoasterValues(const CoasterFrame& f) {
   const int x = RoundHalfAway(f.x) + (f.x > 480 ? -110 : 24);
   const int row = 479 - RoundHalfAway(f.y);
   SetColor(White);
-  OutTextXY(x, row - 10, FillIn(kSpeedValue, {Decimal(f.speed, 1)}));
+  // Translators: the car's speed beside it, on the coaster played with the
+  // settings and V, in 8-pixel letters: at most 13 characters. {} is the
+  // speed.
+  const ShownText speed = Message("Effective Weight/what if", kSpeedValue);
+  OutTextXY(x, row - 10, FillIn(speed, {Decimal(f.speed, 1)}));
   SetColor(LightMagenta);
-  OutTextXY(x, row, FillIn(kPushValue, {Decimal(f.push, 2)}));
+  // Translators: under the car's speed, the track's push on the car in units
+  // of its weight mg, in 8-pixel letters: at most 13 characters. {} is the
+  // push.
+  const ShownText push = Message("Effective Weight/what if", kPushValue);
+  OutTextXY(x, row, FillIn(push, {Decimal(f.push, 2)}));
   SetTextJustify(CenterText, TopText);
 }
 
@@ -464,18 +518,24 @@ void DrawCoasterFrame(const Ride& ride, std::size_t i) {
   DrawCoasterCar({RoundHalfAway(f.x), RoundHalfAway(f.y)}, kCarScale, RoundHalfAway(f.tilt));
 }
 
-// Under the loop, centred in the sans-serif font at size 2 (at most 58
-// characters each).
+// Under the loop, centred in the sans-serif font at size 2, on two rows.
 constexpr CpStr kGoesRoundLine = "At the top v²/r = {} g: the track pushes down {} mg"_cp;
 constexpr CpStr kWeightlessLine = "At the top v²/r = g: the track does not push at all"_cp;
 constexpr CpStr kLeavesLine = "Below v = √(gR) at the top the car leaves the track"_cp;
 constexpr CpStr kLeavesWhereLine = "{}° round the loop, and falls as a thrown body."_cp;
+constexpr WhatIfRows kOutcomeRows{318, 385, 25, 620, 2};
 constexpr std::u8string_view kRoundWords =
     u8"The car comes in at {} metres per second at the top of the slope, as if let go at "
     u8"rest {} loop radii above the loop's bottom, higher than the picture shows. It runs "
     u8"round the loop at "
     u8"the speed energy gives it; at the top v²/r is {} g, more than g, so the track pushes it "
     u8"down with {} mg and its effective weight m(g - a) points up, {} of its weight.";
+constexpr std::u8string_view kWeightlessWords =
+    u8"The car comes in at {} metres per second at the top of the slope, as if let go at "
+    u8"rest {} loop radii above the loop's bottom, higher than the picture shows. It runs "
+    u8"round the loop at the speed energy gives it; at the top v²/r is exactly g, so the track "
+    u8"does not push it at all: its effective weight m(g - a) is zero, and for an instant the "
+    u8"car and its rider feel weightless.";
 constexpr std::u8string_view kLeavesWords =
     u8"The car comes in at {} metres per second at the top of the slope, as if let go at "
     u8"rest {} loop radii above the loop's bottom. It is too slow to stay on "
@@ -490,7 +550,7 @@ void PlayWhatIf() {
     ClearViewPort();
     DrawTrack();
     if (GraphShown()) {
-      DrawPlotAxes(plot);
+      DrawPushAxes(plot);
       PlotPush(plot, ride, i);
     }
     DrawCoasterFrame(ride, i);
@@ -507,31 +567,64 @@ void PlayWhatIf() {
   SetColor(Yellow);
   const std::string start = Decimal(SettingValue(0), 1);
   const std::string height = Decimal(EnergyHeightInRadii(), 2);
+  const std::string_view context = "Effective Weight/what if";
   if (ride.leaves) {
-    OutTextXY(318, 385, kLeavesLine);
-    OutTextXY(318, 410, FillIn(kLeavesWhereLine, {Decimal(ride.leavesAt, 0)}));
-    DescribePicture(FillIn(kLeavesWords, {start, height, Decimal(ride.leavesAt, 0)}));
+    // Translators: under the loop, on the coaster played with the settings
+    // when it is too slow: the program lays it out centred on two rows of
+    // 620 pixels of large letters (about 55 characters each). {} is the
+    // angle round the loop from its bottom where the car leaves the track.
+    const ShownText out = WhatIfLines("Effective Weight/what if", {kLeavesLine, kLeavesWhereLine});
+    DrawWhatIfRows(context, FillIn(out, {Decimal(ride.leavesAt, 0)}), kOutcomeRows);
+    // Translators: what a screen reader says of the coaster played with the
+    // settings when the car leaves the track: {1} is its speed at the top of
+    // the slope, {2} the height it was let go from, {3} the angle round the
+    // loop where it leaves.
+    const Utf8String words = MessageUtf8("Effective Weight/what if", kLeavesWords);
+    DescribePicture(FillIn(words, {start, height, Decimal(ride.leavesAt, 0)}));
     return;
   }
-  // At the top of the loop: v² = 2 g (H - 420), r = 150.
-  const double ratio = 2 * (EnergyHeight() - 420) / kOuterR;
-  OutTextXY(318, 385,
-            ratio == 1 ? CpString(kWeightlessLine)
-                       : FillIn(kGoesRoundLine, {Decimal(ratio, 2), Decimal(ratio - 1, 2)}));
-  DescribePicture(FillIn(kRoundWords, {start, height, Decimal(ratio, 2), Decimal(ratio - 1, 2),
-                                       Decimal(ratio - 1, 2)}));
+  // At the top of the loop: v² = 2 g (H - 420), r = 150; no push at all at
+  // the speed that stands for v²/r = g.
+  const double ratio = EntrySpeed() == kWeightlessSpeed ? 1 : 2 * (EnergyHeight() - 420) / kOuterR;
+  if (ratio == 1) {
+    // Translators: under the loop, on the coaster played with the settings
+    // at the speed at which the track's push at the top is zero: the program
+    // lays it out centred on two rows of 620 pixels of large letters (about
+    // 55 characters each).
+    DrawWhatIfRows(context, Message("Effective Weight/what if", kWeightlessLine), kOutcomeRows);
+    // Translators: what a screen reader says of the coaster played at that
+    // speed: {1} is its speed at the top of the slope, {2} the height it
+    // was let go from.
+    const Utf8String words = MessageUtf8("Effective Weight/what if", kWeightlessWords);
+    DescribePicture(FillIn(words, {start, height}));
+    return;
+  }
+  // Translators: under the loop, on the coaster played with the settings,
+  // the car going round: the program lays it out centred on two rows of 620
+  // pixels of large letters (about 55 characters each). The first {} is
+  // v²/r in units of g, the second the track's push in units of mg.
+  const ShownText round = Message("Effective Weight/what if", kGoesRoundLine);
+  DrawWhatIfRows(context, FillIn(round, {Decimal(ratio, 2), Decimal(ratio - 1, 2)}), kOutcomeRows);
+  // Translators: what a screen reader says of the coaster played with the
+  // settings, the car going round: {1} is its speed at the top of the
+  // slope, {2} the height it was let go from, {3} v²/r at the top in units
+  // of g, {4} the track's push there in units of mg, {5} the effective
+  // weight in units of the weight.
+  const Utf8String words = MessageUtf8("Effective Weight/what if", kRoundWords);
+  DescribePicture(FillIn(
+      words, {start, height, Decimal(ratio, 2), Decimal(ratio - 1, 2), Decimal(ratio - 1, 2)}));
 }
 
 void DrawFinishedGraph() {
   const Ride ride = PlayCoaster();
   const PlotArea plot = PushPlot(ride);
-  DrawPlotAxes(plot);
+  DrawPushAxes(plot);
   PlotPush(plot, ride, ride.frames.size());
 }
 
 // At the top of the loop, today: the values of the arrows.
 constexpr CpStr kTodayValues =
-    "v 14.6 m/s, a = v²/r 21.3 m/s², g 9.8 m/s², w = g - a 11.5 m/s² up (R 10 m)"_cp;
+    "v {} m/s, a = v²/r {} m/s², g {} m/s², w = g - a {} m/s² up (R {} m)"_cp;
 
 void DrawFinishedVectors() {
   if (SettingsChanged()) {
@@ -542,7 +635,19 @@ void DrawFinishedVectors() {
   SetColor(LightCyan);
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(8, 4, kTodayValues);
+  // Today at the top v²/r = (50/23) g: v² = (50/23) g R.
+  const double a = 50.0 / 23 * kG;
+  const double v = std::sqrt(a * kOuterR / kPixelsPerMetre);
+  // Translators: V on the coaster's finished picture: the values of the
+  // arrows at the top of the loop, from its top left corner in 8-pixel
+  // letters: the program lays it out on two rows of 620 pixels (77
+  // characters) at most. {1} is the speed, {2} the acceleration, {3} g,
+  // {4} the effective gravity (upward), {5} the loop's radius.
+  const ShownText values = Message("Effective Weight/what if", kTodayValues);
+  DrawWhatIfRows("Effective Weight/what if",
+                 FillIn(values, {Decimal(v, 1), Decimal(a, 1), Decimal(kG, 1), Decimal(a - kG, 1),
+                                 Decimal(kOuterR / kPixelsPerMetre, 0)}),
+                 {8, 4, 10, 620, 2});
   SetTextJustify(CenterText, TopText);
 }
 

@@ -356,12 +356,12 @@ TEST(EffectiveWeightSettings, TheRideFollowsEnergyAndLeavesTheTrackBelowRootGR) 
     const char* keys;  // from the finished picture: 0.5 m/s a step from 20.6 m/s
     double speed;      // m/s at the top of the slope
   } cases[] = {
-      {"S Right Right Enter", 21.5},
-      {"S Left Left Left Left Enter", 19},
-      {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Enter", 14},
+      {"S Right Right Enter", 21.6},
+      {"S Left Left Left Left Enter", 18.6},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Enter", 13.6},
       {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
        "Left Enter",
-       12},
+       11.6},
   };
   constexpr double kG = 9.8, kR = 10, kSlopeTop = 139.0 / 15;
   constexpr int kTodaysFrames = 45;
@@ -421,6 +421,60 @@ TEST(EffectiveWeightSettings, TheRideFollowsEnergyAndLeavesTheTrackBelowRootGR) 
     const double law = std::sqrt(top2 / bottom2);
     EXPECT_NEAR(speed(high) / speed(low), law, 0.05 * law) << c.speed;
   }
+}
+
+// The lesson entered at its text page with the keys, played again as often
+// as they ask, until they run out.
+HeadlessRun PlayedAgain(const std::string& keys) {
+  return RunHeadless(
+      [] {
+        std::int16_t page = 3;
+        while (page == 3) EffectiveWeightLesson(page);
+      },
+      {keys});
+}
+
+// At the speed the setting names for v²/r = g at the top (17.6 m/s: let go
+// 2.5 loop radii above the loop's bottom) the car goes round and the track
+// does not push it at the top: the screen and the description both say so.
+// A step slower it leaves the track; a step faster the track pushes it down.
+// Stepped away and back, the setting is today's again, and the picture
+// plays today's ride.
+TEST(EffectiveWeightSettings, AtTheTopsZeroPushTheTrackDoesNotPushAndTodayIsOnTheGrid) {
+  const struct {
+    int lefts;  // steps of 0.5 m/s down from today's 20.6 m/s
+    const char* shown;
+    const char* described;
+  } cases[] = {
+      {6, "At the top v²/r = g: the track does not push at all",
+       "2.50 loop radii above the loop's bottom"},
+      {7, "Below v = √(gR) at the top the car leaves the track", "too slow to stay on the track"},
+      {5, "At the top v²/r = 1.20 g: the track pushes down 0.20 mg", "pushes it down with 0.20 mg"},
+  };
+  for (const auto& c : cases) {
+    std::string keys = "Space S";
+    for (int i = 0; i < c.lefts; ++i) keys += " Left";
+    const HeadlessRun run = PlayedAgain(keys + " Enter");
+    ASSERT_EQ(run.exitCode, 3) << run.errors;
+    std::vector<std::string> drawn;
+    for (const Utf8String& t : device::DrawnTexts()) drawn.emplace_back(t.bytes());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.shown), drawn.end()) << c.lefts;
+    const std::u8string described = device::PictureDescription();
+    const std::string words(described.begin(), described.end());
+    EXPECT_NE(words.find(c.described), std::string::npos) << words;
+    if (c.lefts == 6) {
+      EXPECT_NE(words.find("does not push it at all"), std::string::npos) << words;
+      EXPECT_EQ(words.find("more than g"), std::string::npos) << words;
+      EXPECT_EQ(words.find("0.00 mg"), std::string::npos) << words;
+    }
+  }
+  // Away and back: the same tones as today's ride, twice.
+  const HeadlessRun back = PlayedAgain("Space S Left Left Right Right Enter");
+  std::vector<long> tones;
+  for (const LogEvent& e : Events(back.log))
+    if (e.ev == "sound") tones.push_back(e.value);
+  ASSERT_EQ(tones.size(), 90u);
+  EXPECT_TRUE(std::equal(tones.begin(), tones.begin() + 45, tones.begin() + 45));
 }
 
 }  // namespace

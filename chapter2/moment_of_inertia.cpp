@@ -12,6 +12,7 @@
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
+#include "chapter2/what_if_text.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -106,14 +107,32 @@ struct Racer {
   double shape;  // I/(mR²)
   int colour;
   bool filled;
-  CpStr name;  // at the lane's top, in the 8 x 8 font (at most 28 characters)
 };
 constexpr std::array kRacers = {
-    Racer{1.0, Yellow, false, "ring, I = mR²"_cp},
-    Racer{0.5, LightGreen, true, "disk, I = 1/2 mR²"_cp},
-    Racer{0.4, LightCyan, true, "sphere, I = 2/5 mR²"_cp},
-    Racer{0.5, LightRed, true, "rod, rolling: I = 1/2 mR²"_cp},
+    Racer{1.0, Yellow, false},
+    Racer{0.5, LightGreen, true},
+    Racer{0.4, LightCyan, true},
+    Racer{0.5, LightRed, true},
 };
+// Their names, at the lanes' tops.
+constexpr CpStr kRingName = "ring, I = mR²"_cp;
+constexpr CpStr kDiskName = "disk, I = 1/2 mR²"_cp;
+constexpr CpStr kSphereName = "sphere, I = 2/5 mR²"_cp;
+constexpr CpStr kRodName = "rod, rolling: I = 1/2 mR²"_cp;
+constexpr std::string_view kContext = "Moments of Inertia for Some Objects/what if";
+
+ShownText RacerName(int k) {
+  // Translators: the race down a slope (the moments of inertia played with
+  // the settings): a racer's name and moment of inertia, left of the top of
+  // its lane, in 8-pixel letters: 25 characters on one row, or two rows.
+  if (k == 0) return Message("Moments of Inertia for Some Objects/what if", kRingName);
+  // Translators: the same for the disk.
+  if (k == 1) return Message("Moments of Inertia for Some Objects/what if", kDiskName);
+  // Translators: the same for the sphere.
+  if (k == 2) return Message("Moments of Inertia for Some Objects/what if", kSphereName);
+  // Translators: the same for a rod rolling on its side (a solid cylinder).
+  return Message("Moments of Inertia for Some Objects/what if", kRodName);
+}
 
 constexpr double kG = 9.8;
 constexpr double kLaneMetres = 2;
@@ -160,8 +179,9 @@ LanePoint OnLane(int k, double along, double up) {
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 constexpr CpStr kRacerValue = "a {} m/s²  v {} m/s"_cp;
-// Under the lanes, centred at x 190 in the sans-serif font at size 1 (at most
-// 42 characters each).
+// Under the lanes, centred at x 190 in the sans-serif font at size 1, left of
+// the lanes at any slope: the formula, then the order on two rows (three in
+// a translation that needs them).
 constexpr CpStr kRaceLine = "a = g sin α / (1 + I/(mR²))"_cp;
 constexpr CpStr kOrderLine = "The smaller I/(mR²), the faster it rolls:"_cp;
 constexpr CpStr kPlacesLine = "sphere, then disk and rod, then ring."_cp;
@@ -181,9 +201,13 @@ void DrawRacerValue(int k, int step) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(LightMagenta);
   SetTextJustify(RightText, TopText);
-  OutTextXY(Round(top.x) - 8, Round(top.y) + 8,
-            FillIn(kRacerValue,
-                   {Decimal(RacerAcceleration(r), 2), Decimal(RacerAcceleration(r) * t, 2)}));
+  // Translators: under a racer's name, with V: its acceleration and its
+  // speed, in 8-pixel letters: at most 25 characters. {1} is the
+  // acceleration, {2} the speed.
+  const ShownText value = Message("Moments of Inertia for Some Objects/what if", kRacerValue);
+  OutTextXY(
+      Round(top.x) - 8, Round(top.y) + 8,
+      FillIn(value, {Decimal(RacerAcceleration(r), 2), Decimal(RacerAcceleration(r) * t, 2)}));
   SetTextJustify(CenterText, TopText);
 }
 
@@ -214,7 +238,11 @@ void DrawRaceFrame(int step, bool vectors) {
          Round(c.y + (kRadius - 2) * std::sin(a)));
     SetColor(White);
     SetTextJustify(RightText, TopText);
-    OutTextXY(Round(top.x) - 8, Round(top.y) - 4, r.name);
+    // A name too long for its row takes the row above too.
+    const ShownText name = RacerName(k);
+    const int room = Round(top.x) - 8;
+    const int above = TextWidth(name) > room ? 10 : 0;
+    DrawWhatIfRows(kContext, name, {room, Round(top.y) - 4 - above, 10, room, 2});
     SetTextJustify(CenterText, TopText);
     if (vectors) DrawRacerValue(k, step);
   }
@@ -232,14 +260,26 @@ void PlayRace() {
   DrawRaceFrame(steps, false);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
-  OutTextXY(190, 330, kRaceLine);
-  OutTextXY(190, 355, kOrderLine);
-  OutTextXY(190, 380, kPlacesLine);
-  DescribePicture(FillIn(
-      kRaceWords, {Decimal(SettingValue(0), 0), Decimal(RacerAcceleration(kRacers[2]), 2),
-                   Decimal(RacerAcceleration(kRacers[1]), 2),
-                   Decimal(RacerAcceleration(kRacers[0]), 2), Decimal(steps * kStepSeconds, 1),
-                   Decimal((1 + kRacers[2].shape) / (1 + kRacers[0].shape), 2)}));
+  // Translators: the formula under the lanes of the race (a = g sin α /
+  // (1 + I/(mR²))): one row of 380 pixels (about 40 characters).
+  DrawWhatIfRows(kContext, Message("Moments of Inertia for Some Objects/what if", kRaceLine),
+                 {190, 330, 25, 380, 1});
+  // Translators: under the formula, the race's order: the program lays it
+  // out centred on up to three rows of 380 pixels (about 40 characters
+  // each).
+  const ShownText order =
+      WhatIfLines("Moments of Inertia for Some Objects/what if", {kOrderLine, kPlacesLine});
+  DrawWhatIfRows(kContext, order, {190, 355, 25, 380, 3});
+  // Translators: what a screen reader says of the race: {1} is the slope in
+  // degrees, {2} the sphere's acceleration, {3} the disk's and the rod's,
+  // {4} the ring's, {5} the sphere's time to the foot in seconds, {6} the
+  // share of the way the ring has come by then.
+  const Utf8String words = MessageUtf8("Moments of Inertia for Some Objects/what if", kRaceWords);
+  DescribePicture(
+      FillIn(words, {Decimal(SettingValue(0), 0), Decimal(RacerAcceleration(kRacers[2]), 2),
+                     Decimal(RacerAcceleration(kRacers[1]), 2),
+                     Decimal(RacerAcceleration(kRacers[0]), 2), Decimal(steps * kStepSeconds, 1),
+                     Decimal((1 + kRacers[2].shape) / (1 + kRacers[0].shape), 2)}));
 }
 
 void DrawFinishedVectors() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "chapter/lesson.h"
@@ -14,6 +15,8 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
+#include "drawkit/arrows.h"
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
 #include "drawkit/figure.h"
@@ -119,13 +122,19 @@ struct Throw {
   int steps;      // the whole steps of the flight, each a frame
   double scale;   // the flight is drawn this much smaller so that it fits the page (1 or less)
   bool spins;
+  bool vectors;  // drawn with room for V's arrows and their values
 };
 
 // The page the flight may fill: from the throw to x 620, and up to row 30.
+// With V's arrows, to x 470 and up to row 150: the velocity's arrow and its
+// value at the landing stay in the picture, and above the top of the flight
+// there is room for Ω's arrow and, above it, the outcome's lines.
 constexpr double kFlightWidth = 620 - kThrowX;
 constexpr double kFlightHeight = kThrowRow - 30;
+constexpr double kVectorsFlightWidth = 470 - kThrowX;
+constexpr double kVectorsFlightHeight = kThrowRow - 150;
 
-Throw ThrowInForce() {
+Throw ThrowInForce(bool vectors) {
   Throw t{};
   const double v = SettingValue(0) * kPixelsPerMetre * kStepSeconds;
   const double a = SettingValue(1) * 3.14159265358979 / 180;
@@ -135,8 +144,10 @@ Throw ThrowInForce() {
   t.steps = static_cast<int>(std::floor(t.flight));
   const double range = t.vx * t.flight;
   const double top = t.vy * t.vy / (2 * kGravity);
-  t.scale = std::min({1.0, kFlightWidth / range, kFlightHeight / top});
+  t.scale = vectors ? std::min({1.0, kVectorsFlightWidth / range, kVectorsFlightHeight / top})
+                    : std::min({1.0, kFlightWidth / range, kFlightHeight / top});
   t.spins = SettingValue(2) == 0;
+  t.vectors = vectors;
   return t;
 }
 
@@ -148,7 +159,7 @@ double ThrowRow(const Throw& t, int i) {
 }
 
 // Under the flight, centred at x 320 in the sans-serif font at size 1 (at most
-// 62 characters each).
+// 62 characters each); above it when V's arrows are drawn.
 constexpr CpStr kFlightLine = "Thrown at {} m/s, {}°: {} m out in {} s, {} m high at the top."_cp;
 constexpr CpStr kSpinningLine = "Spinning or not, its centre of mass flies this same parabola."_cp;
 // Above the flight, when it is drawn smaller (at most 62 characters).
@@ -157,6 +168,20 @@ constexpr std::u8string_view kWhatIfWords =
     u8"A frisbee is thrown {} at {} m/s, {} degrees above the horizontal: its centre of mass, "
     u8"marked by dots, flies along a parabola, {} m out in {} s and {} m high at the top, the "
     u8"same whether it spins or not.";
+
+// A line centred on x in the sans-serif font at size 1; one too wide for
+// `room` pixels (a translation) is drawn in the 8-pixel letters instead.
+void OutFitted(int x, int row, const ShownText& text, int room) {
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  if (TextWidth(text) <= room) {
+    OutTextXY(x, row, text);
+    return;
+  }
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  if (TextWidth(text) > room) device::NoteOverflow("Motion of a Frisbee/what if");
+  OutTextXY(x, row + 4, text);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+}
 
 void DrawThrowFrame(const Throw& t, int i) {
   ClearViewPort();
@@ -170,32 +195,268 @@ void DrawThrowFrame(const Throw& t, int i) {
                    15, 5);
 }
 
+// ---- V: the centre of mass's velocity and acceleration, and the spin ----
+
+// The centre's velocity at step i, m/s, up positive: v_y = v0 sin α − g t,
+// v_x = v0 cos α all the flight.
+double SidewaysSpeed(const Throw& t) { return t.vx / kPixelsPerMetre / kStepSeconds; }
+double UpwardSpeed(const Throw& t, int i) {
+  return (t.vy - kGravity * i) / kPixelsPerMetre / kStepSeconds;
+}
+// The spin: 20° clockwise a 40 ms step seen from above (the disk's thirds
+// turn that way), 500°/s, 8.7 rad/s; its Ω points down the disk's axis.
+constexpr double kSpinRadPerSecond = 20.0 / kStepSeconds * 3.14159265358979 / 180;
+
+// The arrows' scales: 1.5 pixels for 1 m/s, 3 for 1 m/s², 3 for 1 rad/s.
+constexpr double kPixelsPerSpeed = 1.5;
+constexpr double kPixelsPerAcceleration = 3;
+constexpr double kPixelsPerSpin = 3;
+constexpr double kG = 9.8;
+constexpr int kDiskHalfHeight = 5;
+
+constexpr CpStr kSpeedValue = "v {} m/s"_cp;
+constexpr CpStr kGravityValue = "g {} m/s²"_cp;
+constexpr CpStr kSpinValue = "Ω {} rad/s"_cp;
+constexpr CpStr kScaleNote = "Arrows to scale:"_cp;
+constexpr CpStr kSpinNote =
+    "Ω points down the axis: the frisbee spins clockwise seen from above."_cp;
+constexpr CpStr kSpeedScale = "{} m/s"_cp;
+constexpr CpStr kAccelerationScale = "{} m/s²"_cp;
+constexpr CpStr kSpinScale = "{} rad/s"_cp;
+// Under today's picture, centred in the 8-pixel letters (at most 78
+// characters each).
+constexpr CpStr kTodayThrowValues =
+    "Thrown at {} m/s, {}° up; at the top v is level: v0 cos α = {} m/s."_cp;
+constexpr CpStr kTodayForceValues =
+    "g {} m/s² down all along; spin clockwise seen from above: Ω {} rad/s down."_cp;
+
+// The picture that was drawn: today's film, or the flight played with the
+// values (with room for V's arrows or not).
+enum class Drawn { today, whatIf, whatIfForVectors };
+Drawn drawn = Drawn::today;
+
+int Px(double v) { return static_cast<int>(std::lround(v)); }
+
+// A text of the 8-pixel letters, left set from x, kept inside the picture.
+void PutLabel(int x, int row, const ShownText& text) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(std::clamp(x, 2, 635 - TextWidth(text)), std::clamp(row, 2, 428), text);
+  SetTextJustify(CenterText, TopText);
+}
+
+// The thrower's figure: to column 75 from row 285 down to her knees at row
+// 355, to column 50 below them down to row 375.
+bool OnThrower(int left, int row) {
+  return row + 8 > 285 && row < 375 && left < (row < 355 ? 75 : 50);
+}
+
+// Whether a value at the left of an arrow on column x, at a row, would lie
+// over the thrower; it is then drawn at the arrow's right.
+bool OverThrower(int x, int row, const ShownText& text) {
+  return OnThrower(x - 6 - TextWidth(text), row);
+}
+int LeftOf(int x, int row, const ShownText& text) {
+  return OverThrower(x, row, text) ? x + 6 : x - 6 - TextWidth(text);
+}
+
+// The arrows at the frisbee's centre at step i: its velocity along the
+// parabola, g straight down, and (spinning) Ω down its axis, drawn above the
+// disk with its head on it; each value beside its arrow: v's past its tip
+// (v points right all the flight), g's and Ω's at their left but over the
+// thrower.
+void DrawThrowVectors(const Throw& t, int i) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  const int x = Px(ThrowX(t, i));
+  const int y = Px(ThrowRow(t, i));
+  const double vx = SidewaysSpeed(t);
+  const double vy = UpwardSpeed(t, i);
+  const int tipX = x + Px(vx * kPixelsPerSpeed);
+  const int tipY = y - Px(vy * kPixelsPerSpeed);
+  SetColor(Yellow);
+  DrawArrow(x, y, tipX, tipY);
+  // Translators: past the tip of the frisbee's velocity arrow, in 8-pixel
+  // letters: at most 14 characters. {} stands for its speed in m/s.
+  const ShownText speed = Message("Motion of a Frisbee/what if", kSpeedValue);
+  PutLabel(tipX + 6, tipY - (vy >= 0 ? 8 : 0), FillIn(speed, {Decimal(std::hypot(vx, vy), 1)}));
+  const int gLength = Px(kG * kPixelsPerAcceleration);
+  SetColor(LightMagenta);
+  DrawDownArrow(x, y, x, y + gLength);
+  // Translators: at the left of the arrow of the frisbee's acceleration, in
+  // 8-pixel letters: at most 14 characters. {} stands for 9.8 (m/s²).
+  const ShownText gravity =
+      FillIn(Message("Motion of a Frisbee/what if", kGravityValue), {Decimal(kG, 1)});
+  PutLabel(LeftOf(x, y + gLength - 10, gravity), y + gLength - 10, gravity);
+  if (!t.spins) return;
+  const int spinLength = Px(kSpinRadPerSecond * kPixelsPerSpin);
+  SetColor(LightRed);
+  DrawDownArrow(x, y - kDiskHalfHeight - spinLength, x, y - kDiskHalfHeight);
+  // Translators: at the left of the arrow of the frisbee's angular velocity
+  // (its spin), in 8-pixel letters: at most 14 characters. {} stands for its
+  // size in rad/s.
+  const ShownText spin =
+      FillIn(Message("Motion of a Frisbee/what if", kSpinValue), {Decimal(kSpinRadPerSecond, 1)});
+  // At the right, above the velocity's value where that one is as high.
+  const int spinRow = y - kDiskHalfHeight - spinLength;
+  PutLabel(LeftOf(x, spinRow, spin),
+           OverThrower(x, spinRow, spin) && vy >= 0 ? std::min(spinRow, tipY - 18) : spinRow, spin);
+}
+
+// The key to the arrows' lengths, centred at the bottom of the picture: a
+// bar as long as 10 m/s, one as long as 10 m/s² and, spinning, one as long
+// as 10 rad/s, each in its arrow's colour with its value, and over them what
+// Ω's direction says.
+void DrawScaleKey(bool spins) {
+  constexpr int kRow = 424;
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  // Translators: before three bars giving the arrows' scale, in 8-pixel
+  // letters, the whole line centred: at most 30 characters.
+  const ShownText lead = Message("Motion of a Frisbee/what if", kScaleNote);
+  // Translators: after the bar as long as a speed of 10 m/s, in 8-pixel
+  // letters: at most 10 characters. {} stands for the number.
+  const ShownText speedUnit = Message("Motion of a Frisbee/what if", kSpeedScale);
+  // Translators: after the bar as long as an acceleration of 10 m/s², in
+  // 8-pixel letters: at most 10 characters. {} stands for the number.
+  const ShownText accelerationUnit = Message("Motion of a Frisbee/what if", kAccelerationScale);
+  // Translators: after the bar as long as an angular velocity of 10 rad/s, in
+  // 8-pixel letters: at most 10 characters. {} stands for the number.
+  const ShownText spinUnit = Message("Motion of a Frisbee/what if", kSpinScale);
+  const std::string ten = Decimal(10, 0);
+  struct Bar {
+    int length, colour;
+    ShownText text;
+  };
+  const Bar bars[] = {
+      {Px(10 * kPixelsPerSpeed), Yellow, FillIn(speedUnit, {ten})},
+      {Px(10 * kPixelsPerAcceleration), LightMagenta, FillIn(accelerationUnit, {ten})},
+      {Px(10 * kPixelsPerSpin), LightRed, FillIn(spinUnit, {ten})},
+  };
+  const std::span<const Bar> shown(bars, spins ? 3 : 2);
+  int width = TextWidth(lead);
+  for (const auto& bar : shown) width += 8 + bar.length + 6 + TextWidth(bar.text);
+  int at = 320 - width / 2;
+  SetColor(LightGray);
+  PutLabel(at, kRow, lead);
+  at += TextWidth(lead);
+  for (const auto& bar : shown) {
+    at += 8;
+    SetColor(bar.colour);
+    Line(at, kRow + 3, at + bar.length, kRow + 3);
+    Line(at, kRow, at, kRow + 6);
+    Line(at + bar.length, kRow, at + bar.length, kRow + 6);
+    at += bar.length + 6;
+    PutLabel(at, kRow, bar.text);
+    at += TextWidth(bar.text);
+  }
+  if (!spins) return;
+  // Translators: over the key to the arrows, centred in 8-pixel letters
+  // while the frisbee spins: at most 78 characters.
+  const ShownText spinNote = Message("Motion of a Frisbee/what if", kSpinNote);
+  SetColor(LightRed);
+  PutLabel(320 - TextWidth(spinNote) / 2, kRow - 12, spinNote);
+}
+
+// The outcome of the flight: under it, or above it when drawn with room for
+// V's arrows.
+void DrawThrowOutcome(const Throw& t) {
+  const double seconds = t.flight * kStepSeconds;
+  const double out = t.vx * t.flight / kPixelsPerMetre;
+  const double high = t.vy * t.vy / (2 * kGravity) / kPixelsPerMetre;
+  SetColor(Yellow);
+  // Translators: under the frisbee's flight played with the settings (above
+  // it while the vectors are shown), centred in the picture's small stroked
+  // font: at most 630 pixels (the English is about 580). {1} and {2} stand
+  // for the throw's speed in m/s and its angle in degrees, {3} for the range
+  // in metres, {4} for the time of flight in seconds, {5} for the height of
+  // the top in metres.
+  const ShownText flightLine = Message("Motion of a Frisbee/what if", kFlightLine);
+  // Translators: under the line of the flight's outcome, centred in the
+  // picture's small stroked font: at most 630 pixels (the English is about
+  // 560).
+  const ShownText spinningLine = Message("Motion of a Frisbee/what if", kSpinningLine);
+  // Translators: above the frisbee's flight when it is drawn smaller, centred
+  // in the picture's small stroked font: at most 630 pixels (the English is
+  // about 540). {} stands for how many times smaller (a number with one
+  // decimal, two below 1.05).
+  const ShownText scaleLine = Message("Motion of a Frisbee/what if", kScaleLine);
+  const int firstRow = t.vectors ? 20 : 385;
+  OutFitted(320, firstRow,
+            FillIn(flightLine, {Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
+                                Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}),
+            630);
+  OutFitted(320, firstRow + 25, spinningLine, 630);
+  if (t.scale < 1)
+    // Two decimals below 1.05, where one would say "1.0 times smaller".
+    OutFitted(320, t.vectors ? 70 : 20,
+              FillIn(scaleLine, {Decimal(1 / t.scale, 1 / t.scale < 1.05 ? 2 : 1)}), 630);
+}
+
 void PlayWhatIf() {
-  const Throw t = ThrowInForce();
+  const Throw t = ThrowInForce(VectorsShown());
   for (int i = 0; i <= t.steps; ++i) {
     DrawThrowFrame(t, i);
+    if (t.vectors) {
+      DrawThrowVectors(t, i);
+      DrawScaleKey(t.spins);
+    }
     Sound(FlightTone(i));
     Delay(20);
     Delay(20);
   }
   NoSound();
+  // The finished picture without V's arrows: they are drawn over it while V
+  // is on, and V off takes them away.
+  if (t.vectors) DrawThrowFrame(t, t.steps);
+  drawn = t.vectors ? Drawn::whatIfForVectors : Drawn::whatIf;
+  DrawThrowOutcome(t);
+  const std::u8string spin = SettingSpoken(kSettings[2], SettingValue(2));
   const double seconds = t.flight * kStepSeconds;
   const double out = t.vx * t.flight / kPixelsPerMetre;
   const double high = t.vy * t.vy / (2 * kGravity) / kPixelsPerMetre;
-  SetTextStyle(SansSerifFont, HorizDir, 1);
-  SetColor(Yellow);
-  OutTextXY(320, 385,
-            FillIn(kFlightLine, {Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
-                                 Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}));
-  OutTextXY(320, 410, kSpinningLine);
-  if (t.scale < 1) OutTextXY(320, 20, FillIn(kScaleLine, {Decimal(1 / t.scale, 1)}));
-  const std::u8string spin = SettingSpoken(kSettings[2], SettingValue(2));
-  DescribePicture(FillIn(kWhatIfWords, {std::string(spin.begin(), spin.end()),
-                                        Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
-                                        Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}));
+  // Translators: what a screen reader says of the frisbee's flight played with
+  // the settings: no limit of room. {1} stands for "spinning" or "not
+  // spinning" (as the settings say it), {2} and {3} for the throw's speed in
+  // m/s and its angle in degrees, {4} for the range in metres, {5} for the
+  // time of flight in seconds, {6} for the height of the top in metres.
+  const Utf8String words = MessageUtf8("Motion of a Frisbee/what if", kWhatIfWords);
+  DescribePicture(FillIn(words, {std::string(spin.begin(), spin.end()), Decimal(SettingValue(0), 0),
+                                 Decimal(SettingValue(1), 0), Decimal(out, 0), Decimal(seconds, 1),
+                                 Decimal(high, 0)}));
 }
 
-const PictureExtras kExtras{kSettings, nullptr, nullptr};
+// V on the finished picture: over today's, the throw's values in two lines
+// under it; over the flight played with the values, its arrows at
+// the landing (the flight drawn again with room for them if it had none).
+void DrawFinishedVectors() {
+  if (drawn == Drawn::today) {
+    const double vx = kTodaySideways / kPixelsPerMetre / kStepSeconds;
+    // Translators: under today's frisbee picture, centred in 8-pixel letters: at
+    // most 78 characters. {1} stands for the throw's speed in m/s, {2} for
+    // its angle in degrees, {3} for the speed at the top in m/s.
+    const ShownText throwValues = Message("Motion of a Frisbee/what if", kTodayThrowValues);
+    // Translators: under the line above, in 8-pixel letters: at most 78
+    // characters. {1} stands for 9.8 (m/s²), {2} for the spin in rad/s.
+    const ShownText forceValues = Message("Motion of a Frisbee/what if", kTodayForceValues);
+    SetColor(LightCyan);
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    const ShownText first =
+        FillIn(throwValues, {Decimal(kTodaySpeed, 1), Decimal(kTodayAngle, 0), Decimal(vx, 1)});
+    const ShownText second = FillIn(forceValues, {Decimal(kG, 1), Decimal(kSpinRadPerSecond, 1)});
+    PutLabel(320 - TextWidth(first) / 2, 400, first);
+    PutLabel(320 - TextWidth(second) / 2, 412, second);
+    return;
+  }
+  const Throw t = ThrowInForce(true);
+  if (drawn == Drawn::whatIf) {
+    DrawThrowFrame(t, t.steps);
+    DrawThrowOutcome(t);
+    drawn = Drawn::whatIfForVectors;
+  }
+  DrawThrowVectors(t, t.steps);
+  DrawScaleKey(t.spins);
+}
+
+const PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};
 
 }  // namespace
 
@@ -208,7 +469,8 @@ void RigidBodyLesson(std::int16_t& page) {
       u8"A thrower crouching with a frisbee at the left, and a catcher standing at the right.");
   SetBkColor(Blue);
   BeginPictureExtras(kExtras);
-  if (SettingsChanged()) {
+  drawn = Drawn::today;
+  if (SettingsChanged() || VectorsShown()) {
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();
     CloseGraph();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -12,10 +13,12 @@
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
 #include "drawkit/figure.h"
 #include "drawkit/spinning.h"
 #include "shell/graphics_page.h"
 #include "shell/keys.h"
+#include "shell/language.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/lesson_run.h"
 
@@ -316,6 +319,130 @@ TEST(RigidBodySettings, TheWholeFlightShowsAndItsRangeIsWhereItLands) {
     const std::string words(described.begin(), described.end());
     EXPECT_NE(words.find(c.named), std::string::npos) << words;
   }
+}
+
+// V on a replay of a throw: on every frame the centre of mass's velocity
+// along the parabola, 1.5 pixels for 1 m/s, with its speed, g straight down,
+// 3 pixels for 1 m/s², and, spinning, Ω down the disk's axis above it, 3
+// pixels for 1 rad/s (20° clockwise seen from above a 40 ms step, 8.7 rad/s).
+// At the top of the flight the velocity is level and v0 cos α; the speeds
+// drawn run from v0 at the throw down to v0 cos α and no lower. The finished
+// picture (V pressed on it, and the replay's) shows the arrows too.
+TEST(RigidBodySettings, VectorsFollowTheThrowAndTheSpin) {
+  const struct {
+    const char* keys;  // from 32.1 m/s and 52° as in the cases above
+    double speed, angle;
+    bool spins;
+  } cases[] = {
+      {"S Left Left Left Left Left Left Left Left Left Left Left Down Left Left Enter", 22, 45,
+       true},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Down Left Left Down Right Enter",
+       22, 45, false},
+      {"S Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
+       "Left Left Down Right Right Right Enter",
+       14, 65, true},
+  };
+  constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;
+  constexpr double kPi = 3.14159265358979;
+  for (const auto& c : cases) {
+    // The picture's 0.1 rows a step² for 9.8 m/s²: 6.378 pixels a metre; a
+    // step is 40 ms. Both throws fit the picture unscaled.
+    const double metre = 0.1 / (9.8 * 0.04 * 0.04);
+    const double vx = c.speed * std::cos(c.angle * kPi / 180) * metre * 0.04;
+    const double vy = c.speed * std::sin(c.angle * kPi / 180) * metre * 0.04;
+    const int steps = static_cast<int>(std::floor(2 * vy / 0.1));
+    const int top = static_cast<int>(std::lround(vy / 0.1));
+    std::vector<std::string> texts;
+    device::Screen atTop;
+    int frame = 0;
+    const HeadlessRun run = RunWithFrames(
+        [] {
+          std::int16_t page = 4;
+          while (page == 4) RigidBodyLesson(page);
+        },
+        {std::string("PgDn ") + c.keys + " V R"},
+        [&](const device::Screen& s) {
+          // Today's film, the flight played with the values, then its replay
+          // with V on, two frames a step.
+          const int f = frame++ - kTodaysFrames - 2 * (steps + 1);
+          if (f == 2 * top) atTop = s;
+          if (f == 2 * steps + 1)
+            for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
+        });
+    ASSERT_EQ(frame, kTodaysFrames + 4 * (steps + 1)) << c.speed;
+    const int x = static_cast<int>(std::lround(60 + vx * top));
+    const int y = static_cast<int>(std::lround(350 - vy * top + 0.05 * top * top));
+    // v level from the centre, as long as v0 cos α.
+    int tip = x;
+    while (Px(atTop, tip + 1, y) == Yellow) ++tip;
+    EXPECT_NEAR(tip - x, c.speed * std::cos(c.angle * kPi / 180) * 1.5, 1.0) << c.speed;
+    EXPECT_NE(Px(atTop, x + 4, y - 3), Yellow) << c.speed << ": v level at the top";
+    // g down from the centre, 29 pixels whatever the throw and the spin.
+    int bottom = y;
+    while (Px(atTop, x, bottom + 1) == LightMagenta) ++bottom;
+    EXPECT_EQ(bottom - y, 29) << c.speed;
+    // Ω: down the axis onto the disk's top (5 rows above the centre).
+    int omegaTail = y - 6;
+    while (Px(atTop, x, omegaTail - 1) == LightRed) --omegaTail;
+    EXPECT_EQ(y - 5 - omegaTail, c.spins ? 26 : 1) << c.speed << (c.spins ? " spins" : "");
+    // The values drawn with them.
+    const auto drawn = [&](const std::string& text) {
+      return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    double least = 1e9, most = 0;
+    for (const std::string& t : texts) {
+      double v = 0;
+      if (std::sscanf(t.c_str(), "v %lf m/s", &v) == 1) {
+        least = std::min(least, v);
+        most = std::max(most, v);
+      }
+    }
+    EXPECT_NEAR(least, c.speed * std::cos(c.angle * kPi / 180), 0.051) << c.speed;
+    EXPECT_NEAR(most, c.speed, 0.051) << c.speed;
+    EXPECT_TRUE(drawn("g 9.8 m/s²")) << c.speed;
+    EXPECT_EQ(drawn("Ω 8.7 rad/s"), c.spins) << c.speed;
+    // The finished pictures with V: V pressed on the flight played without it,
+    // and the replay with it, both with the arrows at the landing.
+    ASSERT_GE(run.waits.size(), 3U);
+    const device::Screen& without = run.waits[run.waits.size() - 3];
+    for (const device::Screen* s : {&run.waits[run.waits.size() - 2], &run.waits.back()}) {
+      EXPECT_EQ(CountIn(without, {0, 0, kViewW - 1, kViewH - 1}, {LightMagenta}), 0);
+      EXPECT_GT(CountIn(*s, {0, 0, kViewW - 1, kViewH - 1}, {LightMagenta}), 29) << c.speed;
+    }
+  }
+}
+
+// In Spanish V's values and key are the catalogue's, with the decimal comma,
+// and every text fits its room: today's picture with V, then a throw at
+// 31 m/s played with V on.
+TEST(RigidBodySettings, VectorsSpeakSpanishAndFit) {
+  device::ForgetOverflows();
+  std::vector<std::string> texts;
+  int frame = 0;
+  bool loaded = false;
+  constexpr int kTodaysFrames = 1 + 2 * 100 + 2 * 35;
+  const HeadlessRun run = RunWithFrames(
+      [&] {
+        loaded = UseLanguage("es");
+        std::int16_t page = 4;
+        while (page == 4) RigidBodyLesson(page);
+      },
+      {"PgDn V S Left Left Enter"},
+      [&](const device::Screen&) {
+        if (++frame == kTodaysFrames + 10)
+          for (const Utf8String& t : device::DrawnTexts()) texts.push_back(t.bytes());
+      });
+  const std::vector<std::string> overflows = device::Overflows();
+  UseLanguage("");
+  ASSERT_TRUE(loaded) << "no Spanish catalogue in the data directory";
+  ASSERT_GT(frame, kTodaysFrames + 10) << run.errors;
+  for (const std::string& context : overflows) ADD_FAILURE() << context << " does not fit";
+  const auto drawn = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  for (const char* text : {"Flechas a escala:", "g 9,8 m/s²", "Ω 8,7 rad/s", "10 m/s²"})
+    EXPECT_TRUE(drawn(text)) << text;
+  EXPECT_FALSE(drawn("Arrows to scale:"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
+#include "chapter2/what_if_text.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -242,22 +243,33 @@ int WhatIfTurnSteps() {
          static_cast<int>(std::ceil(DegreesPerStep2() * kRudderSteps / kDragPerStep2));
 }
 
-// Under the picture, centred at x 320 in the sans-serif font at size 1 (at most
-// 62 characters each).
+// Under the picture, centred at x 320 in the sans-serif font at size 1, on
+// two rows (three, closer, in a translation that needs them).
 constexpr CpStr kTorqueLine = "τ = F·L = {} N · {} m = {} N·m; α = τ/I = {} rad/s²,"_cp;
 constexpr CpStr kTurnLine = "so it turns {}° while the rudder acts and {}° in all."_cp;
+constexpr WhatIfRows kOutcomeRows{320, 385, 25, 620, 2};
+// The picture above the outcome's rows, which V wipes of the sailing boat.
+constexpr int kAboveOutcome = 382;
 constexpr std::u8string_view kWhatIfWords =
     u8"With the rudder turned {} degrees the water pushes it with {} N; at a lever arm of {} m "
     u8"its torque is {} N·m, which gives the boat, of moment of inertia {} kg·m², an angular "
     u8"acceleration of {} rad/s². It turns {} degrees while the rudder acts, then the drag slows "
     u8"the turn to rest at {} degrees, and the boat sails off.";
 
+void DrawRudderVectors(UpPixel pivot, double heading, bool rudderActs);
+
 void PlayWhatIf() {
   double x = 100, y = 120;  // the pivot, y up
+  const auto pivot = [&] {
+    return UpPixel{static_cast<std::int16_t>(std::lround(x)),
+                   static_cast<std::int16_t>(std::lround(y))};
+  };
+  // With V on, each frame shows the lever arm, and the rudder's force while
+  // it acts.
   const auto frame = [&](double heading, int rudder) {
     ClearViewPort();
-    DrawBoat({static_cast<std::int16_t>(std::lround(x)), static_cast<std::int16_t>(std::lround(y))},
-             40, rudder, heading);
+    DrawBoat(pivot(), 40, rudder, heading);
+    if (VectorsShown()) DrawRudderVectors(pivot(), heading, rudder != 0);
   };
   // The straight run, as today: 10 pixels a step.
   for (int i = 0; i <= 24; ++i) {
@@ -290,18 +302,36 @@ void PlayWhatIf() {
     Delay(50);
     NoSound();
   }
+  // The finished picture: the boat where it sailed to, without the frames'
+  // vectors (V draws them on the boat in mid-turn).
+  ClearViewPort();
+  DrawBoat(pivot(), 40, 0, heading);
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
   const double during = WhatIfHeading(kRudderSteps);
   const double all = WhatIfHeading(turnSteps);
-  OutTextXY(320, 385,
-            FillIn(kTorqueLine, {Decimal(RudderForce(), 0), Decimal(SettingValue(1), 2),
-                                 Decimal(TorqueNm(), 0), Decimal(AngularAcceleration(), 1)}));
-  OutTextXY(320, 410, FillIn(kTurnLine, {Decimal(during, 0), Decimal(all, 0)}));
-  DescribePicture(FillIn(kWhatIfWords,
-                         {Decimal(5.73 * RudderTenths(), 0), Decimal(RudderForce(), 0),
-                          Decimal(SettingValue(1), 2), Decimal(TorqueNm(), 0), Decimal(kInertia, 1),
-                          Decimal(AngularAcceleration(), 1), Decimal(during, 0), Decimal(all, 0)}));
+  // Translators: under the boat played with the settings: the program lays
+  // it out centred on two rows of 620 pixels (about 62 characters each).
+  // {1} is the rudder's force F, {2} the lever arm L, {3} the torque, {4}
+  // the angular acceleration, {5} the turn while the rudder acts, {6} the
+  // whole turn, in degrees. (In English the turn stands on a row of its
+  // own.)
+  const ShownText out = WhatIfLines("Torque and Rotation/what if", {kTorqueLine, kTurnLine});
+  DrawWhatIfRows(
+      "Torque and Rotation/what if",
+      FillIn(out, {Decimal(RudderForce(), 0), Decimal(SettingValue(1), 2), Decimal(TorqueNm(), 0),
+                   Decimal(AngularAcceleration(), 1), Decimal(during, 0), Decimal(all, 0)}),
+      kOutcomeRows);
+  // Translators: what a screen reader says of the boat played with the
+  // settings: {1} is the rudder's angle in degrees, {2} the water's force on
+  // it, {3} the lever arm, {4} the torque, {5} the boat's moment of inertia,
+  // {6} its angular acceleration, {7} the turn while the rudder acts, {8}
+  // the whole turn, in degrees.
+  const Utf8String words = MessageUtf8("Torque and Rotation/what if", kWhatIfWords);
+  DescribePicture(
+      FillIn(words, {Decimal(5.73 * RudderTenths(), 0), Decimal(RudderForce(), 0),
+                     Decimal(SettingValue(1), 2), Decimal(TorqueNm(), 0), Decimal(kInertia, 1),
+                     Decimal(AngularAcceleration(), 1), Decimal(during, 0), Decimal(all, 0)}));
 }
 
 // V on the finished picture: the values of the force on the rudder and of the
@@ -316,41 +346,79 @@ constexpr CpStr kTodayForceValue = "= {} N"_cp;
 constexpr CpStr kTodayLeverValue = "= {} m"_cp;
 constexpr UpPixel kVectorsPivot{330, 250};
 
+// The lever arm L from the boat's pivot to its rudder, and, while the rudder
+// acts, the water's force F on it, each with its value.
+void DrawRudderVectors(UpPixel pivot, double heading, bool rudderActs) {
+  const double phi = heading * 3.14159265358979 / 180;
+  // The rudder's middle, 57 pixels aft of the pivot (viewport rows).
+  const int px = pivot.x;
+  const int py = 480 - pivot.y;
+  const int rx = px - static_cast<int>(std::lround(57 * std::cos(phi)));
+  const int ry = py + static_cast<int>(std::lround(57 * std::sin(phi)));
+  DrawThickLine(px, py, rx, ry, LightRed);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  SetColor(LightRed);
+  // Translators: beside the lever arm drawn on the boat played with the
+  // settings and V, in 8-pixel letters: at most 10 characters. {} is its
+  // length.
+  const ShownText lever = Message("Torque and Rotation/what if", kLeverValue);
+  OutTextXY((px + rx) / 2 + 10, (py + ry) / 2 - 14, FillIn(lever, {Decimal(SettingValue(1), 2)}));
+  if (rudderActs) {
+    const double length = RudderForce() / 10;
+    const int fx = rx + static_cast<int>(std::lround(length * std::sin(phi)));
+    const int fy = ry + static_cast<int>(std::lround(length * std::cos(phi)));
+    DrawValueArrow(rx, ry, fx, fy, Red, fx + 6, fy + 2, {});
+    SetColor(Red);
+    SetTextJustify(LeftText, TopText);
+    // Translators: beside the tip of the water's force on the rudder, in
+    // 8-pixel letters: at most 10 characters. {} is the force.
+    const ShownText force = Message("Torque and Rotation/what if", kForceValue);
+    OutTextXY(fx + 6, fy + 2, FillIn(force, {Decimal(RudderForce(), 0)}));
+  }
+  SetTextJustify(CenterText, TopText);
+}
+
+// The torque's value in the top left corner.
+void DrawTorqueValue() {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  SetColor(Yellow);
+  // Translators: V on the boat's finished picture: the torque's value from
+  // the top left corner, in 8-pixel letters: at most 70 characters. {} is
+  // the torque.
+  const ShownText torque = Message("Torque and Rotation/what if", kTorqueValue);
+  OutTextXY(8, 4, FillIn(torque, {Decimal(TorqueNm(), 0)}));
+  SetTextJustify(CenterText, TopText);
+}
+
 void DrawFinishedVectors() {
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
-  const CpString force = FillIn(kForceValue, {Decimal(RudderForce(), 0)});
-  const CpString lever = FillIn(kLeverValue, {Decimal(SettingValue(1), 2)});
-  const CpString torque = FillIn(kTorqueValue, {Decimal(TorqueNm(), 0)});
   if (!SettingsChanged()) {
     // After today's letters F and L.
     SetColor(Red);
-    OutTextXY(368, 379, FillIn(kTodayForceValue, {Decimal(RudderForce(), 0)}));
+    // Translators: V on the boat's finished picture, after the letter F of
+    // today's force on the rudder, in 8-pixel letters: at most 10
+    // characters. {} is the force.
+    const ShownText force = Message("Torque and Rotation/what if", kTodayForceValue);
+    OutTextXY(368, 379, FillIn(force, {Decimal(RudderForce(), 0)}));
     SetColor(LightRed);
-    OutTextXY(398, 330, FillIn(kTodayLeverValue, {Decimal(SettingValue(1), 2)}));
-    SetColor(Yellow);
-    OutTextXY(8, 4, torque);
-    SetTextJustify(CenterText, TopText);
+    // Translators: the same after the letter L of today's lever arm. {} is
+    // its length.
+    const ShownText lever = Message("Torque and Rotation/what if", kTodayLeverValue);
+    OutTextXY(398, 330, FillIn(lever, {Decimal(SettingValue(1), 2)}));
+    DrawTorqueValue();
     return;
   }
+  // The boat as it was at the rudder's last step, alone: the one that sailed
+  // off is wiped, so that the two never overlap.
+  SetFillStyle(SolidFill, Black);
+  Bar(0, 0, MaxX, kAboveOutcome);
   const double heading = WhatIfHeading(kRudderSteps);
   DrawBoat(kVectorsPivot, 40, -RudderTenths(), heading);
-  const double phi = heading * 3.14159265358979 / 180;
-  // The rudder's middle, 57 pixels aft of the pivot (viewport rows).
-  const int px = kVectorsPivot.x;
-  const int py = 480 - kVectorsPivot.y;
-  const int rx = px - static_cast<int>(std::lround(57 * std::cos(phi)));
-  const int ry = py + static_cast<int>(std::lround(57 * std::sin(phi)));
-  const double length = RudderForce() / 10;
-  const int fx = rx + static_cast<int>(std::lround(length * std::sin(phi)));
-  const int fy = ry + static_cast<int>(std::lround(length * std::cos(phi)));
-  DrawThickLine(px, py, rx, ry, LightRed);
-  SetColor(LightRed);
-  OutTextXY((px + rx) / 2 + 10, (py + ry) / 2 - 14, lever);
-  DrawValueArrow(rx, ry, fx, fy, Red, fx + 6, fy + 2, force);
-  SetColor(Yellow);
-  OutTextXY(8, 4, torque);
-  SetTextJustify(CenterText, TopText);
+  DrawRudderVectors(kVectorsPivot, heading, true);
+  DrawTorqueValue();
 }
 
 constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, nullptr};

@@ -336,4 +336,54 @@ TEST(TorqueSettings, VShowsTheForceOnTheRudderAndTheLeverArm) {
       << "F as long as its value";
 }
 
+// After a replay with V, and after V on a played picture, the finished
+// picture shows one boat, the one at the rudder's last step round the pivot
+// (330, 230), with F and L: the boat that sailed off is gone, so the two never
+// overlap, whatever the settings. The torque's value stands whole from the
+// top left corner. During the replay every frame shows L on the moving boat,
+// and F only while the rudder acts.
+TEST(TorqueSettings, VShowsOneBoatWithItsVectorsAndTheTorqueWhole) {
+  for (const char* keys : {"S Right Enter V R", "S Right Right Right Down Right Enter V",
+                           "S Down Left Left Left Left Enter V"}) {
+    std::vector<device::Screen> frames;
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 6;
+          while (page == 6) TorqueLesson(page);
+        },
+        {std::string("PgDn ") + keys}, [&](const device::Screen& s) { frames.push_back(s); });
+    ASSERT_FALSE(run.waits.empty()) << run.errors;
+    const device::Screen& s = run.waits.back();
+    const Box above{0, 0, lesson_run::kViewW - 1, 380};
+    const Box hull = lesson_run::ExtentIn(s, above, {LightGray});
+    EXPECT_GE(hull.x1, 330 - 60) << keys;
+    EXPECT_LE(hull.x2, 330 + 60) << keys;
+    EXPECT_GE(hull.y1, 230 - 60) << keys;
+    EXPECT_LE(hull.y2, 230 + 60) << keys;
+    EXPECT_GT(lesson_run::CountIn(s, above, {LightGray}), 500) << keys;
+    // "torque F·L = ... N·m" from x 8: 20 or 21 characters of 8 pixels.
+    EXPECT_EQ(lesson_run::ExtentIn(s, {0, 0, 300, 12}, {Yellow}).x1, 8) << keys;
+    EXPECT_GE(lesson_run::ExtentIn(s, {0, 0, 300, 12}, {Yellow}).x2, 8 + 19 * 8) << keys;
+  }
+  // The replay with V (the second play of "S Right Enter V R"): today's film
+  // (57 frames), the first play (25 + 16 + 19), then the replay, whose
+  // frames all carry L (light red), and F (red) only while the rudder acts.
+  std::vector<device::Screen> frames;
+  lesson_run::RunWithFrames(
+      [] {
+        std::int16_t page = 6;
+        while (page == 6) TorqueLesson(page);
+      },
+      {"PgDn S Right Enter V R"}, [&](const device::Screen& s) { frames.push_back(s); });
+  const std::size_t play = (frames.size() - 57) / 2;
+  ASSERT_GT(play, 40u);
+  const Box water{0, 0, lesson_run::kViewW - 1, lesson_run::kViewH - 1};
+  int withForce = 0;
+  for (std::size_t i = 57 + play; i < frames.size(); ++i) {
+    EXPECT_GT(lesson_run::CountIn(frames[i], water, {LightRed}), 40) << "frame " << i;
+    withForce += lesson_run::CountIn(frames[i], water, {Red}) > 10;
+  }
+  EXPECT_EQ(withForce, 8) << "the rudder acts 8 steps";
+}
+
 }  // namespace

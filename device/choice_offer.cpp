@@ -10,8 +10,9 @@ const ChoiceOffer* current = nullptr;
 constexpr int kCellWidthPx = 8;
 constexpr int kCellHeightPx = 16;
 
-// A JSON string of UTF-8 text.
-std::string Quoted(const std::string& text) {
+}  // namespace
+
+std::string JsonQuoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -30,8 +31,6 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-}  // namespace
-
 PixelBox TextCellBox(int column, int row, int cells) {
   return {(column - 1) * kCellWidthPx, (row - 1) * kCellHeightPx, cells * kCellWidthPx,
           kCellHeightPx};
@@ -45,7 +44,7 @@ std::string ChoiceOfferJson(const ChoiceOffer& offer) {
   for (std::size_t i = 0; i < offer.choices.size(); ++i) {
     const Choice& c = offer.choices[i];
     if (i > 0) json += ',';
-    json += "{\"name\":" + Quoted(c.name) + ",\"x\":" + std::to_string(c.box.x) +
+    json += "{\"name\":" + JsonQuoted(c.name) + ",\"x\":" + std::to_string(c.box.x) +
             ",\"y\":" + std::to_string(c.box.y) + ",\"w\":" + std::to_string(c.box.width) +
             ",\"h\":" + std::to_string(c.box.height) + "}";
   }

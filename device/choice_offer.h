@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace device {
@@ -46,6 +47,9 @@ struct ChoiceOffer {
 // {"move":"Up Down","selected":0,"items":[{"name":"Introduction","x":104,"y":112,"w":400,"h":16}]};
 // empty when there are no choices.
 std::string ChoiceOfferJson(const ChoiceOffer& offer);
+// A JSON string of UTF-8 text, quoted, with its quotes, backslashes and
+// control characters escaped.
+std::string JsonQuoted(std::string_view text);
 
 // States the offer for every wait made while it lives (the innermost one
 // counts); unwinding ends it too.

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "device/graph.h"
+#include "device/messages.h"
 #include "drawkit/arrows.h"
 #include "drawkit/rounding.h"
 
@@ -15,11 +15,8 @@ namespace {
 constexpr int kAxisColour = White;
 constexpr int kLabelColour = LightGray;
 
-std::string Short(double value) {
-  char text[16];
-  std::snprintf(text, sizeof text, value < 10 ? "%.1f" : "%.0f", value);
-  return text;
-}
+// A tick's number in the language's way of writing it ("2.5"; "2,5").
+std::string Short(double value) { return device::FormatNumber(value, value < 10 ? 1 : 0); }
 
 }  // namespace
 

@@ -162,7 +162,7 @@ shot settings-values graphics "Friction" "Chapter 1, lesson 5 played at 44°: th
 shot settings-graph graphics "First Law" "Chapter 1, lesson 2 with µs 0.30 and a start of 6 m/s²: each scene's speeds against its own time (G)" \
   "$ch1 Space PgDn Space S Left Left Left Left Left Down Down Right Right Right Right Right Right Enter G"
 coaster="$ch2 Space Space PgDn Space PgDn Space"
-shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 coming in at 14 m/s: it leaves the track; the track's push against time (G)" \
+shot settings-coaster graphics "Effective Weight" "Chapter 2, lesson 3 coming in at 13.6 m/s: it leaves the track; the track's push against time (G)" \
   "$coaster S $(printf 'Left %.0s' $(seq 1 14))Enter G"
 
 # Predict, then watch: P on the main menu switches the predictions on; chapter
@@ -266,10 +266,17 @@ convert "$work/title-frames/0000-00001.png" -crop 440x440+184+0 +repage -resize 
     echo "| $name | ![$name]($name.png) |"
   done
 } >>"$index"
+# The browser tests' own pictures (first-press-*, contrast-*) are copied in by
+# hand with their section of the README: both are kept as they are.
+hand_section="## The browser tests' own pictures"
+if [ -f "$gallery/README.md" ] && grep -qxF "$hand_section" "$gallery/README.md"; then
+  echo >>"$index"
+  sed -n "/^$hand_section\$/,\$p" "$gallery/README.md" >>"$index"
+fi
 cp "$index" "$out/README.md"
 mkdir -p "$gallery"
 find "$gallery" -maxdepth 1 \( -name '*.png' -o -name '*.gif' -o -name README.md \) \
-  ! -name 'web-*' ! -name 'scorm-*' -delete
+  ! -name 'web-*' ! -name 'scorm-*' ! -name 'first-press-*' ! -name 'contrast-*' -delete
 cp "$out"/* "$gallery/"
 cp "$work/icon.png" "$icon"
 echo "gallery: $(find "$gallery" -name '*.png' | wc -l) pictures and $anim.gif in docs/gallery, icon in packaging/kinetra.png" >&2

@@ -57,8 +57,13 @@ cleanup() {
   xvfb_in_own_shell || return 0
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   xvfb_stop
-  [ -n "${WINEPREFIX:-}" ] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
-  rm -rf "$work"
+  if [ -n "${WINEPREFIX:-}" ]; then
+    # Killed, the server and its programs may still write into the prefix
+    # for a moment: wait for it to end before the folder goes.
+    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$WINEPREFIX timeout 30 wineserver -w 2>/dev/null || true
+  fi
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
 }
 trap cleanup EXIT
 fail() { echo "windows-test: FAILED: $*" >&2; exit 1; }

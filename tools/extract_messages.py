@@ -198,6 +198,74 @@ def constant(source, name):
     return unescape(m.group(1)) if m else None
 
 
+U8_LITERALS = r'(?:u8"(?:[^"\\]|\\.)*"\s*)+'
+
+
+def joined(literals):
+    return "".join(unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', literals))
+
+
+def utf8_constant(source, name):
+    m = re.search(r"\b" + name + r"\s*=\s*(" + U8_LITERALS + r");", source)
+    return joined(m.group(1)) if m else None
+
+
+def braced(source, start):
+    """The text from source[start] (an opening brace) to its closing brace."""
+    depth = 0
+    for i in range(start, len(source)):
+        if source[i] == "{":
+            depth += 1
+        elif source[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return source[start:i + 1]
+    return source[start:]
+
+
+SETTING_VALUE_NOTE = (
+    "A picture's setting as the footer rows show its value, in 8-pixel letters, beside the"
+    " picture's other settings on one line of 80 columns: at most 24 characters with the"
+    " number. {} stands for the number.")
+SETTING_SPOKEN_NOTE = (
+    "What a screen reader says of a picture's setting and its value when the student changes"
+    " it; no limit of room. {} stands for the number.")
+
+
+def picture_settings(pot, source, r):
+    """The values of a picture's settings: PictureSetting{...} and its choices."""
+    for m in re.finditer(r"\bPictureSetting\{", source):
+        block = braced(source, m.end() - 1)
+        for t in re.findall(r'"((?:[^"\\]|\\.)*)"_cp', block):
+            pot.add("picture settings/value", unescape(t), SETTING_VALUE_NOTE, r)
+        for t in re.findall(U8_LITERALS, block):
+            pot.add("picture settings/spoken value", joined(t), SETTING_SPOKEN_NOTE, r)
+        for kind, name in re.findall(r"\.choice(Labels|Spoken)\s*=\s*(k\w+)", block):
+            one = re.search(r"\b" + name + r"\s*=\s*\{(.*?)\};", source, re.S)
+            if not one:
+                raise SystemExit(f"{r}: the choices {name} cannot be read")
+            if kind == "Labels":
+                for t in re.findall(r'"((?:[^"\\]|\\.)*)"_cp', one.group(1)):
+                    pot.add("picture settings/value", unescape(t), SETTING_VALUE_NOTE, r)
+            else:
+                for t in re.findall(U8_LITERALS, one.group(1)):
+                    pot.add("picture settings/spoken value", joined(t), SETTING_SPOKEN_NOTE, r)
+
+
+def what_if_lines(pot, source, lines, r):
+    """A message laid out by hand on several lines: WhatIfLines("context",
+    {kLine, kNextLine}) of constants in the file, the lines joined with a blank."""
+    for m in re.finditer(r'\bWhatIfLines\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*\{\s*(k\w+(?:\s*,\s*k\w+)*)\s*\}', source):
+        texts = [constant(source, name) for name in re.findall(r"k\w+", m.group(2))]
+        if None in texts:
+            raise SystemExit(f"{r}: the lines of a WhatIfLines call cannot be read")
+        # The note stands above the statement, which may begin a line or two up.
+        at = source.count("\n", 0, m.start())
+        while at > 0 and not re.match(r"\s*(//|.*[;{}]\s*$)", lines[at - 1]):
+            at -= 1
+        pot.add(unescape(m.group(1)), " ".join(texts), translators_note(lines, at), r)
+
+
 def text_page(pot, context, lines, reference, what):
     paragraphs = split_paragraphs(lines)
     width = laid_width(lines)
@@ -314,6 +382,15 @@ def code_messages(pot):
                 continue
             note = translators_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
+        # MessageUtf8("context", kConstant) of a UTF-8 constant in the file.
+        for m in re.finditer(r'\bMessageUtf8\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*(k\w+)\)', source):
+            text = utf8_constant(source, m.group(2))
+            if text is None:
+                continue
+            note = translators_note(lines, source.count("\n", 0, m.start()))
+            pot.add(unescape(m.group(1)), text, note, r)
+        picture_settings(pot, source, r)
+        what_if_lines(pot, source, lines, r)
 
 
 def footer(pot):
