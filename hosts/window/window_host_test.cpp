@@ -592,15 +592,15 @@ TEST_F(WindowHostOnDummyDrivers, TheDeviceClosesWithinASecondOfSilenceAndReopens
 }
 
 // A device that asks for its blocks seconds apart (as a sound server's null
-// sink does after it was idle; here SDL's disk driver told to wait 2 s after
+// sink does after it was idle; here SDL's disk driver told to wait 3 s after
 // each block) is let go once the program has been silent for a while, without
-// waiting for it to play the silence, which it would play 2 s late: the
+// waiting for it to play the silence, which it would play 3 s late: the
 // recording of the reopened device holds only the block it wrote on opening.
 // Closing waits for the driver's sleep; the window goes on showing frames
 // meanwhile, and the next tone opens the device again.
 TEST_F(WindowHostOnDummyDrivers, ADeviceThatAsksLateIsLetGoAfterTheSilence) {
   constexpr int kBlock = 480;  // the host's block, 10 ms
-  setenv("SDL_DISKAUDIODELAY", "2000", 1);
+  setenv("SDL_DISKAUDIODELAY", "3000", 1);
   auto waitFor = [](WindowHost& host, auto done) {
     for (int i = 0; i < 1000 && !done(); ++i) host.SleepUntil(host.NowMs() + 10);
     return done();
@@ -634,7 +634,7 @@ TEST_F(WindowHostOnDummyDrivers, ADeviceThatAsksLateIsLetGoAfterTheSilence) {
     host.SetTone(0);
   }
   // The driver wrote a block of silence as it opened, paused, and would have
-  // asked for the next one 2 s later: the tone, which would sound that late,
+  // asked for the next one 3 s later: the tone, which would sound that late,
   // is dropped, and the device never plays it.
   EXPECT_LE(recorded.size(), static_cast<std::size_t>(kBlock))
       << "the device wrote " << recorded.size() / kBlock << " blocks";
