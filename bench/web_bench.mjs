@@ -20,6 +20,9 @@
 //                        after it began, the lesson picture before it having
 //                        played its tones; after_tone_audio_state likewise
 //   bare_idle_cpu_ms_per_s  the same for the bare page once its frames are shown
+//   *_idle_by_process    each of those idle figures' CPU (ms, not a second) by
+//                        the kind of process that spent it: browser, renderer,
+//                        gpu-process, utility:AudioService, ...
 //   pages                for the title screen and each lesson picture on the
 //                        road: its delays (from the runner's log) and the real
 //                        time from the key that started it to its wait
@@ -45,28 +48,48 @@ const kRoad = ['Space', 'ArrowDown', 'Enter', ...Array(12).fill('PageDown'), 'Ar
 
 const kIdleMs = 8000;
 
-// CPU (ms) of every process below this one: the browser and its helpers.
-function browserCpuMs() {
+// CPU (ms) of every process below this one (the browser and its helpers), by
+// the kind of process: Chromium's --type (and utility sub-type), 'browser'
+// for the one without.
+function browserCpuByKind() {
   const parents = new Map();
   for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     try {
       const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+      const cmdline = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      parents.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), cmdline });
     } catch {}
   }
-  let total = 0;
+  const kinds = {};
   for (const [pid, info] of parents) {
     if (pid === process.pid) continue;
     for (let q = info.ppid; q > 1; q = parents.get(q)?.ppid ?? 0) {
       if (q === process.pid) {
-        total += info.ticks;
+        const type = /--type=([\w-]+)/.exec(info.cmdline);
+        const sub = /--utility-sub-type=([\w.]+)/.exec(info.cmdline);
+        const kind = (type ? type[1] : 'browser') + (sub ? ':' + sub[1].split('.').pop() : '');
+        kinds[kind] = (kinds[kind] || 0) + info.ticks * 10;  // 100 ticks a second
         break;
       }
     }
   }
-  return total * 10;  // 100 ticks a second
+  return kinds;
+}
+
+function browserCpuMs() {
+  return Object.values(browserCpuByKind()).reduce((a, b) => a + b, 0);
+}
+
+// What each kind of process spent between two readings of browserCpuByKind.
+function spentByKind(before, after) {
+  const out = {};
+  for (const [kind, ms] of Object.entries(after)) {
+    const spent = ms - (before[kind] || 0);
+    if (spent > 0) out[kind] = spent;
+  }
+  return out;
 }
 
 async function launch() {
@@ -181,10 +204,12 @@ window.start = async (cssWidth) => {
     await page.keyboard.press(kRoad[0]);
     await page.waitForFunction(() => window.kinetra.wait === 2, null, { timeout: 30000 });
     await page.waitForTimeout(1000);
-    const i0 = browserCpuMs(), j0 = Date.now();
+    const m0 = browserCpuByKind(), j0 = Date.now();
     await page.waitForTimeout(kIdleMs);
-    const i1 = browserCpuMs(), j1 = Date.now();
-    result.menu_idle_cpu_ms_per_s = ((i1 - i0) / (j1 - j0)) * 1000;
+    const m1 = browserCpuByKind(), j1 = Date.now();
+    result.menu_idle_by_process = spentByKind(m0, m1);
+    result.menu_idle_cpu_ms_per_s =
+      (Object.values(result.menu_idle_by_process).reduce((a, b) => a + b, 0) / (j1 - j0)) * 1000;
     result.menu_audio_state = await page.evaluate(() => window.kinetra.audioState());
     // The road.
     for (let i = 1; i < kRoad.length; i++) {
@@ -195,10 +220,12 @@ window.start = async (cssWidth) => {
     // Idle again at the road's last wait, from 1 s after it began: the lesson
     // picture before it played its tones with the sound on.
     await page.waitForTimeout(1000);
-    const a0 = browserCpuMs(), d0 = Date.now();
+    const a0 = browserCpuByKind(), d0 = Date.now();
     await page.waitForTimeout(kIdleMs);
-    const a1 = browserCpuMs(), d1 = Date.now();
-    result.after_tone_idle_cpu_ms_per_s = ((a1 - a0) / (d1 - d0)) * 1000;
+    const a1 = browserCpuByKind(), d1 = Date.now();
+    result.after_tone_idle_by_process = spentByKind(a0, a1);
+    result.after_tone_idle_cpu_ms_per_s =
+      (Object.values(result.after_tone_idle_by_process).reduce((a, b) => a + b, 0) / (d1 - d0)) * 1000;
     result.after_tone_audio_state = await page.evaluate(() => window.kinetra.audioState());
     const log = await page.evaluate(() => window.waitLog);
     const firstFrame = await page.evaluate(() => window.kinetra.firstFrameMs);
@@ -227,10 +254,12 @@ window.start = async (cssWidth) => {
     await bare.waitForFunction((n) => window.bare.shown >= n, Math.min(titleFrames.length, times.length),
                                { timeout: 20000 });
     await bare.waitForTimeout(1000);
-    const k0 = browserCpuMs(), u0 = Date.now();
+    const k0 = browserCpuByKind(), u0 = Date.now();
     await bare.waitForTimeout(kIdleMs);
-    const k1 = browserCpuMs(), u1 = Date.now();
-    result.bare_idle_cpu_ms_per_s = ((k1 - k0) / (u1 - u0)) * 1000;
+    const k1 = browserCpuByKind(), u1 = Date.now();
+    result.bare_idle_by_process = spentByKind(k0, k1);
+    result.bare_idle_cpu_ms_per_s =
+      (Object.values(result.bare_idle_by_process).reduce((a, b) => a + b, 0) / (u1 - u0)) * 1000;
   } finally {
     await browser.close();
     server.close();

@@ -425,40 +425,6 @@ std::u8string FillIn(std::u8string_view message, std::initializer_list<std::stri
   return {filled.begin(), filled.end()};
 }
 
-void DrawShownValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY,
-                         const ShownText& text) {
-  if (!text.IsTranslated()) {
-    DrawValueArrow(x1, y1, x2, y2, colour, textX, textY, CpStr(text.english));
-    return;
-  }
-  SetColor(colour);
-  if (x1 == x2 && y2 > y1) {
-    DrawDownArrow(x1, y1, x2, y2);
-  } else if (x1 != x2 || y1 != y2) {
-    DrawArrow(x1, y1, x2, y2);
-  }
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(LeftText, TopText);
-  OutTextXY(textX, textY, text);
-  SetTextJustify(CenterText, TopText);
-}
-
-void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const ShownText& yLabel) {
-  PlotArea axes = plot;
-  axes.xLabel = xLabel.IsTranslated() ? ""_cp : CpStr(xLabel.english);
-  axes.yLabel = yLabel.IsTranslated() ? ""_cp : CpStr(yLabel.english);
-  DrawPlotAxes(axes);
-  if (!xLabel.IsTranslated() && !yLabel.IsTranslated()) return;
-  // Where DrawPlotAxes writes them: the quantity over the vertical axis, the
-  // time under the horizontal one's far end.
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(LeftText, TopText);
-  SetColor(LightGray);
-  if (yLabel.IsTranslated()) OutTextXY(plot.left + 4, plot.top - 10, yLabel);
-  if (xLabel.IsTranslated()) OutTextXY(plot.right - xLabel.Cells() * 8, plot.bottom + 12, xLabel);
-  SetTextJustify(CenterText, TopText);
-}
-
 ShownText MessageRows(std::string_view context, std::initializer_list<CpStr> rows) {
   std::string laid;
   std::string id;

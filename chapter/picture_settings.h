@@ -17,6 +17,7 @@
 
 #include "device/cp437.h"
 #include "device/utf8_text.h"
+#include "drawkit/plot.h"
 #include "shell/message.h"
 
 // One value the student may set. Texts are whole messages, the number's place
@@ -100,15 +101,9 @@ ShownText FillIn(const ShownText& message, std::initializer_list<std::string> nu
 Utf8String FillIn(Utf8Str message, std::initializer_list<std::string> numbers);
 std::u8string FillIn(std::u8string_view message, std::initializer_list<std::string> numbers);
 
-struct PlotArea;
-// An arrow with its value, as drawkit's DrawValueArrow draws it, the value a
-// message in the language in force: the English as it is, a translation in
-// its place.
-void DrawShownValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY,
-                         const ShownText& text);
-// A graph's axes, as drawkit's DrawPlotAxes draws them, with their labels
-// (the plot's own, "t in s", in English) as the language in force writes them.
-void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const ShownText& yLabel);
+// An arrow with its value and a graph's axes with their labels, the texts as
+// the language in force shows them: DrawShownValueArrow and
+// DrawShownPlotAxes of drawkit/plot.h.
 // A text centred on x from row y in `font` at `size`, as OutTextXY draws it:
 // a translation wider than `room` pixels is drawn in a smaller size of a
 // stroked font, and noted as an overflow (under `context`) when even the

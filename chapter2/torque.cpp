@@ -29,6 +29,7 @@
 // The boat and its drawer; the lesson's tests use them too.
 void BuildBoatOutlines();
 void DrawBoat(UpPixel at, int size, int rudder, double angle);
+void DrawBoatWithRudderAt(UpPixel at, int size, double angle, double rudder, double leverArm);
 struct TurnStep {
   std::int16_t dx, dy;
 };
@@ -115,7 +116,10 @@ void BuildBoatOutlines() {
   LoadOutline(CockpitWork, BoatCockpitOutline);
 }
 
-void DrawBoat(UpPixel at, int size, int rudder, double angle) {
+namespace {
+
+// The hull, its cockpit and the helmsman, without the rudder.
+void DrawHull(UpPixel at, int size, double angle) {
   BuildBoatOutlines();
   PixelOutline pixels{};
 
@@ -134,6 +138,13 @@ void DrawBoat(UpPixel at, int size, int rudder, double angle) {
   const int hy = RoundHalfAway(10 * std::cos(phi) - 40 * std::sin(phi));
   DrawCrouchingFigure({static_cast<std::int16_t>(at.x - hx), static_cast<std::int16_t>(at.y + hy)},
                       size / 80.0, angle + 80);
+}
+
+}  // namespace
+
+void DrawBoat(UpPixel at, int size, int rudder, double angle) {
+  DrawHull(at, size, angle);
+  const double phi = angle * 3.1416 / 180;
 
   // The rudder blade, 50 to 65 pixels aft, two thick lines either side of the
   // boat's axis (viewport rows, y down).
@@ -143,6 +154,30 @@ void DrawBoat(UpPixel at, int size, int rudder, double angle) {
   const int ry2 = RoundHalfAway(65 * std::sin(phi + 0.1 * rudder));
   DrawThickLine(at.x - rx1, 480 - at.y + ry1, at.x - rx2, 480 - at.y + ry2, DarkGray);
   DrawThickLine(at.x - rx1, 478 - at.y + ry1, at.x - rx2, 478 - at.y + ry2, DarkGray);
+}
+
+// The boat with its rudder blade, 15 pixels long, turned `rudder` radians
+// from the boat's axis (its trailing edge to port when positive, which turns
+// the boat to port), its middle `leverArm` pixels aft of the pivot along the
+// axis: the water's force across the axis acts there. Aft of the transom the
+// blade hangs on a bracket from it.
+void DrawBoatWithRudderAt(UpPixel at, int size, double angle, double rudder, double leverArm) {
+  DrawHull(at, size, angle);
+  const double phi = angle * 3.14159265358979 / 180;
+  // Viewport rows: y down. The blade's leading edge, on the axis.
+  const double stock = leverArm - 7.5 * std::cos(rudder);
+  const double x0 = at.x, y0 = 480 - at.y;
+  const int x1 = RoundHalfAway(x0 - stock * std::cos(phi));
+  const int y1 = RoundHalfAway(y0 + stock * std::sin(phi));
+  const int x2 = RoundHalfAway(x0 - stock * std::cos(phi) - 15 * std::cos(phi - rudder));
+  const int y2 = RoundHalfAway(y0 + stock * std::sin(phi) + 15 * std::sin(phi - rudder));
+  const double transom = 0.6 * 2 * size;  // the hull's stern, aft of the pivot
+  if (stock > transom + 1) {
+    DrawThickLine(RoundHalfAway(x0 - transom * std::cos(phi)),
+                  RoundHalfAway(y0 + transom * std::sin(phi)), x1, y1, DarkGray);
+  }
+  DrawThickLine(x1, y1, x2, y2, DarkGray);
+  DrawThickLine(x1, y1 - 2, x2, y2 - 2, DarkGray);
 }
 
 // The turn takes steps 0 to 12 of 50 ms. While the rudder is deflected (to
@@ -185,7 +220,8 @@ namespace {
 
 // ---- What if: the rudder turned further, the lever arm longer ----
 
-// The rudder blade turns in steps of 0.1 rad, as DrawBoat draws it: today one.
+// The rudder blade turns in steps of 0.1 rad: today one. Played with the
+// settings, DrawBoatWithRudderAt draws the blade at that angle to the axis.
 constexpr std::array kRudderLabels = {"rudder 6°"_cp, "rudder 11°"_cp, "rudder 17°"_cp,
                                       "rudder 23°"_cp};
 constexpr std::array<std::u8string_view, 4> kRudderSpoken = {
@@ -224,6 +260,7 @@ constexpr double kStep = 0.05;          // s
 constexpr double kDragPerStep2 = 2.5;   // degrees a step²
 
 int RudderTenths() { return static_cast<int>(std::lround(SettingValue(0))) + 1; }
+double RudderRadians() { return 0.1 * RudderTenths(); }
 double RudderForce() { return kForcePerTenth * RudderTenths(); }
 double TorqueNm() { return RudderForce() * SettingValue(1); }
 double AngularAcceleration() { return TorqueNm() / kInertia; }  // rad/s²
@@ -256,6 +293,12 @@ constexpr std::u8string_view kWhatIfWords =
     u8"acceleration of {} rad/s². It turns {} degrees while the rudder acts, then the drag slows "
     u8"the turn to rest at {} degrees, and the boat sails off.";
 
+// The lever arm as drawn: today's 2 m are the 57 pixels from the boat's
+// pivot to its rudder's middle, so a metre is 28.5 pixels; the rudder stands
+// where the lever arm ends.
+constexpr double kPixelsPerMetre = 28.5;
+double LeverArmPixels() { return kPixelsPerMetre * SettingValue(1); }
+
 void DrawRudderVectors(UpPixel pivot, double heading, bool rudderActs);
 
 void PlayWhatIf() {
@@ -266,15 +309,15 @@ void PlayWhatIf() {
   };
   // With V on, each frame shows the lever arm, and the rudder's force while
   // it acts.
-  const auto frame = [&](double heading, int rudder) {
+  const auto frame = [&](double heading, bool rudderActs) {
     ClearViewPort();
-    DrawBoat(pivot(), 40, rudder, heading);
-    if (VectorsShown()) DrawRudderVectors(pivot(), heading, rudder != 0);
+    DrawBoatWithRudderAt(pivot(), 40, heading, rudderActs ? RudderRadians() : 0, LeverArmPixels());
+    if (VectorsShown()) DrawRudderVectors(pivot(), heading, rudderActs);
   };
   // The straight run, as today: 10 pixels a step.
   for (int i = 0; i <= 24; ++i) {
     x = 100 + 10 * i;
-    frame(0, 0);
+    frame(0, false);
     Sound(400);
     Delay(50);
     NoSound();
@@ -287,7 +330,7 @@ void PlayWhatIf() {
     x += 10 * std::cos(mid);
     y += 10 * std::sin(mid);
     heading = next;
-    frame(heading, i <= kRudderSteps ? -RudderTenths() : 0);
+    frame(heading, i <= kRudderSteps);
     Sound(300);
     Delay(50);
     NoSound();
@@ -297,7 +340,7 @@ void PlayWhatIf() {
     x += 10 * std::cos(h);
     y += 10 * std::sin(h);
     if (x < -60 || x > 700 || y < -60 || y > 520) break;
-    frame(heading, 0);
+    frame(heading, false);
     Sound(400);
     Delay(50);
     NoSound();
@@ -305,7 +348,7 @@ void PlayWhatIf() {
   // The finished picture: the boat where it sailed to, without the frames'
   // vectors (V draws them on the boat in mid-turn).
   ClearViewPort();
-  DrawBoat(pivot(), 40, 0, heading);
+  DrawBoatWithRudderAt(pivot(), 40, heading, 0, LeverArmPixels());
   SetColor(Yellow);
   SetTextStyle(SansSerifFont, HorizDir, 1);
   const double during = WhatIfHeading(kRudderSteps);
@@ -337,44 +380,72 @@ void PlayWhatIf() {
 // V on the finished picture: the values of the force on the rudder and of the
 // lever arm beside today's F and L; with the settings, the boat as it was at
 // the rudder's last step, F on the rudder as long as its value (a pixel for
-// 10 N), across the blade the way that turns the boat counterclockwise, and
-// the lever arm L from the pivot to the rudder, each with its value.
+// 10 N), across the boat's axis (the water's side force on the blade) the way
+// that turns the boat counterclockwise, and the lever arm L from the pivot
+// to the rudder as long as its value (kPixelsPerMetre), each with its value.
 constexpr CpStr kForceValue = "F {} N"_cp;
 constexpr CpStr kLeverValue = "L {} m"_cp;
 constexpr CpStr kTorqueValue = "torque F·L = {} N·m"_cp;
 constexpr CpStr kTodayForceValue = "= {} N"_cp;
 constexpr CpStr kTodayLeverValue = "= {} m"_cp;
+constexpr CpStr kScaleValue = "{} m"_cp;
 constexpr UpPixel kVectorsPivot{330, 250};
 
-// The lever arm L from the boat's pivot to its rudder, and, while the rudder
-// acts, the water's force F on it, each with its value.
+// The lever arm L along the boat's axis from its pivot to the point abreast
+// of its rudder's middle, as long as its value (kPixelsPerMetre), with the
+// scale in the top left corner, and, while the rudder acts, the water's force
+// F on the rudder's middle, across the axis: its line of action meets L's end
+// at a right angle. Each with its value.
 void DrawRudderVectors(UpPixel pivot, double heading, bool rudderActs) {
   const double phi = heading * 3.14159265358979 / 180;
-  // The rudder's middle, 57 pixels aft of the pivot (viewport rows).
+  const double arm = LeverArmPixels();
+  // Viewport rows, y down.
   const int px = pivot.x;
   const int py = 480 - pivot.y;
-  const int rx = px - static_cast<int>(std::lround(57 * std::cos(phi)));
-  const int ry = py + static_cast<int>(std::lround(57 * std::sin(phi)));
+  const int rx = px - static_cast<int>(std::lround(arm * std::cos(phi)));
+  const int ry = py + static_cast<int>(std::lround(arm * std::sin(phi)));
   DrawThickLine(px, py, rx, ry, LightRed);
+  // The scale: a bar of 2 m with its ends marked, under the torque's value.
+  constexpr int kBarRow = 24;
+  const int barEnd = 8 + static_cast<int>(std::lround(2 * kPixelsPerMetre));
+  DrawThickLine(8, kBarRow, barEnd, kBarRow, LightRed);
+  Line(8, kBarRow - 4, 8, kBarRow + 3);
+  Line(barEnd, kBarRow - 4, barEnd, kBarRow + 3);
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
   SetColor(LightRed);
+  // Translators: after the scale bar of the lever arm in the top left corner
+  // of the boat played with the settings and V, in 8-pixel letters: at most
+  // 8 characters. {} is the bar's length in metres.
+  const ShownText scale = Message("Torque and Rotation/what if", kScaleValue);
+  OutTextXY(barEnd + 8, kBarRow - 4, FillIn(scale, {Decimal(2, 0)}));
   // Translators: beside the lever arm drawn on the boat played with the
   // settings and V, in 8-pixel letters: at most 10 characters. {} is its
   // length.
   const ShownText lever = Message("Torque and Rotation/what if", kLeverValue);
   OutTextXY((px + rx) / 2 + 10, (py + ry) / 2 - 14, FillIn(lever, {Decimal(SettingValue(1), 2)}));
   if (rudderActs) {
+    // The blade's middle, as DrawBoatWithRudderAt draws it.
+    const double turned = phi - RudderRadians();
+    const double stock = arm - 7.5 * std::cos(RudderRadians());
+    const int bx =
+        static_cast<int>(std::lround(px - stock * std::cos(phi) - 7.5 * std::cos(turned)));
+    const int by =
+        static_cast<int>(std::lround(py + stock * std::sin(phi) + 7.5 * std::sin(turned)));
     const double length = RudderForce() / 10;
-    const int fx = rx + static_cast<int>(std::lround(length * std::sin(phi)));
-    const int fy = ry + static_cast<int>(std::lround(length * std::cos(phi)));
-    DrawValueArrow(rx, ry, fx, fy, Red, fx + 6, fy + 2, {});
+    const int fx = bx + static_cast<int>(std::lround(length * std::sin(phi)));
+    const int fy = by + static_cast<int>(std::lround(length * std::cos(phi)));
+    DrawValueArrow(bx, by, fx, fy, Red, fx + 6, fy + 2, {});
     SetColor(Red);
     SetTextJustify(LeftText, TopText);
     // Translators: beside the tip of the water's force on the rudder, in
     // 8-pixel letters: at most 10 characters. {} is the force.
-    const ShownText force = Message("Torque and Rotation/what if", kForceValue);
-    OutTextXY(fx + 6, fy + 2, FillIn(force, {Decimal(RudderForce(), 0)}));
+    const ShownText force =
+        FillIn(Message("Torque and Rotation/what if", kForceValue), {Decimal(RudderForce(), 0)});
+    // Beyond the tip, on the side the arrow points to, clear of its shaft.
+    const int textX = fx >= bx ? fx + 6 : fx - 6 - TextWidth(force);
+    const int textY = fy >= by ? fy + 2 : fy - 10;
+    OutTextXY(textX, textY, force);
   }
   SetTextJustify(CenterText, TopText);
 }
@@ -416,7 +487,7 @@ void DrawFinishedVectors() {
   SetFillStyle(SolidFill, Black);
   Bar(0, 0, MaxX, kAboveOutcome);
   const double heading = WhatIfHeading(kRudderSteps);
-  DrawBoat(kVectorsPivot, 40, -RudderTenths(), heading);
+  DrawBoatWithRudderAt(kVectorsPivot, 40, heading, RudderRadians(), LeverArmPixels());
   DrawRudderVectors(kVectorsPivot, heading, true);
   DrawTorqueValue();
 }

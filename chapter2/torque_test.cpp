@@ -336,6 +336,72 @@ TEST(TorqueSettings, VShowsTheForceOnTheRudderAndTheLeverArm) {
       << "F as long as its value";
 }
 
+// V on the picture played with the settings draws the lever arm as long as
+// its value, 28.5 pixels a metre (today's 2 m are 57 pixels), along the
+// boat's axis from the pivot (330, 230) to the point abreast of the rudder,
+// which moves there with it: the water's force F has its tail at L's end and
+// points across the axis, the way that turns the boat to port. (The rudder
+// turned 11°, so that L is drawn at 2 m too; the boat's heading then is 40°
+// a metre, and L points down the screen, away from its label.)
+TEST(TorqueSettings, VDrawsTheLeverArmAsLongAsItsValueWithTheForceAtItsEnd) {
+  const struct {
+    const char* keys;  // from today's finished picture
+    double arm;        // m
+  } cases[] = {
+      {"S Right Down Left Left Left Left Enter V", 1.0},
+      {"S Right Enter V", 2.0},
+      {"S Right Down Right Right Right Right Enter V", 3.0},
+  };
+  for (const auto& c : cases) {
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [] {
+          std::int16_t page = 6;
+          while (page == 6) TorqueLesson(page);
+        },
+        {std::string("PgDn ") + c.keys}, {});
+    ASSERT_FALSE(run.waits.empty()) << run.errors;
+    const device::Screen& s = run.waits.back();
+    constexpr double px = 330, py = 230;  // the pivot, viewport rows
+    const auto colourAt = [&](double x, double y) {
+      return lesson_run::Px(s, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    // L: the longest unbroken light red run from the pivot, over the
+    // directions in half degrees (within a pixel of the ray).
+    double drawn = 0, ux = 0, uy = 0;
+    for (int k = 0; k < 720; ++k) {
+      const double cx = std::cos(k * 3.14159265358979 / 360),
+                   cy = std::sin(k * 3.14159265358979 / 360);
+      double t = 1;
+      const auto onLine = [&](double at) {
+        for (double side = -1; side <= 1; side += 0.5)
+          if (colourAt(px + at * cx - side * cy, py + at * cy + side * cx) == LightRed) return true;
+        return false;
+      };
+      while (t < 200 && onLine(t + 0.5)) t += 0.5;
+      if (t > drawn) drawn = t, ux = cx, uy = cy;
+    }
+    EXPECT_NEAR(drawn, 28.5 * c.arm, 2.0) << c.keys;
+    // F's tail, the red pixel nearest L's end, lies there; the arrow's pixels
+    // around it (its label begins beyond the tip) point across L.
+    const double ex = px + drawn * ux, ey = py + drawn * uy;
+    double tx = 0, ty = 0, nearest = 1e9;
+    for (int y = -30; y <= 30; ++y)
+      for (int x = -30; x <= 30; ++x)
+        if (colourAt(ex + x, ey + y) == Red && std::hypot(x, y) < nearest)
+          nearest = std::hypot(x, y), tx = std::lround(ex) + x, ty = std::lround(ey) + y;
+    EXPECT_LE(nearest, 4) << c.keys << ": F at the rudder, where L ends";
+    double fx = 0, fy = 0;
+    for (int y = -16; y <= 16; ++y)
+      for (int x = -16; x <= 16; ++x)
+        if (std::hypot(x, y) <= 16 && colourAt(tx + x, ty + y) == Red) fx += x, fy += y;
+    const double f = std::hypot(fx, fy);
+    ASSERT_GT(f, 0) << c.keys;
+    EXPECT_LT(std::abs(fx * ux + fy * uy) / f, 0.17) << c.keys << ": F across L";
+    // The torque L x F, y up: counterclockwise, to port.
+    EXPECT_GT(ux * -fy - -uy * fx, 0) << c.keys;
+  }
+}
+
 // After a replay with V, and after V on a played picture, the finished
 // picture shows one boat, the one at the rudder's last step round the pivot
 // (330, 230), with F and L: the boat that sailed off is gone, so the two never

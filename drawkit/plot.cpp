@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "device/graph.h"
 #include "device/messages.h"
 #include "drawkit/arrows.h"
 #include "drawkit/rounding.h"
+#include "shell/message.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ int PlotY(const PlotArea& plot, double y) {
 }
 
 void DrawPlotAxes(const PlotArea& plot) {
+  DrawShownPlotAxes(plot, ShownText{CpString(plot.xLabel), std::nullopt},
+                    ShownText{CpString(plot.yLabel), std::nullopt});
+}
+
+void DrawShownPlotAxes(const PlotArea& plot, const ShownText& xLabel, const ShownText& yLabel) {
   SetFillStyle(SolidFill, Black);
   Bar(plot.left - 30, plot.top - 12, plot.right + 4, plot.bottom + 22);
   SetColor(kAxisColour);
@@ -38,8 +45,8 @@ void DrawPlotAxes(const PlotArea& plot) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
   SetColor(kLabelColour);
-  OutTextXY(plot.left + 4, plot.top - 10, plot.yLabel);
-  OutTextXY(plot.right - static_cast<int>(plot.xLabel.size()) * 8, plot.bottom + 12, plot.xLabel);
+  OutTextXY(plot.left + 4, plot.top - 10, yLabel);
+  OutTextXY(plot.right - xLabel.Cells() * 8, plot.bottom + 12, xLabel);
   const std::string yMax = Short(plot.yMax);
   const std::string xMax = Short(plot.xMax);
   OutTextXY(plot.left - 4 - static_cast<int>(yMax.size()) * 8, plot.top - 3,
@@ -56,6 +63,12 @@ void PlotSegment(const PlotArea& plot, double x0, double y0, double x1, double y
 }
 
 void DrawValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY, CpStr text) {
+  DrawShownValueArrow(x1, y1, x2, y2, colour, textX, textY,
+                      ShownText{CpString(text), std::nullopt});
+}
+
+void DrawShownValueArrow(int x1, int y1, int x2, int y2, int colour, int textX, int textY,
+                         const ShownText& text) {
   SetColor(colour);
   if (x1 == x2 && y2 > y1) {
     DrawDownArrow(x1, y1, x2, y2);

@@ -24,6 +24,7 @@
 #include "program/program.h"
 #include "shell/language.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/lesson_run.h"
 
 namespace {
 
@@ -117,29 +118,7 @@ std::set<std::string> WordsOutsideBrackets(const device::Screen& screen) {
 }
 
 // The text of a log line's "text" field (the view of a wait), JSON unescaped.
-std::string ViewText(const std::string& line) {
-  const std::string key = "\"text\":\"";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return "";
-  std::string text;
-  for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
-    if (line[i] != '\\' || i + 1 >= line.size()) {
-      text += line[i];
-      continue;
-    }
-    const char e = line[++i];
-    if (e == 'n') {
-      text += '\n';
-    } else if (e == 'u' && i + 4 < line.size()) {
-      cp437::AppendUtf8(text,
-                        static_cast<char32_t>(std::stoul(line.substr(i + 1, 4), nullptr, 16)));
-      i += 4;
-    } else {
-      text += e;
-    }
-  }
-  return text;
-}
+std::string ViewText(const std::string& line) { return lesson_run::LogLineText(line); }
 
 // The wait a view line is of.
 int ViewWait(const std::string& line) {

@@ -194,6 +194,12 @@ shot es-chapter1-lesson3-picture graphics "Masa y peso" "Chapter 1, lesson 3: pi
   "$ch1 Space PgDn Space PgDn PgDn"
 shot es-problem-wrong text "Su respuesta es" "A problem answered wrong, in Spanish" \
   "$problems Space Enter"
+shot es-settings-values graphics "Un problema de rozamiento" \
+  "Chapter 1, lesson 5 played at 44°, in Spanish: the values (V) with decimal commas" \
+  "$friction S Right Right Right Right Enter V"
+shot es-settings-coaster graphics "Peso efectivo" \
+  "Chapter 2, lesson 3 coming in slower, in Spanish: the track's push against time (G)" \
+  "$coaster S $(printf 'Left %.0s' $(seq 1 8))Enter G"
 lang=""
 
 # Started in a directory without the driver file, the title screen asks for

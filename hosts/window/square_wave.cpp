@@ -172,4 +172,18 @@ void ResumeSpeaker(Speaker& speaker) {
   speaker.resting.store(false, std::memory_order_release);
 }
 
+void SilenceSpeaker(Speaker& speaker, std::int64_t upToNs) {
+  while (const ToneChange* change = speaker.queue.Front()) {
+    if (change->atNs > upToNs) break;
+    speaker.queue.Pop();
+  }
+  if (speaker.latestHz.load(std::memory_order_relaxed) == 0)
+    speaker.lost.store(false, std::memory_order_release);
+  speaker.hz = 0;
+  speaker.wave.gain = 0;
+  speaker.wave.dcIn = 0;
+  speaker.wave.dcOut = 0;
+  speaker.resting.store(SpeakerAtRest(speaker), std::memory_order_release);
+}
+
 }  // namespace window

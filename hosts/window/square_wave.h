@@ -126,5 +126,10 @@ bool SpeakerAtRest(const Speaker& speaker);
 // running): the next block places the changes made meanwhile on their samples
 // from a fresh origin, and the stream goes on without a gap in its numbering.
 void ResumeSpeaker(Speaker& speaker);
+// With the callback held off for good (a device that stopped asking for blocks
+// is being closed): the speaker falls silent, and the changes made up to
+// `upToNs` that the device never played are dropped, since played now they
+// would sound late; later ones stay queued for the next device.
+void SilenceSpeaker(Speaker& speaker, std::int64_t upToNs);
 
 }  // namespace window

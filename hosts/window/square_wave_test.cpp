@@ -187,6 +187,50 @@ TEST(Speaker, ResumedByATonePlaysItFromTheFirstSampleWithItsSpacingKept) {
   }
 }
 
+// A device that stops asking for blocks in the middle of a tone (a sound
+// server late by seconds) is closed before it has played the tone's end: the
+// speaker falls silent, the tone and its end are dropped, a tone set after
+// the silence stays queued, and the next device plays that tone from its first
+// block with nothing of the old one in it.
+TEST(Speaker, SilencedAfterAStalledDeviceKeepsOnlyTheChangesAfterTheSilence) {
+  constexpr int kBlock = 480;
+  constexpr std::int64_t kMs = 1'000'000;
+  for (const bool toneWaits : {false, true}) {
+    Speaker speaker(48000, kBlock, 4 * kMs);
+    std::vector<float> out(kBlock * 40);
+    const std::int64_t t0 = 5'000 * kMs;
+    SetSpeakerTone(speaker, 440, t0 - 2 * kMs);
+    RenderSpeaker(speaker, out.data(), kBlock, t0);
+    RenderSpeaker(speaker, out.data() + kBlock, kBlock, t0 + 10 * kMs);
+    ASSERT_EQ(speaker.hz, 440u);
+    // No block asked for after these; the program ends the tone.
+    const std::int64_t silentAt = t0 + 200 * kMs;
+    SetSpeakerTone(speaker, 0, silentAt);
+    if (toneWaits) SetSpeakerTone(speaker, 750, silentAt + 600 * kMs);
+    EXPECT_FALSE(speaker.resting);
+    SilenceSpeaker(speaker, silentAt);
+    EXPECT_EQ(speaker.hz, 0u);
+    EXPECT_EQ(speaker.resting.load(), !toneWaits);
+    EXPECT_EQ(speaker.queue.Empty(), !toneWaits);
+    if (!toneWaits) {
+      EXPECT_TRUE(SpeakerAtRest(speaker));
+      continue;
+    }
+    // The next device: its first block starts the waiting tone at once.
+    ResumeSpeaker(speaker);
+    const std::int64_t first = speaker.nextSample;
+    RenderSpeaker(speaker, out.data() + 2 * kBlock, kBlock, silentAt + 620 * kMs);
+    EXPECT_EQ(speaker.hz, 750u);
+    EXPECT_EQ(speaker.clock.SampleAt(silentAt + 600 * kMs), first);
+    // The 750 Hz wave from the ramp's start: its first samples rise from zero
+    // (no 440 Hz at full gain left over).
+    EXPECT_LT(std::fabs(out[2 * kBlock]), 0.3 * 0.01);
+    double peak = 0;
+    for (int i = 2 * kBlock; i < 3 * kBlock; ++i) peak = std::max(peak, double(std::fabs(out[i])));
+    EXPECT_GT(peak, 0.2);
+  }
+}
+
 TEST(SampleClock, MovesOnlyWhenTheDeviceDriftsOutOfItsSlack) {
   constexpr std::int64_t kMs = 1'000'000;
   constexpr int kBlock = 480;

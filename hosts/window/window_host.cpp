@@ -31,6 +31,9 @@ constexpr int kDefaultRefreshHz = 60;
 // rest it is closed, with the audio subsystem, and opened again by the next
 // tone. Short enough that the process is quiet within a second of the last
 // tone; long enough that the rests between a melody's notes only pause it.
+// A device that has not played the speaker's end this long after the program
+// silenced it (a sound server asking for its blocks seconds late) is closed
+// too: what it has not played would sound late.
 constexpr std::int64_t kCloseRestingAudioNs = 500'000'000;
 
 std::int64_t SteadyNs() {
@@ -123,6 +126,11 @@ struct WindowHost::Video {
   std::int32_t lastScancode = 0;
   SDL_AudioDeviceID audio = 0;  // 0 also while closed at rest
   std::int64_t pausedSinceNs = 0;
+  // Closing a device waits for SDL's audio thread, which waits for the sound
+  // server to ask for a block: a thread of its own closes it, and the device
+  // opens again only once that thread is done.
+  std::thread closer;
+  std::atomic<bool> closed{false};
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> text{};
   // The picture in the window's pixels now, as indices into its colours.
   std::array<std::uint8_t, device::kScreenWidthPx * device::kScreenHeightPx> last{};
@@ -136,6 +144,7 @@ WindowHost::WindowHost()
     : pending_(std::make_unique<device::Screen>()),
       speaker_(kAudioRateHz, kAudioFrames, kAudioMarginNs) {
   startNs_ = SteadyNs();
+  silentSinceNs_ = startNs_.load();
 }
 
 WindowHost::~WindowHost() {
@@ -211,11 +220,14 @@ void WindowHost::SetTone(unsigned hz) {
   // paused device paused.
   if (hz == toneHz_) return;
   toneHz_ = hz;
-  SetSpeakerTone(speaker_, hz, SteadyNs());
+  const std::int64_t now = SteadyNs();
+  silentSinceNs_ = hz == 0 ? now : 0;
+  SetSpeakerTone(speaker_, hz, now);
   // The video thread resumes a paused device; it pauses only with nothing
-  // queued, and looks again after pausing (see PauseAudioWhileSilent).
+  // queued, and looks again after pausing (see PauseAudioWhileSilent). At a
+  // silence it learns when to close a device that never plays its end.
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (audioPaused_.load()) Wake();
+  if (audioPaused_.load() || hz == 0) Wake();
 }
 
 void WindowHost::ToggleFullscreen() {
@@ -332,6 +344,7 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
   auto video = std::make_unique<Video>();
   Video& v = *video;
   auto closeAll = [&] {
+    if (v.closer.joinable()) v.closer.join();  // SDL_Quit ends the audio subsystem
     if (v.audio != 0) SDL_CloseAudioDevice(v.audio);
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
@@ -709,10 +722,15 @@ void WindowHost::VideoMain(WindowOptions options, WindowLook look) {
       const std::int64_t blinkNs = (kBlinkHalfMs - ms % kBlinkHalfMs) * 1'000'000;
       timeoutNs = timeoutNs < 0 ? blinkNs : std::min(timeoutNs, blinkNs);
     }
-    if (v.audio != 0 && audioPaused_) {
-      const std::int64_t closeNs =
-          std::max<std::int64_t>(0, v.pausedSinceNs + kCloseRestingAudioNs - now);
-      timeoutNs = timeoutNs < 0 ? closeNs : std::min(timeoutNs, closeNs);
+    if (v.audio != 0) {
+      // The resting device's close, or the end of the wait for a late device
+      // to play the silence.
+      const std::int64_t silent = silentSinceNs_.load();
+      const std::int64_t since = audioPaused_ ? v.pausedSinceNs : silent;
+      if (audioPaused_ || silent != 0) {
+        const std::int64_t closeNs = std::max<std::int64_t>(0, since + kCloseRestingAudioNs - now);
+        timeoutNs = timeoutNs < 0 ? closeNs : std::min(timeoutNs, closeNs);
+      }
     }
     SDL_Event event;
     const int timeoutMs = timeoutNs < 0 ? -1 : static_cast<int>((timeoutNs + 999'999) / 1'000'000);
@@ -795,25 +813,44 @@ void WindowHost::EnterFullscreenBeforeTheClock(Video& v, Toggle& toggleFullscree
 // callback is held off while the state changes.
 void WindowHost::PauseAudioWhileSilent(Video& v) {
   if (audio_.load() != AudioState::Open) return;
+  if (v.closer.joinable()) {
+    // The last device is still closing: it wakes this thread when it is done.
+    if (!v.closed.load()) return;
+    v.closer.join();
+    // The subsystem ends on the thread that started it (COM on Windows).
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   if (!audioPaused_.load()) {
-    if (!speaker_.resting.load()) return;
+    const std::int64_t silent = silentSinceNs_.load();
+    const bool late = silent != 0 && SteadyNs() - silent >= kCloseRestingAudioNs;
+    if (!speaker_.resting.load() && !late) return;
     SDL_LockAudioDevice(v.audio);
     const bool rest = SpeakerAtRest(speaker_);
-    if (rest) {
+    if (rest || late) {
       SDL_PauseAudioDevice(v.audio, 1);
       audioPaused_ = true;
       v.pausedSinceNs = SteadyNs();
+      if (!rest) {
+        // The device never asked for the blocks of the silence: it closes now.
+        SilenceSpeaker(speaker_, silent);
+        v.pausedSinceNs -= kCloseRestingAudioNs;
+      }
     }
     SDL_UnlockAudioDevice(v.audio);
-    if (!rest) return;
+    if (!rest && !late) return;
     // A tone set while pausing: SetTone saw the device playing and woke no one.
     std::atomic_thread_fence(std::memory_order_seq_cst);
   }
   const bool queued = !speaker_.queue.Empty() || speaker_.lost.load();
   if (!queued) {
     if (v.audio != 0 && SteadyNs() - v.pausedSinceNs >= kCloseRestingAudioNs) {
-      SDL_CloseAudioDevice(v.audio);
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      v.closed = false;
+      v.closer = std::thread([this, &v, device = v.audio] {
+        pthread_setname_np(pthread_self(), "kinetra-audio");
+        SDL_CloseAudioDevice(device);
+        v.closed = true;
+        Wake();  // the video thread ends the audio subsystem
+      });
       v.audio = 0;
     }
     return;

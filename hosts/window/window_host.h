@@ -153,6 +153,9 @@ class WindowHost final : public device::Host {
   std::atomic<int> fullscreenRequests_{0};
   std::atomic<AudioState> audio_{AudioState::Untried};
   std::atomic<bool> audioPaused_{false};
+  // When the program last silenced the speaker (steady clock, ns), 0 while a
+  // tone sounds.
+  std::atomic<std::int64_t> silentSinceNs_{0};
   std::uint32_t wakeEvent_ = 0;  // 0 when the wait is the host's own
   EventWait wait_;
 

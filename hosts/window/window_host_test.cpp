@@ -224,6 +224,7 @@ class WindowHostOnDummyDrivers : public ::testing::Test {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
     std::filesystem::remove_all(dir_);
   }
   static void Draw(int k) {
@@ -588,6 +589,57 @@ TEST_F(WindowHostOnDummyDrivers, TheDeviceClosesWithinASecondOfSilenceAndReopens
   EXPECT_NEAR((switchAt - onset) / 48.0, switchUs / 1000.0, 1.5 + 1.5)
       << "the reopened device moved the change against the tone's start";
   EXPECT_LT(second.size() - lastSound(second), 48000u);
+}
+
+// A device that asks for its blocks seconds apart (as a sound server's null
+// sink does after it was idle; here SDL's disk driver told to wait 6 s after
+// each block) is let go once the program has been silent for a while, without
+// waiting for it to play the silence, which it would play 6 s late: the
+// recording of the reopened device holds only the block it wrote on opening.
+// Closing waits for the driver's sleep; the window goes on showing frames
+// meanwhile, and the next tone opens the device again. (The host lets the
+// device go half a second into the silence: the 6 s leave a busy machine's
+// video thread more than 5 s to do it before the driver would write again.)
+TEST_F(WindowHostOnDummyDrivers, ADeviceThatAsksLateIsLetGoAfterTheSilence) {
+  constexpr int kBlock = 480;  // the host's block, 10 ms
+  setenv("SDL_DISKAUDIODELAY", "6000", 1);
+  auto waitFor = [](WindowHost& host, auto done) {
+    for (int i = 0; i < 3000 && !done(); ++i) host.SleepUntil(host.NowMs() + 10);
+    return done();
+  };
+  auto closed = [] { return SDL_WasInit(SDL_INIT_AUDIO) == 0; };
+  std::vector<float> recorded;
+  {
+    WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open(error, {RendererOption::Software})) << error;
+    Draw(1);
+    host.PumpEvents();
+    ASSERT_TRUE(waitFor(host, [&] { return host.HasAudio(); })) << "the disk driver did not open";
+    ASSERT_TRUE(waitFor(host, closed)) << "the resting device stayed open";
+    host.SetTone(500);
+    ASSERT_TRUE(waitFor(host, [&] { return !host.AudioPaused(); }));
+    host.SleepUntil(host.NowMs() + 100);
+    host.SetTone(0);
+    ASSERT_TRUE(waitFor(host, [&] { return host.AudioPaused(); }))
+        << "the device was kept for the silence it had not played";
+    // A frame while the device closes is shown.
+    Draw(2);
+    EXPECT_TRUE(
+        waitFor(host, [&] { return host.Stats().shownVersion == device::TheScreen().version; }));
+    ASSERT_TRUE(waitFor(host, closed)) << "the device was never closed";
+    recorded = ReadSamples(audioFile_);
+    // The next tone opens it again.
+    host.SetTone(750);
+    EXPECT_TRUE(waitFor(host, [] { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }));
+    EXPECT_TRUE(host.HasAudio());
+    host.SetTone(0);
+  }
+  // The driver wrote a block of silence as it opened, paused, and would have
+  // asked for the next one 3 s later: the tone, which would sound that late,
+  // is dropped, and the device never plays it.
+  EXPECT_LE(recorded.size(), static_cast<std::size_t>(kBlock))
+      << "the device wrote " << recorded.size() / kBlock << " blocks";
 }
 
 #ifdef __linux__

@@ -143,8 +143,7 @@ long TotalDelayMs(const std::vector<LogEvent>& events) {
   return total;
 }
 
-namespace {
-std::string TextMember(const std::string& line) {
+std::string LogLineText(const std::string& line) {
   const std::string key = "\"text\":\"";
   const std::size_t at = line.find(key);
   std::string text;
@@ -167,18 +166,17 @@ std::string TextMember(const std::string& line) {
   }
   return text;
 }
-}  // namespace
 
 std::string LastLogText(const std::vector<std::string>& log, const std::string& marker) {
   for (auto l = log.rbegin(); l != log.rend(); ++l)
-    if (l->find(marker) != std::string::npos) return TextMember(*l);
+    if (l->find(marker) != std::string::npos) return LogLineText(*l);
   return "";
 }
 
 std::vector<std::string> LogTexts(const std::vector<std::string>& log, const std::string& marker) {
   std::vector<std::string> texts;
   for (const std::string& l : log)
-    if (l.find(marker) != std::string::npos) texts.push_back(TextMember(l));
+    if (l.find(marker) != std::string::npos) texts.push_back(LogLineText(l));
   return texts;
 }
 

@@ -119,6 +119,8 @@ std::string GraphicsPageTrace(const HeadlessRun& run);
 // The sum of the delays' ms.
 long TotalDelayMs(const std::vector<LogEvent>& events);
 
+// A log line's "text" member, JSON unescaped ("" when it has none).
+std::string LogLineText(const std::string& line);
 // The "text" member, JSON unescaped, of the last log line that contains
 // `marker` (e.g. "\"ev\":\"view\"": what the finished picture shows and says as
 // a reader gets it); empty when no line does.
