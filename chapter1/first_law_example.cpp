@@ -448,11 +448,25 @@ constexpr double kPixelsPerAcceleration = 5;  // a metre a second²
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// An arrow along a row from x, its value written after its right end; a
+// value that would run past the picture's right edge (the box landed or
+// flying by the edge) ends at the edge instead, a row of letters higher, over
+// the arrow.
 void DrawValueArrowAlong(int x, int row, double value, double scale, int colour,
                          const ShownText& message, int decimals) {
   const int x2 = x + Round(value * scale);
-  DrawShownValueArrow(x, row, x2, row, colour, std::max(x, x2) + 4, row - 4,
-                      FillIn(message, {Decimal(value, decimals)}));
+  const ShownText text = FillIn(message, {Decimal(value, decimals)});
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  ViewPortType view;
+  GetViewSettings(view);
+  const int pictureWidth = view.x2 - view.x1 + 1;
+  int textX = std::max(x, x2) + 4;
+  int textY = row - 4;
+  if (textX + TextWidth(text) > pictureWidth - 2) {
+    textX = pictureWidth - 2 - TextWidth(text);
+    textY = row - 12;
+  }
+  DrawShownValueArrow(x, row, x2, row, colour, textX, textY, text);
 }
 
 void DrawSceneVectors(const SceneBand& band, const CarFrame& f) {

@@ -6,14 +6,22 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
+#include "device/cp437.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
+#include "device/messages.h"
+#include "device/text_layout.h"
 #include "drawkit/arrows.h"
 #include "drawkit/captions.h"
 #include "drawkit/falling.h"
@@ -169,6 +177,52 @@ void DrawForceDiagrams() {
   DrawCaptionBlock("inclined planes/axes", {{320, 30, "x along the plane, y across it"_cp}});
 }
 
+// The captions of the conditions, three lines under each plane in the
+// sans-serif font.
+constexpr std::array<Caption, 3> kRestCondition = {{
+    {158, 330, "If a block is at rest, and the"_cp},
+    {160, 360, "maximum static friction ≥ W "_cp},
+    {140, 390, "the block remains at rest."_cp},
+}};
+constexpr std::array<Caption, 3> kSlideCondition = {{
+    {480, 330, "If a block slides down the plane,"_cp},
+    {475, 360, "kinetic friction force < W "_cp},
+    {477, 390, "then the block accelerates."_cp},
+}};
+
+// The size of the sans-serif letters at which a condition's caption stays on
+// its English lines' rows, above the footer: the English's 2, or for a
+// translation that even at the widest rows its place leaves (twice the
+// distance from its nearest edge, as DrawCaptionBlock widens them) would
+// need a fourth row, smaller.
+int ConditionLetters(std::string_view context, std::span<const Caption> lines) {
+  // The message as DrawCaptionBlock reads it: the lines without their
+  // centring blanks, joined with a blank.
+  std::string id;
+  int room = 636;
+  for (const Caption& line : lines) {
+    const std::vector<std::string> one{cp437::ToUtf8(line.text.bytes())};
+    if (!id.empty()) id += ' ';
+    id += device::JoinLaidLines(one, device::LaidWidth(one));
+    room = std::min(room, 2 * std::min(line.x, 636 - line.x));
+  }
+  const std::optional<Utf8String> translation =
+      device::CurrentLanguage().empty() ? std::nullopt : TranslatedMessage(context, id);
+  int size = 2;
+  const auto rows = [&] {
+    SetTextStyle(SansSerifFont, HorizDir, size);
+    return device::WrapMeasured(translation->bytes(), room,
+                                [](std::string_view text) {
+                                  const std::optional<Utf8Str> row = Utf8Str::Validate(text);
+                                  return row ? TextWidth(*row) : 0;
+                                })
+        .size();
+  };
+  while (translation && size > 1 && rows() > lines.size()) --size;
+  SetTextStyle(SansSerifFont, HorizDir, 2);
+  return size;
+}
+
 // The condition under each plane and what it means: a block at rest stays so
 // while the most that static friction can give, µs·N, is at least the weight's
 // component down the plane, that is while tan α ≤ µs; a sliding block speeds up
@@ -183,29 +237,33 @@ void DrawConditions() {
   OutTextXY(490, 300, "k"_cp);
 
   // A translation writes the weight's component along the plane as Wx in its
-  // text; the English has its subscript x drawn after the W.
-  SetTextStyle(SansSerifFont, HorizDir, 2);
+  // text; the English has its subscript x drawn after the W. Both captions
+  // take the same letters, the smaller either needs.
+  const int letters =
+      std::min(ConditionLetters("inclined planes/condition for rest", kRestCondition),
+               ConditionLetters("inclined planes/condition for sliding", kSlideCondition));
+  SetTextStyle(SansSerifFont, HorizDir, letters);
   // Translators: the W at the end of the second line has a subscript x drawn
   // after it in English (the weight's component along the plane): write it Wx.
+  // Here the program keeps it to three lines, in smaller letters where it
+  // needs more, about 280 pixels wide.
   const bool restTranslated = !DrawCaptionBlock("inclined planes/condition for rest",
-                                                {{158, 330, "If a block is at rest, and the"_cp},
-                                                 {160, 360, "maximum static friction ≥ W "_cp},
-                                                 {140, 390, "the block remains at rest."_cp}})
+                                                kRestCondition, CaptionAlign::Centred, 0)
                                    .empty();
 
+  SetTextStyle(SansSerifFont, HorizDir, 2);
   OutTextXY(160, 280, "α ≤ arctan (µ )"_cp);
   SetTextStyle(DefaultFont, HorizDir, 1);
   OutTextXY(228, 300, "s"_cp);
 
-  SetTextStyle(SansSerifFont, HorizDir, 2);
+  SetTextStyle(SansSerifFont, HorizDir, letters);
   // Translators: the W at the end of the second line has a subscript x drawn
   // after it in English (the weight's component along the plane): write it Wx.
-  const bool slideTranslated =
-      !DrawCaptionBlock("inclined planes/condition for sliding",
-                        {{480, 330, "If a block slides down the plane,"_cp},
-                         {475, 360, "kinetic friction force < W "_cp},
-                         {477, 390, "then the block accelerates."_cp}})
-           .empty();
+  // Here the program keeps it to three lines, in smaller letters where it
+  // needs more, about 310 pixels wide.
+  const bool slideTranslated = !DrawCaptionBlock("inclined planes/condition for sliding",
+                                                 kSlideCondition, CaptionAlign::Centred, 0)
+                                    .empty();
   SetTextStyle(DefaultFont, HorizDir, 1);
   if (!restTranslated) OutTextXY(296, 372, "x"_cp);
   if (!slideTranslated) OutTextXY(594, 372, "x"_cp);
@@ -258,6 +316,12 @@ constexpr double kPixelsPerAcceleration = 8;
 constexpr CpStr kTimeAxis = "t in s"_cp;
 constexpr CpStr kSpeedAxis = "v in m/s"_cp;
 constexpr PlotArea kSpeedPlotFrame{470, 40, 620, 160, 1, 1, kTimeAxis, kSpeedAxis};
+// Today's picture has its graph between the planes, by the right one: its
+// panel (30 pixels left of the frame to 4 right, 12 above to 22 below) clear
+// of the left plane's top end (300, 100), of the right plane and of the right
+// block's diagram (from x 446, its Wx from row 159), and under the
+// components' note (to row 38).
+constexpr PlotArea kTodaysPlotFrame{344, 54, 430, 130, 1, 1, kTimeAxis, kSpeedAxis};
 constexpr std::string_view kWhatIf = "Example of Friction Problem/what if";
 
 // The texts under the plane: whole messages, each centred at x 320 in the
@@ -426,16 +490,16 @@ void DrawWhatIfVectors(const Slope& s, int step) {
   SetTextJustify(CenterText, TopText);
 }
 
-PlotArea SpeedPlot(const Slope& s) {
-  PlotArea plot = kSpeedPlotFrame;
+PlotArea SpeedPlot(const Slope& s, const PlotArea& frame) {
+  PlotArea plot = frame;
   plot.xMax = std::max(1.0, std::ceil(s.steps * kStepS));
   plot.yMax = std::max(1.0, std::ceil(SpeedAt(s, s.steps)));
   return plot;
 }
 
-// The speed against time, up to `step`.
-void DrawWhatIfGraph(const Slope& s, int step) {
-  const PlotArea plot = SpeedPlot(s);
+// The speed against time, up to `step`, in the frame given.
+void DrawWhatIfGraph(const Slope& s, int step, const PlotArea& frame = kSpeedPlotFrame) {
+  const PlotArea plot = SpeedPlot(s, frame);
   // Translators: the graph's axes, in 8-pixel letters: the time under the
   // horizontal axis (at most 18 characters), the speed over the vertical one
   // (at most 18).
@@ -518,18 +582,14 @@ void PlayWhatIf() {
 }
 
 // V and G on the finished picture: today's picture gets the forces' values
-// (m = 1 kg) over its diagrams' top; the picture played with the settings
-// its arrows, and its speed graph.
+// (m = 1 kg) over its diagrams' top, and the graph of its right block between
+// the planes; the picture played with the settings (or again with today's
+// values) its arrows, and its speed graph beside its plane.
 constexpr CpStr kTodayLeftValues = "left, at rest: W 9.8 N, N 8.4 N, fs 5.0 N (m = 1 kg)"_cp;
 constexpr CpStr kTodayRightValues =
     "right, sliding: W 9.8 N, N 7.9 N, fk 4.0 N, a 1.8 m/s² (µk 0.50)"_cp;
 
-void DrawFinishedVectors() {
-  if (SettingsChanged()) {
-    const Slope s = SlopeInForce();
-    DrawWhatIfVectors(s, s.steps);
-    return;
-  }
+void DrawTodaysValues() {
   SetColor(LightCyan);
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
@@ -542,12 +602,22 @@ void DrawFinishedVectors() {
   SetTextJustify(CenterText, TopText);
 }
 
-void DrawFinishedGraph() {
+void DrawTodaysGraph() {
+  const Slope s = SlopeInForce();
+  DrawWhatIfGraph(s, s.steps, kTodaysPlotFrame);
+}
+
+void DrawPlayedVectors() {
+  const Slope s = SlopeInForce();
+  DrawWhatIfVectors(s, s.steps);
+}
+
+void DrawPlayedGraph() {
   const Slope s = SlopeInForce();
   DrawWhatIfGraph(s, s.steps);
 }
 
-constexpr PictureExtras kExtras{kSettings, DrawFinishedVectors, DrawFinishedGraph};
+constexpr PictureExtras kExtras{kSettings, DrawTodaysValues, DrawTodaysGraph};
 
 // What the picture shows as it starts.
 constexpr std::u8string_view kStartWords =
@@ -574,6 +644,7 @@ void ShowGraphicsPage(std::int16_t& page) {
     DescribePictureStart(MessageUtf8("Example of Friction Problem/picture start", kStartWords));
   }
   if (SettingsChanged() || VectorsShown() || GraphShown()) {
+    OfferPictureDrawings(DrawPlayedVectors, DrawPlayedGraph);
     PlayWhatIf();
     const NavKey key = AwaitPageTurn();
     CloseGraph();

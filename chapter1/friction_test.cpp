@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
 #include "device/graph.h"
 #include "device/host/screen.h"
 #include "shell/graphics_page.h"
+#include "shell/language.h"
 #include "tests/support/lesson_run.h"
 
 namespace {
@@ -599,6 +601,56 @@ TEST(FrictionSettings, TheGraphLeavesTheValuesWhole) {
     const lesson_run::Box label =
         lesson_run::ExtentIn(run.waits.back(), {385, 130, 500, 160}, {LightGreen});
     EXPECT_EQ(label.x2 - label.x1 + 1, 8 * 8 - 1) << keys;
+  }
+}
+
+// On today's picture G draws the right block's speed graph in the room
+// between the planes: nothing of the picture (its planes, blocks, diagrams
+// and their names, the conditions, nor V's values over it) is covered or
+// changed, only background, and the graph is drawn there; in Spanish too.
+TEST(FrictionSettings, TodaysGraphCoversNothingOfThePicture) {
+  const struct {
+    const char* without;
+    const char* with;
+    const char* language;
+  } cases[] = {
+      {"PgDn", "PgDn G", ""},
+      {"PgDn V", "PgDn V G", ""},
+      {"PgDn V", "PgDn V G", "es"},
+  };
+  const auto finished = [](const char* keys, const char* language) {
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [&] {
+          // A run its key script cut short on a finished picture leaves
+          // that picture's extras (its clean copy under V and G).
+          chapter_internal::ForgetExtras();
+          UseLanguage(language);
+          std::int16_t page = 5;
+          while (page == 5) FrictionLesson(page);
+        },
+        {keys}, {});
+    UseLanguage("");
+    return run.waits.empty() ? Screen{} : run.waits.back();
+  };
+  for (const auto& c : cases) {
+    const Screen picture = finished(c.without, c.language);
+    const Screen graphed = finished(c.with, c.language);
+    ASSERT_EQ(graphed.mode, device::DisplayMode::Graphics) << c.with;
+    int covered = 0;
+    int drawn = 0;
+    for (int vy = 0; vy < lesson_run::kViewH; ++vy)
+      for (int vx = 0; vx < lesson_run::kViewW; ++vx) {
+        if (Px(picture, vx, vy) == Px(graphed, vx, vy)) continue;
+        if (Px(picture, vx, vy) == Black) {
+          ++drawn;
+        } else if (covered++ < 5) {
+          ADD_FAILURE() << c.with << " " << c.language << ": the graph covers (" << vx << ", " << vy
+                        << ")";
+        }
+      }
+    EXPECT_EQ(covered, 0) << c.with << " " << c.language;
+    // Its axes alone are 100 and 90 pixels long.
+    EXPECT_GT(drawn, 190) << c.with << " " << c.language;
   }
 }
 

@@ -4,9 +4,11 @@
 // sixth of the Earth's gravity lifts her six times as high there, for six
 // times as long. She takes off and lands with her feet on the ground. Each
 // pose is erased with a saved patch of plain background.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
@@ -228,17 +230,67 @@ void DrawWeightLines(int x, int world) {
       DefaultFont, 1, 240, "Mass and Weight/what if");
 }
 
-// The weight of each girl standing, from her middle, as long as its value.
+// The weight arrows stand beside each girl from her middle (row 262) down,
+// both at one scale: today's, 25 N a pixel, when the larger weight's arrow
+// ends above the ground at that scale, else half of it, 50 N a pixel, at
+// which the heaviest (100 kg at Jupiter, 2480 N, 50 pixels) does too; the
+// picture then says so under the weights.
+constexpr int kWeightArrowTop = 262;
+constexpr int kWeightArrowLowest = kGroundTop - 2;  // a row clear of the ground
+constexpr double kNewtonsPerPixel = 25;
+constexpr CpStr kHalfScaleNote = "Weight arrows at half scale:"_cp;
+constexpr CpStr kScaleBarValue = "{} N"_cp;
+constexpr double kScaleBarNewtons = 1000;
+
+double WeightOn(int world) {
+  return SettingValue(1) * kWorldGravity[static_cast<std::size_t>(world)];
+}
+
+// Newtons a pixel of both arrows.
+double NewtonsPerPixel() {
+  const double heavier = std::max(WeightOn(kEarth), WeightOn(WorldInForce()));
+  const bool fits = std::lround(heavier / kNewtonsPerPixel) <= kWeightArrowLowest - kWeightArrowTop;
+  return fits ? kNewtonsPerPixel : 2 * kNewtonsPerPixel;
+}
+
 void DrawWhatIfVectors() {
+  const double newtonsPerPixel = NewtonsPerPixel();
   for (const auto& [x, world] :
        {std::pair{200, static_cast<int>(kEarth)}, std::pair{500, WorldInForce()}}) {
-    const double weight = SettingValue(1) * kWorldGravity[static_cast<std::size_t>(world)];
+    const double weight = WeightOn(world);
     // Translators: her weight beside its arrow, in 8-pixel letters: at most
     // 12 characters; {} is the number of newtons.
     const ShownText value = Message("Mass and Weight/what if", "W {} N"_cp);
-    DrawShownValueArrow(x + 20, 262, x + 20, 262 + static_cast<int>(std::lround(weight * 0.04)),
-                        LightRed, x + 26, 250, FillIn(value, {Decimal(weight, 0)}));
+    const int length = static_cast<int>(std::lround(weight / newtonsPerPixel));
+    DrawShownValueArrow(x + 20, kWeightArrowTop, x + 20, kWeightArrowTop + length, LightRed, x + 26,
+                        250, FillIn(value, {Decimal(weight, 0)}));
   }
+  if (newtonsPerPixel == kNewtonsPerPixel) return;
+  // The key, centred under both weights' lines: the note, then a bar as long
+  // as an arrow of 1000 N with its value.
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  // Translators: a note under both girls' weights, in 8-pixel letters, when
+  // her weight arrows are drawn at half their usual scale so as to fit above
+  // the ground; a bar as long as 1000 N and its value follow it on the row,
+  // all centred: at most 40 characters.
+  const ShownText lead = Message("Mass and Weight/what if", kHalfScaleNote);
+  // Translators: after the bar that gives the weight arrows' scale, in
+  // 8-pixel letters: at most 10 characters; {} is the number of newtons the
+  // bar stands for.
+  const ShownText value =
+      FillIn(Message("Mass and Weight/what if", kScaleBarValue), {Decimal(kScaleBarNewtons, 0)});
+  const int bar = static_cast<int>(std::lround(kScaleBarNewtons / newtonsPerPixel));
+  constexpr int kRow = 404;
+  int at = 325 - (TextWidth(lead) + 8 + bar + 6 + TextWidth(value)) / 2;
+  SetColor(LightRed);
+  OutTextXY(at, kRow, lead);
+  at += TextWidth(lead) + 8;
+  Line(at, kRow + 3, at + bar, kRow + 3);
+  Line(at, kRow, at, kRow + 6);
+  Line(at + bar, kRow, at + bar, kRow + 6);
+  OutTextXY(at + bar + 6, kRow, value);
+  SetTextJustify(CenterText, TopText);
 }
 
 void PlayWhatIf(const ImageBuffer& patch) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
 #include "device/describe.h"
@@ -366,6 +367,67 @@ TEST(MassAndWeightSettings, TheWeightAndTheJumpFollowTheGNamed) {
     const double v = 3.2 / (0.256 / (9.8 * 0.02 * 0.02)) / 0.02;
     EXPECT_NEAR(std::stod(m[4]), v * v / (2 * g), 0.005 * v * v / (2 * g) + 0.005) << words;
     EXPECT_NEAR(std::stod(m[5]), 2 * v / g, 0.005 * 2 * v / g + 0.02) << words;
+  }
+}
+
+// V draws her weight beside each girl, from her middle (row 262) down, both
+// arrows at one scale: today's 25 N a pixel while the heavier one fits so,
+// else 50 N a pixel, which the picture then gives by a key under the
+// weights; whatever the world and her mass, each arrow ends above the ground
+// bars (row 323).
+TEST(MassAndWeightSettings, TheWeightArrowsFitAboveTheGroundAtOneScale) {
+  const struct {
+    const char* keys;  // from the finished picture
+    double g;          // the right-hand world's
+    double mass;
+  } cases[] = {
+      {"V", 9.8 / 6, 50},  // today's
+      {"S Left Down Right Right Right Right Right Right Right Right Right Right Enter V", 9.8, 100},
+      {"S Right Down Left Left Left Left Left Left Enter V", 3.7, 20},
+      {"S Right Right Enter V", 24.8, 50},
+      {"S Right Right Down Right Right Enter V", 24.8, 60},
+      {"S Right Right Down Right Right Right Right Right Right Right Right Right Right Enter V",
+       24.8, 100},
+  };
+  for (const auto& c : cases) {
+    const HeadlessRun run = RunWithFrames(
+        [] {
+          // A run its key script cut short on a finished picture leaves
+          // that picture's extras (its clean copy under V and G).
+          chapter_internal::ForgetExtras();
+          std::int16_t page = 3;
+          while (page == 3) MassAndWeightLesson(page);
+        },
+        {std::string("PgDn ") + c.keys}, {});
+    ASSERT_FALSE(run.waits.empty()) << c.keys << run.errors;
+    const Screen& s = run.waits.back();
+    // Each arrow's column, under its value's row and above the ground.
+    const Box earth = ExtentIn(s, {210, 259, 230, kGroundTop - 1}, {LightRed});
+    const Box there = ExtentIn(s, {510, 259, 530, kGroundTop - 1}, {LightRed});
+    ASSERT_LE(earth.y1, earth.y2) << c.keys << ": no arrow";
+    ASSERT_LE(there.y1, there.y2) << c.keys << ": no arrow";
+    EXPECT_LT(earth.y2, kGroundTop - 1) << c.keys << ": the Earth's arrow in the ground";
+    EXPECT_LT(there.y2, kGroundTop - 1) << c.keys << ": the arrow in the ground";
+    const double heavier = c.mass * std::max(9.8, c.g);
+    const double newtonsPerPixel = heavier / 25 <= 59.5 ? 25 : 50;
+    EXPECT_NEAR(earth.y2 - 262, c.mass * 9.8 / newtonsPerPixel, 0.5) << c.keys;
+    EXPECT_NEAR(there.y2 - 262, c.mass * c.g / newtonsPerPixel, 0.5) << c.keys;
+    // The key, a bar as long as 1000 N, under the weights' lines.
+    const Box key = ExtentIn(s, {0, 398, kViewW - 1, 414}, {LightRed});
+    if (newtonsPerPixel == 25) {
+      EXPECT_GT(key.x1, key.x2) << c.keys << ": a key at today's scale";
+    } else {
+      EXPECT_LE(key.x1, key.x2) << c.keys << ": no key to the arrows' scale";
+      const auto bar = [&](int row) {
+        int longest = 0;
+        for (int x = 0, run = 0; x < kViewW; ++x) {
+          run = Px(s, x, row) == LightRed ? run + 1 : 0;
+          longest = std::max(longest, run);
+        }
+        return longest;
+      };
+      EXPECT_EQ(bar(404 + 3), 1000 / 50 + 1) << c.keys << ": the key's bar";
+    }
   }
 }
 

@@ -5,14 +5,17 @@
 // overflowing) and is Spanish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "chapter/lesson.h"
+#include "chapter/picture_settings.h"
 #include "chapter1/lessons.h"
 #include "device/cp437.h"
+#include "device/describe.h"
 #include "device/messages.h"
 #include "shell/language.h"
 #include "tests/support/lesson_run.h"
@@ -135,6 +138,93 @@ TEST(WhatIfInTheLanguage, EveryTextOfAPicturePlayedWithValuesIsTranslatedAndFits
     for (const std::string& context : spanish.overflows)
       ADD_FAILURE() << c.picture << ": " << context << " does not fit its room";
     EXPECT_NE(spanish.view.find(c.spanish), std::string::npos) << c.picture << "\n" << spanish.view;
+  }
+}
+
+// Every text a chapter 1 picture draws stays whole in its room: within the
+// picture's columns (the viewport's, screen 1 to 638) and, unless it is one
+// of the footer's (from screen row 456: the page keys, the settings), above
+// the footer's rows, where the open settings would cover it. Each text's box
+// is taken at every frame (a replay's values) and on the finished picture:
+// in English and Spanish, today's pictures and ones played with values, with
+// the settings open on them.
+TEST(WhatIfInTheLanguage, EveryTextStaysWithinThePictureAboveItsFooter) {
+  constexpr int kFooterTop = 456;
+  const struct {
+    const char* picture;
+    lesson_run::Lesson lesson;
+    std::int16_t page;
+    const char* keys;  // the text page's key, then on the finished picture
+    const char* language;
+    int left, top, right, bottom;  // a text that must be among them, screen pixels
+  } cases[] = {
+      // The landed box's speed, by the right edge after the sudden stop.
+      {"car and box today, V", FirstLawExampleLesson, 2, "Space V", "", 500, 243, 638, 347},
+      {"car and box today, V, Spanish", FirstLawExampleLesson, 2, "Space V", "es", 500, 243, 638,
+       347},
+      {"car and box, a start of 6 m/s² and a sudden stop, V through the replay",
+       FirstLawExampleLesson, 2, "Space V S Left Left Left Left Left Enter", "", 500, 243, 638,
+       347},
+      {"the same in Spanish", FirstLawExampleLesson, 2, "Space V S Left Left Left Left Left Enter",
+       "es", 500, 243, 638, 347},
+      {"car and box today, Spanish, the settings open", FirstLawExampleLesson, 2, "Space S", "es",
+       1, 360, 638, 455},
+      // The conditions' captions under the planes.
+      {"friction today, Spanish", FrictionLesson, 5, "PgDn", "es", 1, 340, 319, 455},
+      {"friction today, Spanish, the settings open", FrictionLesson, 5, "PgDn S", "es", 320, 340,
+       638, 455},
+      {"friction today, English, the settings open", FrictionLesson, 5, "PgDn S", "", 1, 340, 319,
+       455},
+      {"friction played, Spanish, V and G", FrictionLesson, 5, "PgDn V G S Right Enter", "es", 1,
+       390, 638, 455},
+      // The jumps' captions and grounds' names, and their weights.
+      {"mass and weight today, Spanish, the settings open", MassAndWeightLesson, 3, "PgDn S", "es",
+       1, 60, 638, 140},
+      {"mass and weight at Jupiter, 100 kg, Spanish, V", MassAndWeightLesson, 3,
+       "PgDn S Right Right Down Right Right Right Right Right Right Right Right Right Right Enter "
+       "V",
+       "es", 1, 380, 638, 455},
+      {"gravitation today, Spanish, the settings open", GravitationLesson, 4, "PgDn S", "es", 1,
+       380, 638, 455},
+      {"action and reaction today, Spanish, the settings open", ActionReactionLesson, 6, "PgDn S",
+       "es", 150, 60, 638, 300},
+  };
+  for (const auto& c : cases) {
+    std::vector<device::DrawnTextBox> boxes;
+    const auto keep = [&] {
+      for (const device::DrawnTextBox& box : device::DrawnTextBoxes())
+        if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) boxes.push_back(box);
+    };
+    std::int16_t at = c.page;
+    const HeadlessRun run = lesson_run::RunWithFrames(
+        [&] {
+          // A run its key script cut short on a finished picture leaves
+          // that picture's extras (its clean copy under V and G).
+          chapter_internal::ForgetExtras();
+          UseLanguage(c.language);
+          SetLessonChapter(1);
+          while (at == c.page) c.lesson(at);
+        },
+        {.keyScript = c.keys}, [&](const device::Screen&) { keep(); });
+    // The finished picture's, as the key script ran out on it.
+    keep();
+    SetLessonChapter(0);
+    UseLanguage("");
+    EXPECT_EQ(run.exitCode, 3) << c.picture << run.errors;
+    bool looked = false;
+    for (const device::DrawnTextBox& box : boxes) {
+      const std::string where = std::string(c.picture) + ": the text at (" + std::to_string(box.x) +
+                                ", " + std::to_string(box.y) + "), " + std::to_string(box.w) +
+                                " x " + std::to_string(box.h);
+      EXPECT_GE(box.x, 1) << where;
+      EXPECT_LE(box.x + box.w, 639) << where;
+      if (box.y < kFooterTop) {
+        EXPECT_LE(box.y + box.h, kFooterTop) << where;
+      }
+      looked = looked || (box.x >= c.left && box.y >= c.top && box.x + box.w <= c.right + 1 &&
+                          box.y <= c.bottom);
+    }
+    EXPECT_TRUE(looked) << c.picture << ": no text drawn where the case looks";
   }
 }
 
