@@ -198,7 +198,7 @@ shot es-settings-values graphics "Un problema de rozamiento" \
   "Chapter 1, lesson 5 played at 44°, in Spanish: the values (V) with decimal commas" \
   "$friction S Right Right Right Right Enter V"
 shot es-settings-coaster graphics "Peso efectivo" \
-  "Chapter 2, lesson 3 coming in slower, in Spanish: the track's push against time (G)" \
+  "Chapter 2, lesson 3 coming in at 16.6 m/s, in Spanish: it leaves the track; the track's push against time (G)" \
   "$coaster S $(printf 'Left %.0s' $(seq 1 8))Enter G"
 lang=""
 
