@@ -94,7 +94,7 @@ echo "web: bundle in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
 # The budget: the whole site as a server sends it (each file gzip -9 on its
 # own), every file of the site counted, a language's catalogue as well. The
 # goal is kinetra.wasm within 400 KB and the site within 200 KB; the wasm
-# stands at about 341 KB and the site, with the Spanish catalogue, at 316 KB
+# stands at about 344 KB and the site, with the Spanish catalogue, at 318 KB
 # (docs/performance.md), so the budget holds both a little above that and
 # fails on any growth.
 wasm_budget=${KINETRA_WASM_BUDGET:-350000} site_budget=${KINETRA_SITE_BUDGET:-322000}
