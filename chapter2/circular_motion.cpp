@@ -234,7 +234,7 @@ void PlayWhatIf() {
   // speed, {3} the period in hours. (In English the period stands on a row
   // of its own.)
   const ShownText out =
-      WhatIfLines("A Satellite in a Circular Orbit/what if", {kOutcomeLine, kPeriodLine});
+      MessageRows("A Satellite in a Circular Orbit/what if", {kOutcomeLine, kPeriodLine});
   DrawWhatIfRows(
       kContext, FillIn(out, {Decimal(o.radius, 1), Decimal(o.speed, 2), Decimal(o.periodHours, 1)}),
       kOutcomeRows);

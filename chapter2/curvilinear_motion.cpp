@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
+#include "chapter2/what_if_text.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -22,6 +24,9 @@
 #include "shell/text_page.h"
 
 namespace {
+
+// Where a line of the picture played with values that does not fit is noted.
+constexpr std::string_view kWhatIfContext = "Direction of Angular velocity/what if";
 
 constexpr std::array<CpStr, 14> kTextLines = {
     "     When a body moves  along a curved line,  the direc-"_cp,
@@ -245,26 +250,13 @@ void DrawWhatIfRings(int frame) {
     DrawOmega(x, rate);
 }
 
-// A line centred on x in the sans-serif font at size 1; one too wide for
-// `room` pixels (a translation) is drawn in the 8-pixel letters instead.
-void OutFitted(int x, int row, const ShownText& text, int room) {
-  SetTextStyle(SansSerifFont, HorizDir, 1);
-  if (TextWidth(text) <= room) {
-    OutTextXY(x, row, text);
-    return;
-  }
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  if (TextWidth(text) > room) device::NoteOverflow("Direction of Angular velocity/what if");
-  OutTextXY(x, row + 4, text);
-  SetTextStyle(SansSerifFont, HorizDir, 1);
-}
-
 void DrawRingOutcome(int x, double rate) {
   const double omega = Omega(rate);
   if (omega == 0) {
     // Translators: under a ring that does not turn, centred on it in the
     // picture's small stroked font: at most 300 pixels (the English is 160).
-    OutFitted(x, 240, Message("Direction of Angular velocity/what if", kZeroLine), 300);
+    OutWhatIfLine(x, 240, Message("Direction of Angular velocity/what if", kZeroLine), 300,
+                  kWhatIfContext);
     return;
   }
   const std::string size = Decimal(std::fabs(omega), 1);
@@ -273,19 +265,21 @@ void DrawRingOutcome(int x, double rate) {
     // the picture's small stroked font: at most 300 pixels (the English is
     // about 110). {} stands for Ω's size in rad/s.
     const ShownText up = Message("Direction of Angular velocity/what if", kUpLine);
-    OutFitted(x, 240, FillIn(up, {size}), 300);
+    OutWhatIfLine(x, 240, FillIn(up, {size}), 300, kWhatIfContext);
     // Translators: under the line above, centred on the ring in the picture's
     // small stroked font: at most 300 pixels (the English is about 250).
-    OutFitted(x, 270, Message("Direction of Angular velocity/what if", kCounterLine), 300);
+    OutWhatIfLine(x, 270, Message("Direction of Angular velocity/what if", kCounterLine), 300,
+                  kWhatIfContext);
   } else {
     // Translators: under a ring turning clockwise, centred on it in the
     // picture's small stroked font: at most 300 pixels (the English is about
     // 120). {} stands for Ω's size in rad/s.
     const ShownText down = Message("Direction of Angular velocity/what if", kDownLine);
-    OutFitted(x, 240, FillIn(down, {size}), 300);
+    OutWhatIfLine(x, 240, FillIn(down, {size}), 300, kWhatIfContext);
     // Translators: under the line above, centred on the ring in the picture's
     // small stroked font: at most 300 pixels (the English is about 180).
-    OutFitted(x, 270, Message("Direction of Angular velocity/what if", kClockLine), 300);
+    OutWhatIfLine(x, 270, Message("Direction of Angular velocity/what if", kClockLine), 300,
+                  kWhatIfContext);
   }
 }
 
@@ -311,7 +305,7 @@ void PlayWhatIf() {
   // Translators: under both rings' lines, centred on the picture in its small
   // stroked font: at most 630 pixels (the English is about 560).
   const ShownText rightHand = Message("Direction of Angular velocity/what if", kRightHandLine);
-  OutFitted(320, 330, rightHand, 630);
+  OutWhatIfLine(320, 330, rightHand, 630, kWhatIfContext);
   // Translators: what a screen reader says of the picture played with the
   // rings' rates set: no limit of room. {1} and {2} stand for the left and
   // right rings' rates in turns a second, {3} and {4} for their Ω in rad/s.

@@ -573,7 +573,7 @@ void PlayWhatIf() {
     // when it is too slow: the program lays it out centred on two rows of
     // 620 pixels of large letters (about 55 characters each). {} is the
     // angle round the loop from its bottom where the car leaves the track.
-    const ShownText out = WhatIfLines("Effective Weight/what if", {kLeavesLine, kLeavesWhereLine});
+    const ShownText out = MessageRows("Effective Weight/what if", {kLeavesLine, kLeavesWhereLine});
     DrawWhatIfRows(context, FillIn(out, {Decimal(ride.leavesAt, 0)}), kOutcomeRows);
     // Translators: what a screen reader says of the coaster played with the
     // settings when the car leaves the track: {1} is its speed at the top of

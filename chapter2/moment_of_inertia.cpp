@@ -268,7 +268,7 @@ void PlayRace() {
   // out centred on up to three rows of 380 pixels (about 40 characters
   // each).
   const ShownText order =
-      WhatIfLines("Moments of Inertia for Some Objects/what if", {kOrderLine, kPlacesLine});
+      MessageRows("Moments of Inertia for Some Objects/what if", {kOrderLine, kPlacesLine});
   DrawWhatIfRows(kContext, order, {190, 355, 25, 380, 3});
   // Translators: what a screen reader says of the race: {1} is the slope in
   // degrees, {2} the sphere's acceleration, {3} the disk's and the rod's,

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "chapter/lesson.h"
 #include "chapter/picture_settings.h"
 #include "chapter2/lessons.h"
+#include "chapter2/what_if_text.h"
 #include "device/crt.h"
 #include "device/describe.h"
 #include "device/graph.h"
@@ -27,6 +29,9 @@
 #include "shell/text_page.h"
 
 namespace {
+
+// Where a line of the picture played with values that does not fit is noted.
+constexpr std::string_view kWhatIfContext = "Motion of a Frisbee/what if";
 
 constexpr std::array<CpStr, 8> kRigidBodyText = {
     "    A rigid body is an object which  when extended  in"_cp,
@@ -168,20 +173,6 @@ constexpr std::u8string_view kWhatIfWords =
     u8"A frisbee is thrown {} at {} m/s, {} degrees above the horizontal: its centre of mass, "
     u8"marked by dots, flies along a parabola, {} m out in {} s and {} m high at the top, the "
     u8"same whether it spins or not.";
-
-// A line centred on x in the sans-serif font at size 1; one too wide for
-// `room` pixels (a translation) is drawn in the 8-pixel letters instead.
-void OutFitted(int x, int row, const ShownText& text, int room) {
-  SetTextStyle(SansSerifFont, HorizDir, 1);
-  if (TextWidth(text) <= room) {
-    OutTextXY(x, row, text);
-    return;
-  }
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  if (TextWidth(text) > room) device::NoteOverflow("Motion of a Frisbee/what if");
-  OutTextXY(x, row + 4, text);
-  SetTextStyle(SansSerifFont, HorizDir, 1);
-}
 
 void DrawThrowFrame(const Throw& t, int i) {
   ClearViewPort();
@@ -380,15 +371,16 @@ void DrawThrowOutcome(const Throw& t) {
   // decimal, two below 1.05).
   const ShownText scaleLine = Message("Motion of a Frisbee/what if", kScaleLine);
   const int firstRow = t.vectors ? 20 : 385;
-  OutFitted(320, firstRow,
-            FillIn(flightLine, {Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
-                                Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}),
-            630);
-  OutFitted(320, firstRow + 25, spinningLine, 630);
+  OutWhatIfLine(320, firstRow,
+                FillIn(flightLine, {Decimal(SettingValue(0), 0), Decimal(SettingValue(1), 0),
+                                    Decimal(out, 0), Decimal(seconds, 1), Decimal(high, 0)}),
+                630, kWhatIfContext);
+  OutWhatIfLine(320, firstRow + 25, spinningLine, 630, kWhatIfContext);
   if (t.scale < 1)
     // Two decimals below 1.05, where one would say "1.0 times smaller".
-    OutFitted(320, t.vectors ? 70 : 20,
-              FillIn(scaleLine, {Decimal(1 / t.scale, 1 / t.scale < 1.05 ? 2 : 1)}), 630);
+    OutWhatIfLine(320, t.vectors ? 70 : 20,
+                  FillIn(scaleLine, {Decimal(1 / t.scale, 1 / t.scale < 1.05 ? 2 : 1)}), 630,
+                  kWhatIfContext);
 }
 
 void PlayWhatIf() {

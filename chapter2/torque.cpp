@@ -359,7 +359,7 @@ void PlayWhatIf() {
   // the angular acceleration, {5} the turn while the rudder acts, {6} the
   // whole turn, in degrees. (In English the turn stands on a row of its
   // own.)
-  const ShownText out = WhatIfLines("Torque and Rotation/what if", {kTorqueLine, kTurnLine});
+  const ShownText out = MessageRows("Torque and Rotation/what if", {kTorqueLine, kTurnLine});
   DrawWhatIfRows(
       "Torque and Rotation/what if",
       FillIn(out, {Decimal(RudderForce(), 0), Decimal(SettingValue(1), 2), Decimal(TorqueNm(), 0),

@@ -18,18 +18,6 @@ int Measure(std::string_view text) {
 
 }  // namespace
 
-ShownText WhatIfLines(std::string_view context, std::initializer_list<CpStr> lines) {
-  std::string english, id;
-  for (CpStr line : lines) {
-    if (!english.empty()) english += '\n', id += ' ';
-    english += line.bytes();
-    id += cp437::ToUtf8(line.bytes());
-  }
-  ShownText shown{CpString::FromBytes(english), std::nullopt};
-  if (!device::CurrentLanguage().empty()) shown.translated = TranslatedMessage(context, id);
-  return shown;
-}
-
 void DrawWhatIfRows(std::string_view context, const ShownText& text, const WhatIfRows& at) {
   if (!text.IsTranslated()) {
     const std::string_view english = text.english.bytes();
@@ -62,4 +50,16 @@ void DrawWhatIfRows(std::string_view context, const ShownText& text, const WhatI
   for (int i = 0; i < count; ++i)
     if (const std::optional<Utf8Str> row = Utf8Str::Validate(rows[static_cast<std::size_t>(i)]))
       OutTextXY(at.x, at.y + i * step, *row);
+}
+
+void OutWhatIfLine(int x, int row, const ShownText& text, int room, std::string_view context) {
+  SetTextStyle(SansSerifFont, HorizDir, 1);
+  if (TextWidth(text) <= room) {
+    OutTextXY(x, row, text);
+    return;
+  }
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  if (TextWidth(text) > room) device::NoteOverflow(context);
+  OutTextXY(x, row + 4, text);
+  SetTextStyle(SansSerifFont, HorizDir, 1);
 }

@@ -255,20 +255,6 @@ def picture_settings(pot, source, r):
                     pot.add("picture settings/spoken value", joined(t), SETTING_SPOKEN_NOTE, r)
 
 
-def what_if_lines(pot, source, lines, r):
-    """A message laid out by hand on several lines: WhatIfLines("context",
-    {kLine, kNextLine}) of constants in the file, the lines joined with a blank."""
-    for m in re.finditer(r'\bWhatIfLines\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*\{\s*(k\w+(?:\s*,\s*k\w+)*)\s*\}', source):
-        texts = [constant(source, name) for name in re.findall(r"k\w+", m.group(2))]
-        if None in texts:
-            raise SystemExit(f"{r}: the lines of a WhatIfLines call cannot be read")
-        # The note stands above the statement, which may begin a line or two up.
-        at = source.count("\n", 0, m.start())
-        while at > 0 and not re.match(r"\s*(//|.*[;{}]\s*$)", lines[at - 1]):
-            at -= 1
-        pot.add(unescape(m.group(1)), " ".join(texts), translators_note(lines, at), r)
-
-
 def text_page(pot, context, lines, reference, what):
     paragraphs = split_paragraphs(lines)
     width = laid_width(lines)
@@ -393,7 +379,6 @@ def code_messages(pot):
             note = statement_note(lines, source.count("\n", 0, m.start()))
             pot.add(unescape(m.group(1)), text, note, r)
         picture_settings(pot, source, r)
-        what_if_lines(pot, source, lines, r)
         message_rows(pot, source, lines, r)
 
 
